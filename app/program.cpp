@@ -1,0 +1,99 @@
+#include "app/program.h"
+#include "app/day_number.h"
+#include "app/level_table.h"
+#include "app/progression.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/devices.h"
+#include "console/fatal.h"
+#include "screens/health_warning.h"
+#include "screens/rider_frames.h"
+#include "screens/title_screen.h"
+#include "screens/workout_screen.h"
+#include "users/choose_user.h"
+#include "users/edit_profile.h"
+#include "users/summary_menu.h"
+#include "users/user_file.h"
+#include "users/user_profile.h"
+#include "workout/alert_sounds.h"
+#include "workout/workout_engine.h"
+
+namespace {
+constexpr std::int16_t CourseStart = 42;
+constexpr std::int16_t CourseFinish = 610;
+constexpr std::int16_t WordsPerFrame = 500;
+constexpr std::int16_t CountDownLength = 15;
+
+// What the entry holds for the whole run.
+struct Run {
+  LevelTable levels;
+  RiderFrames frames{};
+  UserProfile profile;
+  TrainingPlan plan;
+};
+
+void startUp(Run& run) {
+  showTitleScreen("RIDEOMETRICS", "VERSION 1.0 * AUGUST 1990");
+  run.levels.load();
+  loadRiderFrames(run.frames[0], run.frames[1], run.frames[2], run.frames[3], WordsPerFrame);
+  showHealthWarning();
+  drawWorkoutScreen(CourseStart, CourseFinish, 0, run.frames);
+  run.profile.slot = chooseUser();
+}
+
+// One pass of the main loop; false when the rider chose to leave.
+bool pass(Run& run) {
+  UserProfile& profile = run.profile;
+  UserFile::load(profile.slot, profile);
+  applyLevelDecay(profile, dayNumber(Clock::today()));
+  run.plan = run.levels.planFor(profile.level);
+  drawWorkoutScreen(CourseStart, CourseFinish, run.plan.minutes, run.frames);
+  Console::setColors(15, 1);
+  const std::string letter = showSummaryMenu(profile, run.plan);
+  if (letter == "X" || letter == "x") {
+    Console::setColors(7, 0);
+    Console::clear(ClearScope::Whole);
+    return false;
+  }
+  if (letter == "S" || letter == "s") {
+    countDown(CountDownLength, "Prepare to start...");
+    runWorkout(run.plan, run.frames);
+    recordWorkout(profile, run.plan, Clock::today());
+    UserFile::save(profile.slot, profile);
+  } else if (letter == "E" || letter == "e") {
+    chooseEditType(profile);
+    UserFile::save(profile.slot, profile);
+  } else {
+    profile.slot = chooseUser();
+  }
+  return true;
+}
+
+// Leaves the devices whatever way the run ends.
+struct DevicesAttached {
+  explicit DevicesAttached(Backend& backend) { Devices::start(backend); }
+  ~DevicesAttached() { Devices::stop(); }
+  DevicesAttached(const DevicesAttached&) = delete;
+  DevicesAttached& operator=(const DevicesAttached&) = delete;
+};
+} // namespace
+
+int runProgram(Backend& backend) {
+  DevicesAttached attached(backend);
+  int status = 0;
+  try {
+    Run run;
+    startUp(run);
+    while (pass(run)) {
+    }
+    status = normalEnd();
+  } catch (const FatalError& error) {
+    status = reportFatal(error);
+  } catch (const BreakRequest&) {
+    status = reportBreak();
+  } catch (const QuitRequest&) {
+    status = normalEnd();
+  }
+  backend.restore();
+  return status;
+}

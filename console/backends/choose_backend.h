@@ -1,0 +1,7 @@
+#pragma once
+#include <memory>
+#include "console/backend.h"
+
+// The window when a display is reachable, else the terminal when standard input and
+// output are one; nothing (after a message on standard error) when neither works.
+std::unique_ptr<Backend> chooseBackend();

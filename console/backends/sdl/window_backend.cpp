@@ -1,0 +1,191 @@
+#include "console/backends/sdl/window_backend.h"
+#include "console/audio/sdl_speaker.h"
+#include "console/backends/sdl/key_translation.h"
+#include "console/backends/sdl/window_presenter.h"
+#include "console/fatal.h"
+#include "console/host_clock.h"
+#include <SDL.h>
+#include <algorithm>
+#include <climits>
+#include <deque>
+
+namespace {
+constexpr int BaseWidth = 640; // one 4:3 step of the window size
+constexpr int BaseHeight = 480;
+
+// Whole-number steps of 640x480 that fit the desktop comfortably.
+void initialSize(int &width, int &height) {
+  int steps = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    steps = std::max(1, std::min(usable.w * 9 / 10 / BaseWidth, usable.h * 9 / 10 / BaseHeight));
+  width = BaseWidth * steps;
+  height = BaseHeight * steps;
+}
+
+int millisecondsUntil(Nanos left) {
+  const Nanos ms = (left + 999'999) / 1'000'000;
+  return static_cast<int>(std::min<Nanos>(ms, INT_MAX));
+}
+
+class WindowBackend final : public Backend {
+public:
+  WindowBackend(SDL_Window *window, SDL_Renderer *renderer)
+      : window_(window), renderer_(renderer), speaker_(HostClock::monotonicNow) {}
+  ~WindowBackend() override { restore(); }
+  WindowBackend(const WindowBackend &) = delete;
+  WindowBackend &operator=(const WindowBackend &) = delete;
+
+  bool start() { return WindowPresent::start(presenter_, renderer_); }
+
+  void present(const Screen &screen) override {
+    if (!restored_)
+      WindowPresent::show(presenter_, screen);
+  }
+
+  std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) override {
+    for (;;) {
+      if (!pending_.empty()) {
+        const InputEvent event = pending_.front();
+        pending_.pop_front();
+        return event;
+      }
+      if (restored_)
+        return deadline ? std::nullopt : std::optional(InputEvent{InputEvent::Kind::Quit, {}});
+      SDL_Event event;
+      if (!deadline) {
+        if (!SDL_WaitEvent(&event))
+          fail("Device unavailable", Where::current());
+      } else {
+        const Nanos left = *deadline - HostClock::monotonicNow();
+        const bool got = left <= 0 ? SDL_PollEvent(&event)
+                                   : SDL_WaitEventTimeout(&event, millisecondsUntil(left));
+        if (!got) {
+          if (left <= 0)
+            return std::nullopt;
+          continue;
+        }
+      }
+      handle(event);
+    }
+  }
+
+  Nanos monotonicNow() override { return HostClock::monotonicNow(); }
+  LocalDateTime localNow() override { return HostClock::localNow(); }
+  ToneSink &speaker() override { return speaker_; }
+  bool interactive() override { return true; }
+
+  void restore() override {
+    if (restored_)
+      return;
+    restored_ = true;
+    speaker_.stop();
+    WindowPresent::stop(presenter_);
+    SDL_StopTextInput();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+private:
+  void handle(const SDL_Event &event) {
+    switch (event.type) {
+    case SDL_QUIT:
+      pending_.push_back({InputEvent::Kind::Quit, {}});
+      break;
+    case SDL_KEYDOWN:
+      keyDown(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (textAccepted_)
+        for (const InputEvent &key : KeyTranslation::textInput(event.text.text))
+          pending_.push_back(key);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+        WindowPresent::redraw(presenter_);
+        break;
+      default:
+        break;
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      WindowPresent::reload(presenter_);
+      WindowPresent::redraw(presenter_);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      WindowPresent::redraw(presenter_);
+      break;
+    default:
+      break;
+    }
+  }
+
+  void keyDown(const SDL_KeyboardEvent &key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    if (KeyTranslation::togglesFullScreen(sym, mod)) {
+      textAccepted_ = false;
+      if (!key.repeat)
+        toggleFullScreen();
+      return;
+    }
+    const KeyTranslation::KeyDown result = KeyTranslation::keyDown(sym, mod);
+    textAccepted_ = result.textAccepted;
+    if (!result.event)
+      return;
+    if (result.event->kind == InputEvent::Kind::ModifierPress && key.repeat)
+      return;
+    pending_.push_back(*result.event);
+  }
+
+  void toggleFullScreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    WindowPresent::redraw(presenter_);
+  }
+
+  SDL_Window *window_;
+  SDL_Renderer *renderer_;
+  WindowPresenter presenter_;
+  SdlSpeaker speaker_;
+  std::deque<InputEvent> pending_;
+  bool textAccepted_ = true;
+  bool restored_ = false;
+};
+
+SDL_Renderer *createRenderer(SDL_Window *window) {
+  if (SDL_Renderer *r =
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
+    return r;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+} // namespace
+
+std::unique_ptr<Backend> makeWindowBackend() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return nullptr;
+  int width = 0, height = 0;
+  initialSize(width, height);
+  SDL_Window *window =
+      SDL_CreateWindow("RIDEOMETRICS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer *renderer = window ? createRenderer(window) : nullptr;
+  if (!renderer) {
+    if (window)
+      SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, BaseWidth / 2, BaseHeight / 2);
+  SDL_StartTextInput();
+  auto backend = std::make_unique<WindowBackend>(window, renderer);
+  if (!backend->start())
+    return nullptr; // the destructor closes the window again
+  return backend;
+}

@@ -1,0 +1,195 @@
+#include "console/backends/terminal/terminal_backend.h"
+#include "console/audio/sdl_speaker.h"
+#include "console/backends/terminal/terminal_input.h"
+#include "console/backends/terminal/terminal_output.h"
+#include "console/backends/terminal/terminal_session.h"
+#include "console/host_clock.h"
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int Input = STDIN_FILENO;
+constexpr int Output = STDOUT_FILENO;
+
+struct Size {
+  int width = Screen::Columns;
+  int height = Screen::Rows;
+};
+
+Size terminalSize() {
+  winsize ws{};
+  if ((::ioctl(Output, TIOCGWINSZ, &ws) == 0 || ::ioctl(Input, TIOCGWINSZ, &ws) == 0) &&
+      ws.ws_col > 0 && ws.ws_row > 0)
+    return {ws.ws_col, ws.ws_row};
+  return {};
+}
+
+class TerminalBackend final : public Backend {
+public:
+  TerminalBackend() : speaker_(HostClock::monotonicNow) {
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+      wake_[0] = wake_[1] = -1;
+    size_ = terminalSize();
+    TerminalSession::begin(Input, Output, wake_[1]);
+  }
+
+  ~TerminalBackend() override {
+    restore();
+    for (int fd : wake_)
+      if (fd >= 0)
+        ::close(fd);
+  }
+
+  TerminalBackend(const TerminalBackend &) = delete;
+  TerminalBackend &operator=(const TerminalBackend &) = delete;
+
+  void present(const Screen &screen) override {
+    if (restored_ || (presented_ && screen.version == last_->version))
+      return;
+    *last_ = screen;
+    presented_ = true;
+    draw();
+  }
+
+  std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) override {
+    for (bool first = true;; first = false) {
+      if (!events_.empty()) {
+        InputEvent event = events_.front();
+        events_.pop_front();
+        return event;
+      }
+      if (lost_)
+        return InputEvent{InputEvent::Kind::Quit, {}};
+      Nanos now = HostClock::monotonicNow();
+      if (TerminalInput::waiting(decoder_) && now >= escapeDeadline_) {
+        take(TerminalInput::flush(decoder_));
+        continue;
+      }
+      if (!first && deadline && now >= *deadline)
+        return std::nullopt;
+      std::optional<Nanos> until = deadline;
+      if (TerminalInput::waiting(decoder_) && (!until || escapeDeadline_ < *until))
+        until = escapeDeadline_;
+      wait(until ? std::optional<Nanos>{*until > now ? *until - now : 0} : std::nullopt);
+    }
+  }
+
+  Nanos monotonicNow() override { return HostClock::monotonicNow(); }
+  LocalDateTime localNow() override { return HostClock::localNow(); }
+  ToneSink &speaker() override { return speaker_; }
+  bool interactive() override { return true; }
+
+  void restore() override {
+    if (restored_)
+      return;
+    restored_ = true;
+    speaker_.stop();
+    TerminalSession::end();
+  }
+
+private:
+  void draw() {
+    if (!presented_ || restored_)
+      return;
+    if (size_.width < Screen::Columns || size_.height < Screen::Rows) {
+      if (!tooSmallShown_)
+        send(TerminalOutput::tooSmall(view_, size_.width, size_.height));
+      tooSmallShown_ = true;
+      return;
+    }
+    tooSmallShown_ = false;
+    send(TerminalOutput::frame(view_, *last_));
+  }
+
+  // The whole frame in one write where the terminal takes it.
+  void send(std::string_view bytes) {
+    while (!bytes.empty() && !lost_) {
+      ssize_t n = ::write(Output, bytes.data(), bytes.size());
+      if (n >= 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      } else if (errno == EAGAIN) {
+        pollfd out{Output, POLLOUT, 0};
+        ::poll(&out, 1, -1);
+      } else if (errno != EINTR) {
+        lost_ = true;
+      }
+    }
+  }
+
+  void take(const DecodedInput &decoded) {
+    events_.insert(events_.end(), decoded.events.begin(), decoded.events.end());
+    if (decoded.beeps > 0 && !restored_)
+      send(std::string(static_cast<std::size_t>(decoded.beeps), '\a'));
+  }
+
+  void wait(std::optional<Nanos> timeout) {
+    pollfd fds[2] = {{Input, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    timespec ts{};
+    if (timeout) {
+      ts.tv_sec = static_cast<time_t>(*timeout / NanosPerSecond);
+      ts.tv_nsec = static_cast<long>(*timeout % NanosPerSecond);
+    }
+    int ready = ::ppoll(fds, wake_[0] >= 0 ? 2 : 1, timeout ? &ts : nullptr, nullptr);
+    if (ready < 0) {
+      if (errno != EINTR && errno != EAGAIN)
+        lost_ = true;
+      return;
+    }
+    if (fds[1].revents & POLLIN)
+      redrawWhole();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
+      readInput();
+  }
+
+  void readInput() {
+    char bytes[256];
+    ssize_t n = ::read(Input, bytes, sizeof bytes);
+    if (n < 0) {
+      if (errno != EINTR && errno != EAGAIN)
+        lost_ = true;
+      return;
+    }
+    if (n == 0) {
+      lost_ = true;
+      return;
+    }
+    take(TerminalInput::decode(decoder_, {bytes, static_cast<std::size_t>(n)}));
+    if (TerminalInput::waiting(decoder_))
+      escapeDeadline_ = HostClock::monotonicNow() + TerminalInput::EscapeWait;
+  }
+
+  // After a resize or a continue the terminal's content is not known any more.
+  void redrawWhole() {
+    char drain[64];
+    while (::read(wake_[0], drain, sizeof drain) > 0) {
+    }
+    size_ = terminalSize();
+    view_.known = false;
+    tooSmallShown_ = false;
+    draw();
+  }
+
+  SdlSpeaker speaker_;
+  int wake_[2] = {-1, -1};
+  Size size_;
+  TerminalView view_;
+  std::unique_ptr<Screen> last_ = std::make_unique<Screen>();
+  bool presented_ = false;
+  bool tooSmallShown_ = false;
+  bool restored_ = false;
+  bool lost_ = false; // the terminal went away: the program ends as after a window close
+  InputDecoder decoder_;
+  Nanos escapeDeadline_ = 0;
+  std::deque<InputEvent> events_;
+};
+} // namespace
+
+std::unique_ptr<Backend> makeTerminalBackend() {
+  if (!::isatty(Input) || !::isatty(Output))
+    return nullptr;
+  return std::make_unique<TerminalBackend>();
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <memory>
+#include "console/backend.h"
+
+// The console in a terminal of at least 80x25 cells; sound through the audio device.
+// Nothing when standard input and output are not both a terminal.
+std::unique_ptr<Backend> makeTerminalBackend();

@@ -1,0 +1,405 @@
+#include "console/backends/terminal/terminal_input.h"
+#include "console/cp437.h"
+#include <optional>
+
+namespace {
+constexpr char Esc = 0x1B;
+// A sequence longer than this is garbage, not a key; it is dropped.
+constexpr std::size_t LongestSequence = 64;
+
+constexpr unsigned Shift = 1, Alt = 2, Ctrl = 4;
+
+// A key without a character code as the PC gives it: plain, with Shift, Ctrl or Alt.
+struct ExtendedKey {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+constexpr ExtendedKey UpKey{0x48, 0x48, 0x8D, 0x98};
+constexpr ExtendedKey DownKey{0x50, 0x50, 0x91, 0xA0};
+constexpr ExtendedKey LeftKey{0x4B, 0x4B, 0x73, 0x9B};
+constexpr ExtendedKey RightKey{0x4D, 0x4D, 0x74, 0x9D};
+constexpr ExtendedKey HomeKey{0x47, 0x47, 0x77, 0x97};
+constexpr ExtendedKey EndKey{0x4F, 0x4F, 0x75, 0x9F};
+constexpr ExtendedKey PageUpKey{0x49, 0x49, 0x84, 0x99};
+constexpr ExtendedKey PageDownKey{0x51, 0x51, 0x76, 0xA1};
+constexpr ExtendedKey InsertKey{0x52, 0x52, 0x92, 0xA2};
+constexpr ExtendedKey DeleteKey{0x53, 0x53, 0x93, 0xA3};
+constexpr std::uint8_t ShiftTabScan = 0x0F;
+constexpr std::uint8_t CtrlAtScan = 0x03;
+// The Pause key in the kitty keyboard protocol; with Ctrl it is Ctrl+Break.
+constexpr int PauseKeyCode = 57362;
+
+ExtendedKey functionKey(int n) {
+  auto i = static_cast<std::uint8_t>(n - 1);
+  if (n <= 10)
+    return {static_cast<std::uint8_t>(0x3B + i), static_cast<std::uint8_t>(0x54 + i),
+            static_cast<std::uint8_t>(0x5E + i), static_cast<std::uint8_t>(0x68 + i)};
+  if (n == 11)
+    return {0x85, 0x87, 0x89, 0x8B};
+  return {0x86, 0x88, 0x8A, 0x8C};
+}
+
+void key(DecodedInput &out, Key k) {
+  out.events.push_back({InputEvent::Kind::Key, k});
+}
+
+void breakRequest(DecodedInput &out) {
+  out.events.push_back({InputEvent::Kind::Break, {}});
+}
+
+void extended(DecodedInput &out, ExtendedKey k, unsigned mods) {
+  std::uint8_t scan = (mods & Ctrl)    ? k.ctrl
+                      : (mods & Alt)   ? k.alt
+                      : (mods & Shift) ? k.shift
+                                       : k.plain;
+  key(out, Keys::extended(scan));
+}
+
+// A byte below 128 as a key: control bytes are their control codes.
+void asciiKey(DecodedInput &out, std::uint8_t b) {
+  switch (b) {
+  case 0:
+    key(out, Keys::extended(CtrlAtScan));
+    break;
+  case 3:
+    breakRequest(out);
+    break;
+  case 8:
+  case 127:
+    key(out, Keys::Backspace);
+    break;
+  case 10:
+  case 13:
+    key(out, Keys::Enter);
+    break;
+  default:
+    key(out, Keys::character(b));
+  }
+}
+
+void unicodeKey(DecodedInput &out, char32_t c) {
+  if (c < 0x80) {
+    asciiKey(out, static_cast<std::uint8_t>(c));
+    return;
+  }
+  if (auto code = Cp437::fromUnicode(c))
+    key(out, Keys::character(*code));
+  else
+    ++out.beeps;
+}
+
+// A character key reported with its modifiers (kitty's CSI u, xterm's modifyOtherKeys).
+void modifiedCharacter(DecodedInput &out, int code, unsigned mods) {
+  if (code == PauseKeyCode) {
+    if (mods & Ctrl)
+      breakRequest(out);
+    return;
+  }
+  if (code <= 0 || code > 0x10FFFF)
+    return;
+  bool controllable = (code >= '@' && code <= '_') || (code >= 'a' && code <= 'z');
+  if ((mods & Ctrl) && controllable) {
+    asciiKey(out, static_cast<std::uint8_t>(code & 0x1F));
+    return;
+  }
+  unicodeKey(out, static_cast<char32_t>(code));
+}
+
+struct Sequence {
+  std::vector<int> params; // an omitted parameter is 0
+  bool privateMarker = false;
+  bool intermediates = false;
+  char final = 0;
+};
+
+// 0 when the sequence is not complete yet.
+struct Parsed {
+  std::size_t length = 0;
+  std::optional<Sequence> sequence; // none: malformed, its bytes are dropped
+};
+
+Parsed parseSequence(std::string_view s, std::size_t start) {
+  std::size_t j = start;
+  std::string_view params;
+  while (j < s.size() && s[j] >= 0x30 && s[j] <= 0x3F)
+    ++j;
+  params = s.substr(start, j - start);
+  Sequence seq;
+  while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x2F) {
+    seq.intermediates = true;
+    ++j;
+  }
+  if (j >= s.size())
+    return {j >= LongestSequence ? j : 0, std::nullopt};
+  char f = s[j];
+  if (f < 0x40 || f > 0x7E)
+    return {j, std::nullopt};
+  seq.final = f;
+  if (!params.empty() && params[0] >= '<')
+    seq.privateMarker = true;
+  int value = 0;
+  bool sub = false;
+  for (char c : params) {
+    if (c == ';') {
+      seq.params.push_back(value);
+      value = 0;
+      sub = false;
+    } else if (c == ':') {
+      sub = true;
+    } else if (c >= '0' && c <= '9' && !sub && value < 1'000'000) {
+      value = value * 10 + (c - '0');
+    }
+  }
+  if (!params.empty())
+    seq.params.push_back(value);
+  return {j + 1, seq};
+}
+
+int param(const Sequence &s, std::size_t index) {
+  return index < s.params.size() ? s.params[index] : 0;
+}
+
+unsigned modifierBits(int value) {
+  return value > 1 ? static_cast<unsigned>(value - 1) : 0u;
+}
+
+bool arrowOrHome(DecodedInput &out, char final, unsigned mods) {
+  switch (final) {
+  case 'A':
+    extended(out, UpKey, mods);
+    return true;
+  case 'B':
+    extended(out, DownKey, mods);
+    return true;
+  case 'C':
+    extended(out, RightKey, mods);
+    return true;
+  case 'D':
+    extended(out, LeftKey, mods);
+    return true;
+  case 'H':
+    extended(out, HomeKey, mods);
+    return true;
+  case 'F':
+    extended(out, EndKey, mods);
+    return true;
+  case 'P':
+  case 'Q':
+  case 'R':
+  case 'S':
+    extended(out, functionKey(final - 'P' + 1), mods);
+    return true;
+  default:
+    return false;
+  }
+}
+
+// rxvt's lower-case arrows: a b c d for Up Down Right Left.
+void rxvtArrow(DecodedInput &out, char final, unsigned mods) {
+  constexpr ExtendedKey Arrows[] = {UpKey, DownKey, RightKey, LeftKey};
+  extended(out, Arrows[final - 'a'], mods);
+}
+
+void tildeKey(DecodedInput &out, const Sequence &s, unsigned mods) {
+  int n = param(s, 0);
+  switch (n) {
+  case 1:
+  case 7:
+    extended(out, HomeKey, mods);
+    return;
+  case 2:
+    extended(out, InsertKey, mods);
+    return;
+  case 3:
+    extended(out, DeleteKey, mods);
+    return;
+  case 4:
+  case 8:
+    extended(out, EndKey, mods);
+    return;
+  case 5:
+    extended(out, PageUpKey, mods);
+    return;
+  case 6:
+    extended(out, PageDownKey, mods);
+    return;
+  case 27:
+    modifiedCharacter(out, param(s, 2), mods);
+    return;
+  default:
+    break;
+  }
+  if (n >= 11 && n <= 15)
+    extended(out, functionKey(n - 10), mods);
+  else if (n >= 17 && n <= 21)
+    extended(out, functionKey(n - 11), mods);
+  else if (n == 23 || n == 24)
+    extended(out, functionKey(n - 12), mods);
+}
+
+void csiKey(DecodedInput &out, const Sequence &s) {
+  if (s.privateMarker || s.intermediates)
+    return;
+  unsigned mods = modifierBits(param(s, 1));
+  if (arrowOrHome(out, s.final, mods))
+    return;
+  switch (s.final) {
+  case 'Z':
+    key(out, Keys::extended(ShiftTabScan));
+    break;
+  case 'a':
+  case 'b':
+  case 'c':
+  case 'd':
+    rxvtArrow(out, s.final, Shift);
+    break;
+  case '~':
+    tildeKey(out, s, mods);
+    break;
+  case '^':
+    tildeKey(out, s, mods | Ctrl);
+    break;
+  case '$':
+    tildeKey(out, s, mods | Shift);
+    break;
+  case '@':
+    tildeKey(out, s, mods | Ctrl | Shift);
+    break;
+  case 'u':
+    modifiedCharacter(out, param(s, 0), mods);
+    break;
+  default:
+    break;
+  }
+}
+
+void ss3Key(DecodedInput &out, const Sequence &s) {
+  if (s.privateMarker || s.intermediates)
+    return;
+  unsigned mods = s.params.empty() ? 0u : modifierBits(s.params.back());
+  if (arrowOrHome(out, s.final, mods))
+    return;
+  constexpr std::string_view Keypad = "*+,-./0123456789"; // j to y
+  if (s.final == 'M')
+    key(out, Keys::Enter);
+  else if (s.final == 'X')
+    key(out, Keys::character('='));
+  else if (s.final >= 'j' && s.final <= 'y')
+    key(out, Keys::character(static_cast<std::uint8_t>(Keypad[s.final - 'j'])));
+  else if (s.final >= 'a' && s.final <= 'd')
+    rxvtArrow(out, s.final, Ctrl);
+}
+
+std::size_t utf8Length(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return 2;
+  if (lead >= 0xE0 && lead <= 0xEF)
+    return 3;
+  if (lead >= 0xF0 && lead <= 0xF4)
+    return 4;
+  return 0;
+}
+
+bool continuation(char c) {
+  return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
+}
+
+// A byte that is no part of valid UTF-8 comes from a terminal in another encoding; it is
+// taken as Latin-1, the likeliest one.
+std::size_t latin1(DecodedInput &out, std::uint8_t b) {
+  unicodeKey(out, static_cast<char32_t>(b));
+  return 1;
+}
+
+std::size_t utf8Character(DecodedInput &out, std::string_view s, bool atEnd) {
+  auto lead = static_cast<std::uint8_t>(s[0]);
+  std::size_t length = utf8Length(lead);
+  if (length == 0)
+    return latin1(out, lead);
+  for (std::size_t k = 1; k < length && k < s.size(); ++k)
+    if (!continuation(s[k]))
+      return latin1(out, lead);
+  if (s.size() < length)
+    return atEnd ? latin1(out, lead) : 0;
+  char32_t c = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k)
+    c = (c << 6) | (static_cast<std::uint8_t>(s[k]) & 0x3F);
+  constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    return latin1(out, lead);
+  unicodeKey(out, c);
+  return length;
+}
+
+// Decodes the key at the start of s; gives the bytes used, 0 when more must come first.
+// At the end (after the Esc wait) nothing waits any more.
+std::size_t step(InputDecoder &d, std::string_view s, DecodedInput &out, bool atEnd) {
+  auto b = static_cast<std::uint8_t>(s[0]);
+  bool sameEnter = d.afterCarriageReturn && b == '\n';
+  d.afterCarriageReturn = b == '\r';
+  if (sameEnter)
+    return 1;
+  if (b == Esc) {
+    if (s.size() == 1) {
+      if (!atEnd)
+        return 0;
+      key(out, Keys::Escape);
+      return 1;
+    }
+    if (s[1] != '[' && s[1] != 'O') {
+      key(out, Keys::Escape);
+      return 1;
+    }
+    if (s[1] == '[' && s.size() > 2 && s[2] == '[') { // the Linux console's F1 to F5
+      if (s.size() == 3)
+        return atEnd ? s.size() : 0;
+      if (s[3] >= 'A' && s[3] <= 'E')
+        extended(out, functionKey(s[3] - 'A' + 1), 0);
+      return 4;
+    }
+    Parsed p = parseSequence(s, 2);
+    if (p.length == 0)
+      return atEnd ? s.size() : 0;
+    if (p.sequence) {
+      if (s[1] == '[')
+        csiKey(out, *p.sequence);
+      else
+        ss3Key(out, *p.sequence);
+    }
+    return p.length;
+  }
+  if (b < 0x80) {
+    asciiKey(out, b);
+    return 1;
+  }
+  return utf8Character(out, s, atEnd);
+}
+
+DecodedInput run(InputDecoder &d, bool atEnd) {
+  DecodedInput out;
+  std::string_view all = d.pending;
+  std::size_t i = 0;
+  while (i < all.size()) {
+    std::size_t used = step(d, all.substr(i), out, atEnd);
+    if (used == 0)
+      break;
+    i += used;
+  }
+  d.pending.erase(0, i);
+  return out;
+}
+} // namespace
+
+namespace TerminalInput {
+DecodedInput decode(InputDecoder &decoder, std::string_view bytes) {
+  decoder.pending.append(bytes);
+  return run(decoder, false);
+}
+
+bool waiting(const InputDecoder &decoder) {
+  return !decoder.pending.empty();
+}
+
+DecodedInput flush(InputDecoder &decoder) {
+  return run(decoder, true);
+}
+} // namespace TerminalInput

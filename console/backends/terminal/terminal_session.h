@@ -1,0 +1,13 @@
+#pragma once
+
+// The terminal's mode while the program runs in it: raw input without echo or signal keys,
+// and the alternate screen. Every way out puts the terminal back as it was: end(), exit,
+// an uncaught exception, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals. A stop
+// (SIGTSTP) puts it back too and a continue takes it again.
+namespace TerminalSession {
+// `wakeFd` (a non-blocking pipe's write end) gets a byte after every resize and continue;
+// the screen must then be drawn whole.
+void begin(int inputFd, int outputFd, int wakeFd);
+// Safe to call more than once, and without begin().
+void end();
+} // namespace TerminalSession

@@ -1,0 +1,49 @@
+#include "console/clock.h"
+#include <cmath>
+#include <cstdio>
+#include "console/device_state.h"
+#include "console/keyboard.h"
+
+namespace {
+// A clock tick is 65536 periods of the PC timer.
+constexpr Nanos ticksToNanos(std::int64_t ticks) {
+  return (ticks * 65536 * NanosPerSecond + TimerHz / 2) / TimerHz;
+}
+} // namespace
+
+namespace Clock {
+float seconds() {
+  const LocalDateTime t = deviceState().backend->localNow();
+  return static_cast<float>((t.hour * 60 + t.minute) * 60 + t.second) +
+         static_cast<float>(t.hundredth) / 100.0f;
+}
+
+std::string today() {
+  const LocalDateTime t = deviceState().backend->localNow();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+  return text;
+}
+
+void sleep(std::int32_t seconds) {
+  DeviceState& state = deviceState();
+  Keyboard::drain();
+  const std::uint64_t pressesBefore = state.keyPresses;
+  std::optional<Nanos> deadline;
+  if (seconds >= 1 && seconds <= 131071) {
+    const std::int64_t ticks = 18LL * seconds + (seconds + 2) / 5;
+    deadline = state.backend->monotonicNow() + ticksToNanos(ticks);
+  }
+  while (state.keyPresses == pressesBefore) {
+    if (deadline && state.backend->monotonicNow() >= *deadline)
+      return;
+    Keyboard::pump(deadline);
+  }
+}
+
+Deadline after(double seconds) {
+  return Deadline{deviceState().backend->monotonicNow() + std::llround(seconds * 1e9)};
+}
+
+bool reached(Deadline deadline) { return deviceState().backend->monotonicNow() >= deadline.at; }
+} // namespace Clock

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include "console/time_types.h"
+
+namespace Clock {
+// Seconds since local midnight, to the hundredth.
+float seconds();
+// Today's local date as MM-DD-YYYY.
+std::string today();
+// Pauses 18 x s + round(s / 5) clock ticks, or until a key is pressed (the key stays
+// in the buffer). 0, negative and 131072 or more wait for a key alone.
+void sleep(std::int32_t seconds);
+
+// A point on the monotonic clock, for waits that must last their interval across midnight.
+struct Deadline {
+  Nanos at = 0;
+};
+Deadline after(double seconds);
+bool reached(Deadline deadline);
+} // namespace Clock

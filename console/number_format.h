@@ -1,0 +1,3 @@
+#pragma once
+// formatNumber is declared with the console services.
+#include "console/console.h"

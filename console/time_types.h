@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+// Monotonic time in nanoseconds since an arbitrary origin.
+using Nanos = std::int64_t;
+constexpr Nanos NanosPerSecond = 1'000'000'000;
+
+// The local wall-clock date and time, as the clock services read it.
+struct LocalDateTime {
+  int year = 1990, month = 8, day = 10;
+  int hour = 0, minute = 0, second = 0, hundredth = 0;
+};

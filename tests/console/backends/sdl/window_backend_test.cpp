@@ -1,0 +1,163 @@
+#include "console/backends/sdl/frame_render.h"
+#include "console/backends/sdl/window_backend.h"
+#include "console/host_clock.h"
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+using Kind = InputEvent::Kind;
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    backend = makeWindowBackend();
+    ASSERT_TRUE(backend) << SDL_GetError();
+  }
+  void TearDown() override {
+    if (backend)
+      backend->restore();
+  }
+
+  static void pushKey(SDL_Keycode sym, Uint16 mod, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  static void pushText(const char *utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+  }
+  static void pushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
+
+  std::optional<InputEvent> next() {
+    return backend->nextEvent(HostClock::monotonicNow() + NanosPerSecond);
+  }
+  void expectKey(Key key) {
+    const auto event = next();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, Kind::Key);
+    EXPECT_EQ(event->key, key);
+  }
+  void expectKind(Kind kind) {
+    const auto event = next();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, kind);
+  }
+
+  // The window's last shown picture.
+  static Rgb shown(int x, int y) {
+    SDL_Window *window = nullptr;
+    for (Uint32 id = 1; id < 1000 && !window; ++id)
+      window = SDL_GetWindowFromID(id);
+    SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface)
+      return {1, 2, 3};
+    const auto *row = static_cast<const std::uint8_t *>(surface->pixels) + y * surface->pitch;
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, sizeof pixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return {r, g, b};
+  }
+
+  std::unique_ptr<Backend> backend;
+};
+
+TEST_F(WindowBackendTest, KeysArriveInOrderAsThePcKeyboardGivesThem) {
+  pushText("a");
+  pushText("\xC3\xA9"); // é
+  pushKey(SDLK_RETURN, KMOD_NONE);
+  pushKey(SDLK_LEFT, KMOD_NONE);
+  pushKey(SDLK_LEFT, KMOD_LCTRL);
+  pushKey(SDLK_F12, KMOD_NONE);
+  pushKey(SDLK_ESCAPE, KMOD_NONE);
+  pushKey(SDLK_BACKSPACE, KMOD_NONE);
+
+  expectKey(Keys::character('a'));
+  expectKey(Keys::character(0x82));
+  expectKey(Keys::Enter);
+  expectKey(Keys::Left);
+  expectKey(Keys::CtrlLeft);
+  expectKey(Keys::function(12));
+  expectKey(Keys::Escape);
+  expectKey(Keys::Backspace);
+}
+
+TEST_F(WindowBackendTest, CtrlLetterGivesItsControlCodeAndNoCharacter) {
+  pushKey(SDLK_u, KMOD_LCTRL);
+  pushText("u");
+  pushKey(SDLK_1, KMOD_RCTRL);
+  pushText("1");
+  pushKey(SDLK_b, KMOD_NONE);
+  pushText("b");
+  expectKey(Keys::character(21));
+  expectKey(Keys::character('b'));
+}
+
+TEST_F(WindowBackendTest, BreakModifiersAndClosingTheWindow) {
+  pushKey(SDLK_c, KMOD_LCTRL);
+  pushKey(SDLK_PAUSE, KMOD_RCTRL);
+  pushKey(SDLK_LSHIFT, KMOD_LSHIFT);
+  pushKey(SDLK_LSHIFT, KMOD_LSHIFT, true); // held: no second press
+  pushKey(SDLK_LALT, KMOD_LALT);
+  pushQuit();
+  expectKind(Kind::Break);
+  expectKind(Kind::Break);
+  expectKind(Kind::ModifierPress);
+  expectKind(Kind::ModifierPress);
+  expectKind(Kind::Quit);
+}
+
+TEST_F(WindowBackendTest, NothingTypedGivesNothingOnceTheDeadlinePasses) {
+  const Nanos deadline = HostClock::monotonicNow() + 30'000'000;
+  EXPECT_FALSE(backend->nextEvent(deadline));
+  EXPECT_GE(HostClock::monotonicNow(), deadline);
+  // A deadline already gone only looks.
+  EXPECT_FALSE(backend->nextEvent(HostClock::monotonicNow() - NanosPerSecond));
+  pushText("x");
+  expectKey(Keys::character('x'));
+}
+
+TEST_F(WindowBackendTest, ShowsTheScreenAndRefitsItWhenTheWindowChangesSize) {
+  Screen screen;
+  screen.mode = DisplayMode::Graphics;
+  screen.background = 2;
+  screen.version = 7;
+  backend->present(screen);
+  EXPECT_EQ(shown(0, 0), Palette[2]);
+  EXPECT_EQ(shown(320, 240), Palette[2]);
+
+  SDL_Window *window = nullptr;
+  for (Uint32 id = 1; id < 1000 && !window; ++id)
+    window = SDL_GetWindowFromID(id);
+  ASSERT_TRUE(window);
+  SDL_SetWindowSize(window, 800, 480);
+  EXPECT_FALSE(backend->nextEvent(HostClock::monotonicNow() + 20'000'000));
+  EXPECT_EQ(shown(40, 240), (Rgb{0, 0, 0}));
+  EXPECT_EQ(shown(400, 240), Palette[2]);
+  EXPECT_EQ(shown(760, 240), (Rgb{0, 0, 0}));
+}
+
+TEST_F(WindowBackendTest, AnsweringAfterRestore) {
+  backend->restore();
+  EXPECT_FALSE(backend->nextEvent(HostClock::monotonicNow()));
+  const auto event = backend->nextEvent(std::nullopt);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->kind, Kind::Quit);
+}
+} // namespace

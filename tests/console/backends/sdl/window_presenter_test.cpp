@@ -1,0 +1,98 @@
+#include "console/backends/sdl/window_presenter.h"
+#include <gtest/gtest.h>
+
+namespace {
+// A software renderer drawing into a surface the test can read.
+struct Canvas {
+  Canvas(int width, int height) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    EXPECT_TRUE(renderer) << SDL_GetError();
+    EXPECT_TRUE(WindowPresent::start(presenter, renderer)) << SDL_GetError();
+  }
+  ~Canvas() {
+    WindowPresent::stop(presenter);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Canvas(const Canvas &) = delete;
+  Canvas &operator=(const Canvas &) = delete;
+
+  Rgb at(int x, int y) const {
+    const auto *row = static_cast<const std::uint8_t *>(surface->pixels) + y * surface->pitch;
+    return rgbOf(reinterpret_cast<const std::uint32_t *>(row)[x]);
+  }
+
+  SDL_Surface *surface = nullptr;
+  SDL_Renderer *renderer = nullptr;
+  WindowPresenter presenter;
+};
+
+constexpr Rgb Black{0, 0, 0};
+
+Screen graphicsScreen(std::uint8_t background) {
+  Screen screen;
+  screen.mode = DisplayMode::Graphics;
+  screen.background = background;
+  screen.version = 1;
+  return screen;
+}
+
+TEST(WindowPresenter, GraphicsPageFillsTheFourByThreeRectangleBetweenBlackBars) {
+  Canvas canvas(800, 480); // 640x480 centred, bars of 80 at either side
+  Screen screen = graphicsScreen(1);
+  for (int x = 0; x < Screen::Width; ++x)
+    screen.pixel(x, 100) = 14;
+  WindowPresent::show(canvas.presenter, screen);
+
+  for (int y : {0, 239, 479}) {
+    EXPECT_EQ(canvas.at(0, y), Black);
+    EXPECT_EQ(canvas.at(79, y), Black);
+    EXPECT_EQ(canvas.at(720, y), Black);
+    EXPECT_EQ(canvas.at(799, y), Black);
+  }
+  EXPECT_EQ(canvas.at(80, 0), Palette[1]);
+  EXPECT_EQ(canvas.at(719, 479), Palette[1]);
+  EXPECT_EQ(canvas.at(400, 100), Palette[1]);
+  // Pixel row 100 of 200 lands 2.4 rows high at 240; its middle rows are solid.
+  EXPECT_EQ(canvas.at(400, 240), Palette[14]);
+  EXPECT_EQ(canvas.at(400, 241), Palette[14]);
+  EXPECT_EQ(canvas.at(400, 238), Palette[1]);
+  EXPECT_EQ(canvas.at(400, 244), Palette[1]);
+}
+
+TEST(WindowPresenter, TextCellsKeepTheirShapeWhenEnlarged) {
+  Canvas canvas(1280, 960); // two frame pixels wide, 2.4 high
+  Screen screen;
+  screen.version = 1;
+  screen.cell(1, 1) = Cell{0xDB, 12, 0}; // a full block
+  screen.cell(13, 41) = Cell{0xDB, 10, 1};
+  screen.cell(13, 42) = Cell{' ', 7, 1};
+  WindowPresent::show(canvas.presenter, screen);
+
+  // Cell (13, 41) covers x 1280 / 80 * 40 = 640 to 655, y 960 / 25 * 12 = 460.8 to 499.2.
+  for (int x = 640; x < 656; ++x)
+    for (int y = 462; y < 498; ++y)
+      ASSERT_EQ(canvas.at(x, y), Palette[10]) << x << "," << y;
+  EXPECT_EQ(canvas.at(660, 480), Palette[1]);
+  EXPECT_EQ(canvas.at(0, 0), Palette[12]);
+  EXPECT_EQ(canvas.at(15, 37), Palette[12]);
+  EXPECT_EQ(canvas.at(16, 20), Palette[0]);
+}
+
+TEST(WindowPresenter, RendersOnlyWhenTheScreenChanged) {
+  Canvas canvas(640, 480);
+  Screen screen = graphicsScreen(2);
+  WindowPresent::show(canvas.presenter, screen);
+  EXPECT_EQ(canvas.at(320, 240), Palette[2]);
+
+  screen.background = 4; // not announced by a new version
+  WindowPresent::show(canvas.presenter, screen);
+  EXPECT_EQ(canvas.at(320, 240), Palette[2]);
+
+  ++screen.version;
+  WindowPresent::show(canvas.presenter, screen);
+  EXPECT_EQ(canvas.at(320, 240), Palette[4]);
+}
+
+} // namespace

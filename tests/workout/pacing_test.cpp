@@ -1,0 +1,41 @@
+#include "console/clock.h"
+#include "tests/support/headless_run.h"
+#include "workout/pacing.h"
+#include <gtest/gtest.h>
+
+namespace {
+constexpr Nanos Millis = 1'000'000;
+}
+
+TEST(PaceWait, LastsItsIntervalWithoutAKey) {
+  HeadlessRun run;
+  EXPECT_EQ(paceWait(0.5f), "");
+  EXPECT_EQ(run.backend.now(), 500 * Millis);
+}
+
+TEST(PaceWait, EndsAtTheKeyAndTakesIt) {
+  HeadlessRun run;
+  run.backend.at(0.2);
+  run.backend.type("a");
+  run.backend.type("b");
+  EXPECT_EQ(paceWait(0.5f), "a");
+  EXPECT_EQ(run.backend.now(), 200 * Millis);
+  EXPECT_EQ(paceWait(0.5f), "b"); // already waiting: at once
+  EXPECT_EQ(run.backend.now(), 200 * Millis);
+  EXPECT_EQ(paceWait(0.5f), "");
+  EXPECT_EQ(run.backend.now(), 700 * Millis);
+}
+
+TEST(PaceWait, GivesAnExtendedKeyAsTwoCharacters) {
+  HeadlessRun run;
+  run.backend.press(Keys::Up);
+  EXPECT_EQ(paceWait(0.5f), std::string({'\0', '\x48'}));
+}
+
+TEST(PaceWait, LastsItsIntervalAcrossMidnight) {
+  HeadlessRun run({1990, 8, 10, 23, 59, 59, 80});
+  const float before = Clock::seconds();
+  EXPECT_EQ(paceWait(0.5f), "");
+  EXPECT_EQ(run.backend.now(), 500 * Millis);
+  EXPECT_LT(Clock::seconds(), before); // the time of day started again from 0
+}

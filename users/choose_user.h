@@ -1,0 +1,6 @@
+#pragma once
+#include <cstdint>
+
+// Lists the seven slots with their stored names and asks for one; gives 1 to 7.
+// Leaves the text viewport cleared.
+std::int16_t chooseUser();

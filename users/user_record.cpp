@@ -1,0 +1,41 @@
+#include "users/user_record.h"
+#include "console/text_field.h"
+#include <span>
+
+namespace {
+struct Field {
+  std::size_t offset, width;
+};
+constexpr Field Name{0, 20};
+constexpr Field StartDate{20, 10};
+constexpr Field Age{30, 2};
+constexpr Field Level{32, 2};
+constexpr Field WorkoutDate[4] = {{34, 10}, {44, 10}, {54, 10}, {64, 10}};
+
+std::span<std::uint8_t> at(UserRecord &record, Field field) {
+  return std::span(record.bytes).subspan(field.offset, field.width);
+}
+std::span<const std::uint8_t> at(const UserRecord &record, Field field) {
+  return std::span(record.bytes).subspan(field.offset, field.width);
+}
+} // namespace
+
+UserRecord UserRecord::encode(const UserProfile &profile) {
+  UserRecord record;
+  TextField::store(at(record, Name), profile.name);
+  Word16::store(at(record, Age), profile.age);
+  TextField::store(at(record, StartDate), profile.startDate);
+  Word16::store(at(record, Level), profile.level);
+  for (int i = 0; i < 4; ++i)
+    TextField::store(at(record, WorkoutDate[i]), profile.workoutDates[i]);
+  return record;
+}
+
+void UserRecord::decode(const UserRecord &record, UserProfile &profile) {
+  profile.name = TextField::read(at(record, Name));
+  profile.age = Word16::read(at(record, Age));
+  profile.startDate = TextField::read(at(record, StartDate));
+  profile.level = Word16::read(at(record, Level));
+  for (int i = 0; i < 4; ++i)
+    profile.workoutDates[i] = TextField::read(at(record, WorkoutDate[i]));
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The text with enough spaces in front to stand in the middle of `width` columns;
+// an odd column left over goes to the right.
+std::string centred(std::string_view text, float width);
