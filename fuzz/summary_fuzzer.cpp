@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::copy_n(data, std::min(size, record.bytes.size()), record.bytes.begin());
   UserProfile profile;
   UserRecord::decode(record, profile);
+  // Every byte is kept, so the profile encodes back to the same record.
+  if (UserRecord::encode(profile).bytes != record.bytes)
+    std::abort();
 
   static const RiderFrames frames = plainFrames();
   static const LevelTable levels = [] {
@@ -69,8 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int row = 1; row <= Screen::Rows; ++row)
     if (!isSafeText(backend.row(row)))
       std::abort();
-  // The decoded record encodes back to the same bytes.
-  if (UserRecord::encode(profile).bytes != record.bytes && profile.level == record.bytes[32])
-    std::abort();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include "console/number_file.h"
 
 namespace {
-void readFrame(RiderFrame &frame, std::int16_t wordsPerFrame) {
+void readFrame(RiderFrame& frame, std::int16_t wordsPerFrame) {
   if (wordsPerFrame > static_cast<std::int16_t>(frame.size())) {
     fail("Subscript out of range", Where::current());
   }
@@ -13,7 +13,7 @@ void readFrame(RiderFrame &frame, std::int16_t wordsPerFrame) {
 }
 } // namespace
 
-void loadRiderFrames(RiderFrame &frame1, RiderFrame &frame2, RiderFrame &frame3, RiderFrame &frame4,
+void loadRiderFrames(RiderFrame& frame1, RiderFrame& frame2, RiderFrame& frame3, RiderFrame& frame4,
                      std::int16_t wordsPerFrame) {
   NumberFile::open("spinloge.pic");
   readFrame(frame1, wordsPerFrame);

@@ -8,10 +8,10 @@ using RiderFrame = std::array<std::int16_t, 500>;
 using RiderFrames = std::array<RiderFrame, 4>;
 
 // Fills the four frames, in that order, from "spinloge.pic": `wordsPerFrame` values each.
-void loadRiderFrames(RiderFrame &frame1, RiderFrame &frame2, RiderFrame &frame3, RiderFrame &frame4,
+void loadRiderFrames(RiderFrame& frame1, RiderFrame& frame2, RiderFrame& frame3, RiderFrame& frame4,
                      std::int16_t wordsPerFrame);
 
 // The whole frame, so a put can refuse a block that claims more than its 500 words.
-inline std::span<const std::int16_t> imageOf(const RiderFrame &frame) {
+inline std::span<const std::int16_t> imageOf(const RiderFrame& frame) {
   return frame;
 }

@@ -31,7 +31,7 @@ void drawTicks(std::int16_t start, std::int16_t finish, std::int16_t workoutMinu
 } // namespace
 
 void drawWorkoutScreen(std::int16_t start, std::int16_t finish, std::int16_t workoutMinutes,
-                       const RiderFrames &frames) {
+                       const RiderFrames& frames) {
   Console::clear(ClearScope::Graphics);
   Console::clear(ClearScope::Text);
   GraphicsScreen::enter();

@@ -6,4 +6,4 @@
 // fourth frame) at its start. Leaves the course area as the graphics viewport, the text
 // viewport at rows 10 to 25 and the colours 15 on 1.
 void drawWorkoutScreen(std::int16_t start, std::int16_t finish, std::int16_t workoutMinutes,
-                       const RiderFrames &frames);
+                       const RiderFrames& frames);

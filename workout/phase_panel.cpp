@@ -5,7 +5,7 @@
 #include <string>
 
 namespace {
-void panelLine(int row, const std::string &text) {
+void panelLine(int row, const std::string& text) {
   Console::locate(row, 1);
   Console::printLine(centred(text, 80));
 }

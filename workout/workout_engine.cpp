@@ -29,15 +29,15 @@ constexpr float CourseY = 4;
 constexpr std::string_view Escape = "\x1b";
 
 struct Ride {
-  const TrainingPlan &plan;
-  const RiderFrames &frames;
+  const TrainingPlan& plan;
+  const RiderFrames& frames;
   double courseX = 0.0;
   double stepDx = 0.0;
   float elapsedSeconds = 0.0f;
   float meters = 0.0f;
 };
 
-// 16-bit arithmetic, as the rest of the program's integers.
+// Plan arithmetic is 16-bit: a result out of range overflows rather than wraps.
 std::int16_t checked16(int value) {
   if (value < -32768 || value > 32767) {
     fail("Overflow", Where::current());
@@ -54,9 +54,9 @@ double stepDxFor(std::int16_t minutes) {
 }
 
 // Quarter-step q (1 to 4) erases frame q - 1 (the fourth for q = 1) and draws frame q.
-bool quarterStep(Ride &ride, const PhaseRow &row, int q) {
-  const RiderFrame &erased = ride.frames[static_cast<std::size_t>((q + 2) % 4)];
-  const RiderFrame &drawn = ride.frames[static_cast<std::size_t>(q - 1)];
+bool quarterStep(Ride& ride, const PhaseRow& row, int q) {
+  const RiderFrame& erased = ride.frames[static_cast<std::size_t>((q + 2) % 4)];
+  const RiderFrame& drawn = ride.frames[static_cast<std::size_t>(q - 1)];
   GraphicsScreen::putImage(static_cast<float>(ride.courseX), CourseY, imageOf(erased),
                            PutMode::Xor);
   ride.courseX += ride.stepDx;
@@ -70,7 +70,7 @@ bool quarterStep(Ride &ride, const PhaseRow &row, int q) {
 }
 
 // Each of these gives true when Esc stopped the ride.
-bool pass(Ride &ride, const PhaseRow &row) {
+bool pass(Ride& ride, const PhaseRow& row) {
   for (int q = 1; q <= 4; ++q) {
     if (quarterStep(ride, row, q)) {
       return true;
@@ -85,7 +85,7 @@ bool isPulseCheck(float elapsedSeconds) {
 }
 
 // The pass counter is a single-precision real, as the phase lengths are counted in it.
-bool phase(Ride &ride, const PhaseRow &row, std::int16_t seconds) {
+bool phase(Ride& ride, const PhaseRow& row, std::int16_t seconds) {
   for (float counter = 1; counter <= seconds; counter += 2) {
     if (pass(ride, row)) {
       return true;
@@ -94,10 +94,10 @@ bool phase(Ride &ride, const PhaseRow &row, std::int16_t seconds) {
   return false;
 }
 
-bool workoutPhase(Ride &ride) {
+bool workoutPhase(Ride& ride) {
   const std::int16_t seconds = checked16(60 * ride.plan.minutes);
   for (float counter = 1; counter <= seconds; counter += 2) {
-    const PhaseRow &row = isPulseCheck(ride.elapsedSeconds) ? PulseCheck : Ordinary;
+    const PhaseRow& row = isPulseCheck(ride.elapsedSeconds) ? PulseCheck : Ordinary;
     if (pass(ride, row)) {
       return true;
     }
@@ -106,7 +106,7 @@ bool workoutPhase(Ride &ride) {
 }
 } // namespace
 
-void runWorkout(const TrainingPlan &plan, const RiderFrames &frames) {
+void runWorkout(const TrainingPlan& plan, const RiderFrames& frames) {
   Ride ride{plan, frames};
   ride.stepDx = stepDxFor(plan.minutes);
   // Esc skips the rest of its phase and every later one.

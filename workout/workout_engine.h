@@ -5,4 +5,4 @@
 // One workout of the plan: warm-up, the plan's minutes with pulse checks, cool-down, in
 // half-second quarter-steps that move the rider, redraw the panel and sound a tone.
 // Esc ends it at once. Leaves the colours 7 on 0.
-void runWorkout(const TrainingPlan &plan, const RiderFrames &frames);
+void runWorkout(const TrainingPlan& plan, const RiderFrames& frames);

@@ -12,7 +12,7 @@ constexpr int WantedBlock = 480;
 // Tones kept after their end, in case the anchor steps back over them.
 constexpr Nanos KeepPlayed = NanosPerSecond;
 
-void discardLog(void *, int, SDL_LogPriority, const char *) {}
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
 } // namespace
 
 struct SdlSpeaker::State {
@@ -23,15 +23,17 @@ struct SdlSpeaker::State {
   SampleClock clock;
   std::int64_t position = 0; // the next sample the device asks for
 
-  static void fill(void *self, Uint8 *stream, int bytes) {
-    static_cast<State *>(self)->render(reinterpret_cast<std::int16_t *>(stream),
-                                       static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+  static void fill(void* self, Uint8* stream, int bytes) {
+    static_cast<State*>(self)->render(reinterpret_cast<std::int16_t*>(stream),
+                                      static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
   }
 
-  void render(std::int16_t *samples, std::size_t count) {
+  void render(std::int16_t* samples, std::size_t count) {
     Nanos now = monotonicNow();
     std::lock_guard lock(mutex);
-    SampleClockRules::follow(clock, now, position);
+    SampleClockRules::follow(
+        clock, now, position, static_cast<std::int64_t>(count),
+        [this](Nanos from, Nanos to) { return SquareWave::silentBetween(timeline, from, to); });
     SquareWave::render(timeline, clock.anchor, clock.rate, position, {samples, count});
     position += static_cast<std::int64_t>(count);
     SquareWave::prune(timeline,
@@ -67,7 +69,7 @@ SdlSpeaker::~SdlSpeaker() {
   stop();
 }
 
-void SdlSpeaker::scheduleTone(const ScheduledTone &tone) {
+void SdlSpeaker::scheduleTone(const ScheduledTone& tone) {
   if (state_->device == 0)
     return;
   std::lock_guard lock(state_->mutex);

@@ -1,7 +1,7 @@
 #pragma once
+#include "console/tone.h"
 #include <functional>
 #include <memory>
-#include "console/tone.h"
 
 // Plays the speaker's timeline as a square wave through SDL's audio. When no audio device
 // opens it plays nothing and stays silent about it; the timeline (and so every timing) is

@@ -12,7 +12,7 @@ double fraction(double cycles) {
   return cycles - std::floor(cycles);
 }
 
-double phaseAt(const WaveTone &tone, Nanos t) {
+double phaseAt(const WaveTone& tone, Nanos t) {
   return fraction(tone.startPhase + tone.hz * static_cast<double>(t - tone.start) / 1e9);
 }
 } // namespace
@@ -32,7 +32,7 @@ Nanos timeOf(std::int64_t sample, Nanos anchor, int rate) {
   return anchor + seconds * NanosPerSecond + floorDiv(rest * NanosPerSecond, rate);
 }
 
-void add(WaveTimeline &timeline, const ScheduledTone &tone) {
+void add(WaveTimeline& timeline, const ScheduledTone& tone) {
   Nanos end = tone.end();
   if (!timeline.tones.empty() && timeline.tones.back().end > tone.start)
     cut(timeline, tone.start);
@@ -45,10 +45,10 @@ void add(WaveTimeline &timeline, const ScheduledTone &tone) {
   timeline.lastEndPhase = phaseAt(wave, end);
 }
 
-void cut(WaveTimeline &timeline, Nanos at) {
-  auto &tones = timeline.tones;
+void cut(WaveTimeline& timeline, Nanos at) {
+  auto& tones = timeline.tones;
   tones.erase(std::remove_if(tones.begin(), tones.end(),
-                             [at](const WaveTone &tone) { return tone.start >= at; }),
+                             [at](const WaveTone& tone) { return tone.start >= at; }),
               tones.end());
   if (!tones.empty() && tones.back().end > at)
     tones.back().end = at;
@@ -58,18 +58,24 @@ void cut(WaveTimeline &timeline, Nanos at) {
   }
 }
 
-void prune(WaveTimeline &timeline, Nanos before) {
-  auto &tones = timeline.tones;
+void prune(WaveTimeline& timeline, Nanos before) {
+  auto& tones = timeline.tones;
   auto firstKept = std::find_if(tones.begin(), tones.end(),
-                                [before](const WaveTone &tone) { return tone.end >= before; });
+                                [before](const WaveTone& tone) { return tone.end >= before; });
   tones.erase(tones.begin(), firstKept);
 }
 
-void render(const WaveTimeline &timeline, Nanos anchor, int rate, std::int64_t firstSample,
+bool silentBetween(const WaveTimeline& timeline, Nanos from, Nanos to) {
+  return std::none_of(timeline.tones.begin(), timeline.tones.end(), [&](const WaveTone& tone) {
+    return tone.audible && tone.start < to && tone.end > from;
+  });
+}
+
+void render(const WaveTimeline& timeline, Nanos anchor, int rate, std::int64_t firstSample,
             std::span<std::int16_t> out) {
   std::fill(out.begin(), out.end(), std::int16_t{0});
   std::int64_t windowEnd = firstSample + static_cast<std::int64_t>(out.size());
-  for (const WaveTone &tone : timeline.tones) {
+  for (const WaveTone& tone : timeline.tones) {
     std::int64_t toneFirst = sampleAt(tone.start, anchor, rate);
     std::int64_t toneEnd = sampleAt(tone.end, anchor, rate);
     if (toneFirst >= windowEnd)

@@ -32,12 +32,14 @@ std::int64_t sampleAt(Nanos t, Nanos anchor, int rate);
 // The monotonic time of sample `sample`, rounded down to the nanosecond.
 Nanos timeOf(std::int64_t sample, Nanos anchor, int rate);
 // A tone joins the end of the timeline; a tone starting before the last one ends cuts it.
-void add(WaveTimeline &timeline, const ScheduledTone &tone);
+void add(WaveTimeline& timeline, const ScheduledTone& tone);
 // Nothing sounds from `at` on.
-void cut(WaveTimeline &timeline, Nanos at);
+void cut(WaveTimeline& timeline, Nanos at);
 // Forgets the tones that ended before `before`.
-void prune(WaveTimeline &timeline, Nanos before);
+void prune(WaveTimeline& timeline, Nanos before);
+// Whether no audible tone sounds from `from` to before `to`.
+bool silentBetween(const WaveTimeline& timeline, Nanos from, Nanos to);
 // Fills `out` with the samples from `firstSample` on, sample 0 falling on `anchor`.
-void render(const WaveTimeline &timeline, Nanos anchor, int rate, std::int64_t firstSample,
+void render(const WaveTimeline& timeline, Nanos anchor, int rate, std::int64_t firstSample,
             std::span<std::int16_t> out);
 } // namespace SquareWave

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-std::string rowAt(int column, const std::string &text) {
+std::string rowAt(int column, const std::string& text) {
   std::string row = std::string(column - 1, ' ') + text;
   return row + std::string(80 - row.size(), ' ');
 }
@@ -42,7 +42,7 @@ TEST(HealthWarning, ShowsTheWarningInWhiteOnRedAndWaitsAtThePrompt) {
     EXPECT_EQ(run.backend.row(row), it == WarningRows.end() ? std::string(80, ' ') : it->second)
         << "row " << row;
     for (int column = 1; column <= 80; ++column) {
-      const Cell &cell = run.backend.screen().cell(row, column);
+      const Cell& cell = run.backend.screen().cell(row, column);
       ASSERT_EQ(cell.fg, 15) << row << ", " << column;
       ASSERT_EQ(cell.bg, 4) << row << ", " << column;
     }
@@ -54,7 +54,7 @@ TEST(HealthWarning, ShowsTheWarningInWhiteOnRedAndWaitsAtThePrompt) {
 TEST(HealthWarning, SoundsTheAlertOnceBeforeThePrompt) {
   HeadlessRun run;
   EXPECT_THROW(showHealthWarning(), HeadlessBackend::ScriptEnded);
-  const auto &tones = run.backend.tones();
+  const auto& tones = run.backend.tones();
   ASSERT_EQ(tones.size(), 502u);
   EXPECT_EQ(tones.front().requestedHz, 1500);
   EXPECT_EQ(tones[125].requestedHz, 2000);
@@ -74,7 +74,7 @@ TEST(HealthWarning, AnEnterTypedAheadAnswersThePromptAfterTheAlert) {
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(run.backend.row(row), std::string(80, ' ')) << "row " << row;
     for (int column = 1; column <= 80; ++column) {
-      const Cell &cell = run.backend.screen().cell(row, column);
+      const Cell& cell = run.backend.screen().cell(row, column);
       ASSERT_EQ(cell.fg, 15) << row << ", " << column;
       ASSERT_EQ(cell.bg, 1) << row << ", " << column;
     }

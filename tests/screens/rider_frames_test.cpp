@@ -25,7 +25,7 @@ std::vector<int> sampleValues(int count) {
   return values;
 }
 
-std::string joined(const std::vector<int> &values, const std::string &separator) {
+std::string joined(const std::vector<int>& values, const std::string& separator) {
   std::string text;
   for (std::size_t i = 0; i < values.size(); ++i) {
     text += std::to_string(values[i]);
@@ -35,7 +35,7 @@ std::string joined(const std::vector<int> &values, const std::string &separator)
 }
 
 struct PictureFolder {
-  explicit PictureFolder(const std::string &name, const std::string &content)
+  explicit PictureFolder(const std::string& name, const std::string& content)
       : folder(TestPaths::freshFolder(name)), inFolder(folder) {
     std::ofstream(folder / "spinloge.pic", std::ios::binary) << content;
   }
@@ -52,13 +52,13 @@ RiderFrames load(std::int16_t wordsPerFrame = Words) {
 std::string loadFailure() {
   try {
     load();
-  } catch (const FatalError &error) {
+  } catch (const FatalError& error) {
     return error.message;
   }
   return "no failure";
 }
 
-void expectFrames(const RiderFrames &frames, const std::vector<int> &values) {
+void expectFrames(const RiderFrames& frames, const std::vector<int>& values) {
   for (int i = 0; i < AllWords; ++i) {
     ASSERT_EQ(frames[i / Words][i % Words], values[i]) << "value " << i;
   }
@@ -73,7 +73,7 @@ TEST(RiderFrames, LoadTheSameFramesWhateverSeparatesTheValues) {
       {"blanks", "   "},
       {"comma-and-blanks", ", "},
   };
-  for (const auto &[name, separator] : layouts) {
+  for (const auto& [name, separator] : layouts) {
     SCOPED_TRACE(name);
     HeadlessRun run;
     PictureFolder pictures("frames-" + name, joined(values, separator));
@@ -119,9 +119,9 @@ TEST(RiderFrames, ReadOnlyTheWordsAskedForIntoEachFrame) {
 
 TEST(RiderFrames, StopTheProgramOnABadFile) {
   struct Case {
-    const char *name;
+    const char* name;
     std::string content;
-    const char *message;
+    const char* message;
   };
   std::vector<int> overflowing = sampleValues(AllWords);
   overflowing[1234] = 32768;
@@ -130,11 +130,22 @@ TEST(RiderFrames, StopTheProgramOnABadFile) {
       {"empty", "", "Input past end of file"},
       {"value-too-big", joined(overflowing, ","), "Overflow"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessRun run;
     PictureFolder pictures(std::string("frames-bad-") + c.name, c.content);
     EXPECT_EQ(loadFailure(), c.message);
+  }
+}
+
+TEST(RiderFrames, RefuseMoreWordsThanAFrameHolds) {
+  HeadlessRun run;
+  PictureFolder pictures("frames-too-many-words", joined(sampleValues(AllWords + 4), "\r\n"));
+  try {
+    load(Words + 1);
+    ADD_FAILURE() << "loaded";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.message, "Subscript out of range");
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-std::string rowAt(int column, const std::string &text) {
+std::string rowAt(int column, const std::string& text) {
   std::string row = std::string(column - 1, ' ') + text;
   return row + std::string(80 - row.size(), ' ');
 }
@@ -32,7 +32,7 @@ TEST(TitleScreen, CentresTheBoxAndTheTextsOnBlue) {
     EXPECT_EQ(run.backend.row(row), it == expected.end() ? std::string(80, ' ') : it->second)
         << "row " << row;
     for (int column = 1; column <= 80; ++column) {
-      const Cell &cell = run.backend.screen().cell(row, column);
+      const Cell& cell = run.backend.screen().cell(row, column);
       ASSERT_EQ(cell.fg, 7) << row << ", " << column;
       ASSERT_EQ(cell.bg, 1) << row << ", " << column;
     }

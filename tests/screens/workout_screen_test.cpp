@@ -23,7 +23,7 @@ struct Ticks {
 
 // Reads the ticks back from the frame buffer: a solid tick is yellow from top to bottom,
 // a dotted one yellow in two rows of every four, starting with the top one.
-Ticks ticksOnScreen(const Screen &screen) {
+Ticks ticksOnScreen(const Screen& screen) {
   Ticks ticks;
   for (int x = 0; x < Screen::Width; ++x) {
     bool solid = true, dotted = true, any = false;
@@ -60,7 +60,7 @@ const std::vector<TickCase> TickCases = {
     {25, {111, 541}, {145, 180, 214, 249, 283, 317, 352, 386, 421, 455, 490, 524}},
 };
 
-void expectTicks(const Screen &screen, const TickCase &c) {
+void expectTicks(const Screen& screen, const TickCase& c) {
   std::set<int> dottedAlone;
   for (int x : c.dotted) {
     if (!c.solid.contains(x)) {
@@ -78,7 +78,7 @@ void drawWithFixtureFrames(std::int16_t minutes) {
 } // namespace
 
 TEST(WorkoutScreen, DrawsTheTicksOfTheWorkoutMinutes) {
-  for (const TickCase &c : TickCases) {
+  for (const TickCase& c : TickCases) {
     SCOPED_TRACE("minutes " + std::to_string(c.minutes));
     HeadlessRun run;
     drawWithFixtureFrames(c.minutes);
@@ -96,7 +96,7 @@ TEST(WorkoutScreen, ARedrawKeepsOnlyTheTicksOfTheLatestMinutes) {
 TEST(WorkoutScreen, DrawsPostsBannersAndTheRestingFrame) {
   HeadlessRun run;
   drawWithFixtureFrames(0);
-  const Screen &screen = run.backend.screen();
+  const Screen& screen = run.backend.screen();
 
   EXPECT_EQ(screen.mode, DisplayMode::Graphics);
   EXPECT_EQ(run.backend.row(1), TopBanner);
@@ -147,7 +147,7 @@ TEST(WorkoutScreen, LeavesTheTextViewportBelowTheCourse) {
   try {
     Console::locate(9);
     ADD_FAILURE() << "row 9 accepted";
-  } catch (const FatalError &error) {
+  } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "Illegal function call");
   }
 }
@@ -166,14 +166,14 @@ TEST(WorkoutScreen, ARedrawClearsTheTextAndPutsTheRestingFrameBackAtTheStart) {
 
 TEST(WorkoutScreen, RefusesARestingFrameThatDoesNotFit) {
   struct Case {
-    const char *name;
+    const char* name;
     int width, height;
   };
   const Case cases[] = {
       {"taller than the course", 8, 48},
       {"more data than its words hold", 72, 47},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessRun run;
     RiderFrames frames = FrameFixtures::colouredFrames();
@@ -181,7 +181,7 @@ TEST(WorkoutScreen, RefusesARestingFrameThatDoesNotFit) {
     try {
       drawWorkoutScreen(42, 610, 0, frames);
       ADD_FAILURE() << "frame accepted";
-    } catch (const FatalError &error) {
+    } catch (const FatalError& error) {
       EXPECT_EQ(error.message, "Illegal function call");
     }
   }

@@ -10,15 +10,15 @@
 namespace {
 constexpr std::int64_t TenTickSteps = 330;
 
-std::vector<int> frequencies(const std::vector<ScheduledTone> &tones) {
+std::vector<int> frequencies(const std::vector<ScheduledTone>& tones) {
   std::vector<int> hz;
-  for (const ScheduledTone &tone : tones) {
+  for (const ScheduledTone& tone : tones) {
     hz.push_back(tone.requestedHz);
   }
   return hz;
 }
 
-void expectBackToBack(const std::vector<ScheduledTone> &tones) {
+void expectBackToBack(const std::vector<ScheduledTone>& tones) {
   for (std::size_t i = 1; i < tones.size(); ++i) {
     EXPECT_EQ(tones[i].start, tones[i - 1].end()) << "tone " << i;
   }
@@ -30,7 +30,7 @@ TEST(CountDown, PlaysSixteenPairsAndCutsOffTheLastTone) {
   drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
   countDown(15, "Prepare to start...");
 
-  const auto &tones = run.backend.tones();
+  const auto& tones = run.backend.tones();
   ASSERT_EQ(tones.size(), 32u);
   for (std::size_t i = 0; i < tones.size(); ++i) {
     EXPECT_EQ(tones[i].requestedHz, i % 2 == 0 ? 1000 : 500) << i;
@@ -50,7 +50,7 @@ TEST(CountDown, ShowsTheCentredTextOnRedAndLeavesWhiteOnBlack) {
   HeadlessRun run;
   drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
   std::uint8_t backgroundWhileBeeping = 0;
-  run.backend.onPresent = [&](const Screen &screen) { backgroundWhileBeeping = screen.background; };
+  run.backend.onPresent = [&](const Screen& screen) { backgroundWhileBeeping = screen.background; };
   countDown(15, "Prepare to start...");
 
   EXPECT_EQ(backgroundWhileBeeping, 4);
@@ -69,7 +69,7 @@ TEST(CountDown, ShowsTheCentredTextOnRedAndLeavesWhiteOnBlack) {
 TEST(CountDown, OfZeroLetsOnlyOneToneBeHeard) {
   HeadlessRun run;
   countDown(0, "Go");
-  const auto &tones = run.backend.tones();
+  const auto& tones = run.backend.tones();
   ASSERT_EQ(frequencies(tones), (std::vector<int>{1000, 500}));
   ASSERT_EQ(run.backend.silences().size(), 1u);
   EXPECT_LE(run.backend.silences().front(), tones[1].start);
@@ -79,7 +79,7 @@ TEST(TwoToneBeep, FollowsAToneStillSoundingWithoutAGap) {
   HeadlessRun run;
   Speaker::tone(700, 10);
   twoToneBeep(1000, 500);
-  const auto &tones = run.backend.tones();
+  const auto& tones = run.backend.tones();
   ASSERT_EQ(frequencies(tones), (std::vector<int>{700, 1000, 500}));
   expectBackToBack(tones);
   EXPECT_EQ(tones[1].steps, TenTickSteps);
@@ -101,7 +101,7 @@ TEST(Warble, SweepsUpToTheBaseAndBackInStepsOfFourHertz) {
       {1, 1000, 0, {1000}},
       {0, 1000, 6, {}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.repeats) + " x " + std::to_string(c.spanHz));
     HeadlessRun run;
     warble(c.repeats, c.baseHz, c.spanHz);
@@ -112,7 +112,7 @@ TEST(Warble, SweepsUpToTheBaseAndBackInStepsOfFourHertz) {
 TEST(Warble, OfTheHealthWarningPlaysTwoSweepsOfShortTones) {
   HeadlessRun run;
   warble(2, 2000, 500);
-  const auto &tones = run.backend.tones();
+  const auto& tones = run.backend.tones();
   ASSERT_EQ(tones.size(), 502u);
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const int offset = 500 - 4 * static_cast<int>(i % 251);

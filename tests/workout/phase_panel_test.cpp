@@ -8,13 +8,13 @@
 #include <vector>
 
 namespace {
-std::string rowAt(int column, const std::string &text) {
+std::string rowAt(int column, const std::string& text) {
   std::string row = std::string(column - 1, ' ') + text;
   return row + std::string(80 - row.size(), ' ');
 }
 
 struct PanelCase {
-  const char *label;
+  const char* label;
   int background;
   std::int16_t speed;
   float seconds, meters;
@@ -69,7 +69,7 @@ const std::vector<PanelCase> PanelCases = {
 } // namespace
 
 TEST(PhasePanel, ShowsTheNonZeroValuesCentredInThePhaseColours) {
-  for (const PanelCase &c : PanelCases) {
+  for (const PanelCase& c : PanelCases) {
     SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(c.seconds));
     HeadlessRun run;
     drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());

@@ -5,7 +5,7 @@ namespace {
 using Counts = std::array<int, 16>;
 
 // The colour with the highest count; ties go to `preferred`, then to the lower number.
-int mostCommon(const Counts &counts, int preferred, int excluded = -1) {
+int mostCommon(const Counts& counts, int preferred, int excluded = -1) {
   int best = -1;
   for (int c = 0; c < 16; ++c) {
     if (c == excluded || counts[c] == 0)
@@ -18,7 +18,7 @@ int mostCommon(const Counts &counts, int preferred, int excluded = -1) {
 } // namespace
 
 namespace BlockCells {
-BlockCell fromPixels(const Screen &screen, int row, int column) {
+BlockCell fromPixels(const Screen& screen, int row, int column) {
   const int background = screen.background & 15;
   Counts cell{};
   std::array<Counts, 4> quarter{};

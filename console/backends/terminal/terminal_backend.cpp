@@ -44,10 +44,10 @@ public:
         ::close(fd);
   }
 
-  TerminalBackend(const TerminalBackend &) = delete;
-  TerminalBackend &operator=(const TerminalBackend &) = delete;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  void present(const Screen &screen) override {
+  void present(const Screen& screen) override {
     if (restored_ || (presented_ && screen.version == last_->version))
       return;
     *last_ = screen;
@@ -80,7 +80,7 @@ public:
 
   Nanos monotonicNow() override { return HostClock::monotonicNow(); }
   LocalDateTime localNow() override { return HostClock::localNow(); }
-  ToneSink &speaker() override { return speaker_; }
+  ToneSink& speaker() override { return speaker_; }
   bool interactive() override { return true; }
 
   void restore() override {
@@ -120,7 +120,7 @@ private:
     }
   }
 
-  void take(const DecodedInput &decoded) {
+  void take(const DecodedInput& decoded) {
     events_.insert(events_.end(), decoded.events.begin(), decoded.events.end());
     if (decoded.beeps > 0 && !restored_)
       send(std::string(static_cast<std::size_t>(decoded.beeps), '\a'));

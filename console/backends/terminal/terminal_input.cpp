@@ -38,15 +38,15 @@ ExtendedKey functionKey(int n) {
   return {0x86, 0x88, 0x8A, 0x8C};
 }
 
-void key(DecodedInput &out, Key k) {
+void key(DecodedInput& out, Key k) {
   out.events.push_back({InputEvent::Kind::Key, k});
 }
 
-void breakRequest(DecodedInput &out) {
+void breakRequest(DecodedInput& out) {
   out.events.push_back({InputEvent::Kind::Break, {}});
 }
 
-void extended(DecodedInput &out, ExtendedKey k, unsigned mods) {
+void extended(DecodedInput& out, ExtendedKey k, unsigned mods) {
   std::uint8_t scan = (mods & Ctrl)    ? k.ctrl
                       : (mods & Alt)   ? k.alt
                       : (mods & Shift) ? k.shift
@@ -55,7 +55,7 @@ void extended(DecodedInput &out, ExtendedKey k, unsigned mods) {
 }
 
 // A byte below 128 as a key: control bytes are their control codes.
-void asciiKey(DecodedInput &out, std::uint8_t b) {
+void asciiKey(DecodedInput& out, std::uint8_t b) {
   switch (b) {
   case 0:
     key(out, Keys::extended(CtrlAtScan));
@@ -76,7 +76,7 @@ void asciiKey(DecodedInput &out, std::uint8_t b) {
   }
 }
 
-void unicodeKey(DecodedInput &out, char32_t c) {
+void unicodeKey(DecodedInput& out, char32_t c) {
   if (c < 0x80) {
     asciiKey(out, static_cast<std::uint8_t>(c));
     return;
@@ -88,7 +88,7 @@ void unicodeKey(DecodedInput &out, char32_t c) {
 }
 
 // A character key reported with its modifiers (kitty's CSI u, xterm's modifyOtherKeys).
-void modifiedCharacter(DecodedInput &out, int code, unsigned mods) {
+void modifiedCharacter(DecodedInput& out, int code, unsigned mods) {
   if (code == PauseKeyCode) {
     if (mods & Ctrl)
       breakRequest(out);
@@ -154,7 +154,7 @@ Parsed parseSequence(std::string_view s, std::size_t start) {
   return {j + 1, seq};
 }
 
-int param(const Sequence &s, std::size_t index) {
+int param(const Sequence& s, std::size_t index) {
   return index < s.params.size() ? s.params[index] : 0;
 }
 
@@ -162,7 +162,7 @@ unsigned modifierBits(int value) {
   return value > 1 ? static_cast<unsigned>(value - 1) : 0u;
 }
 
-bool arrowOrHome(DecodedInput &out, char final, unsigned mods) {
+bool arrowOrHome(DecodedInput& out, char final, unsigned mods) {
   switch (final) {
   case 'A':
     extended(out, UpKey, mods);
@@ -194,12 +194,12 @@ bool arrowOrHome(DecodedInput &out, char final, unsigned mods) {
 }
 
 // rxvt's lower-case arrows: a b c d for Up Down Right Left.
-void rxvtArrow(DecodedInput &out, char final, unsigned mods) {
+void rxvtArrow(DecodedInput& out, char final, unsigned mods) {
   constexpr ExtendedKey Arrows[] = {UpKey, DownKey, RightKey, LeftKey};
   extended(out, Arrows[final - 'a'], mods);
 }
 
-void tildeKey(DecodedInput &out, const Sequence &s, unsigned mods) {
+void tildeKey(DecodedInput& out, const Sequence& s, unsigned mods) {
   int n = param(s, 0);
   switch (n) {
   case 1:
@@ -236,7 +236,7 @@ void tildeKey(DecodedInput &out, const Sequence &s, unsigned mods) {
     extended(out, functionKey(n - 12), mods);
 }
 
-void csiKey(DecodedInput &out, const Sequence &s) {
+void csiKey(DecodedInput& out, const Sequence& s) {
   if (s.privateMarker || s.intermediates)
     return;
   unsigned mods = modifierBits(param(s, 1));
@@ -272,7 +272,7 @@ void csiKey(DecodedInput &out, const Sequence &s) {
   }
 }
 
-void ss3Key(DecodedInput &out, const Sequence &s) {
+void ss3Key(DecodedInput& out, const Sequence& s) {
   if (s.privateMarker || s.intermediates)
     return;
   unsigned mods = s.params.empty() ? 0u : modifierBits(s.params.back());
@@ -305,12 +305,12 @@ bool continuation(char c) {
 
 // A byte that is no part of valid UTF-8 comes from a terminal in another encoding; it is
 // taken as Latin-1, the likeliest one.
-std::size_t latin1(DecodedInput &out, std::uint8_t b) {
+std::size_t latin1(DecodedInput& out, std::uint8_t b) {
   unicodeKey(out, static_cast<char32_t>(b));
   return 1;
 }
 
-std::size_t utf8Character(DecodedInput &out, std::string_view s, bool atEnd) {
+std::size_t utf8Character(DecodedInput& out, std::string_view s, bool atEnd) {
   auto lead = static_cast<std::uint8_t>(s[0]);
   std::size_t length = utf8Length(lead);
   if (length == 0)
@@ -332,7 +332,7 @@ std::size_t utf8Character(DecodedInput &out, std::string_view s, bool atEnd) {
 
 // Decodes the key at the start of s; gives the bytes used, 0 when more must come first.
 // At the end (after the Esc wait) nothing waits any more.
-std::size_t step(InputDecoder &d, std::string_view s, DecodedInput &out, bool atEnd) {
+std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool atEnd) {
   auto b = static_cast<std::uint8_t>(s[0]);
   bool sameEnter = d.afterCarriageReturn && b == '\n';
   d.afterCarriageReturn = b == '\r';
@@ -374,7 +374,7 @@ std::size_t step(InputDecoder &d, std::string_view s, DecodedInput &out, bool at
   return utf8Character(out, s, atEnd);
 }
 
-DecodedInput run(InputDecoder &d, bool atEnd) {
+DecodedInput run(InputDecoder& d, bool atEnd) {
   DecodedInput out;
   std::string_view all = d.pending;
   std::size_t i = 0;
@@ -390,16 +390,16 @@ DecodedInput run(InputDecoder &d, bool atEnd) {
 } // namespace
 
 namespace TerminalInput {
-DecodedInput decode(InputDecoder &decoder, std::string_view bytes) {
+DecodedInput decode(InputDecoder& decoder, std::string_view bytes) {
   decoder.pending.append(bytes);
   return run(decoder, false);
 }
 
-bool waiting(const InputDecoder &decoder) {
+bool waiting(const InputDecoder& decoder) {
   return !decoder.pending.empty();
 }
 
-DecodedInput flush(InputDecoder &decoder) {
+DecodedInput flush(InputDecoder& decoder) {
   return run(decoder, true);
 }
 } // namespace TerminalInput

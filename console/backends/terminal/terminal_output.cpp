@@ -1,6 +1,7 @@
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/block_cell.h"
 #include "console/cp437.h"
+#include <optional>
 
 namespace {
 constexpr std::string_view HideCursor = "\x1b[?25l";
@@ -13,7 +14,7 @@ constexpr std::array<std::string_view, 16> BlockGlyphs{
     " ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
     "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
 
-void moveTo(std::string &out, int row, int column) {
+void moveTo(std::string& out, int row, int column) {
   out += "\x1b[";
   out += std::to_string(row);
   out += ';';
@@ -21,7 +22,7 @@ void moveTo(std::string &out, int row, int column) {
   out += 'H';
 }
 
-void colours(std::string &out, const ShownCell &cell) {
+void colours(std::string& out, const ShownCell& cell) {
   int fg = AnsiOf[cell.fg & 7] + (cell.fg >= 8 ? 90 : 30);
   int bg = AnsiOf[cell.bg & 7] + (cell.bg >= 8 ? 100 : 40);
   out += "\x1b[0;";
@@ -33,14 +34,21 @@ void colours(std::string &out, const ShownCell &cell) {
   out += 'm';
 }
 
-bool sameColours(const ShownCell &a, const ShownCell &b) {
+bool sameColours(const ShownCell& a, const ShownCell& b) {
   return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
+}
+
+bool blank(const ShownCell& c) { return c.block ? c.code == 0 : c.code == 0 || c.code == ' '; }
+
+// Blanks look alike whatever their foreground.
+bool sameLook(const ShownCell& a, const ShownCell& b) {
+  return blank(a) && blank(b) ? a.bg == b.bg : a == b;
 }
 } // namespace
 
 namespace TerminalOutput {
-ShownCell shownCell(const Screen &screen, int row, int column) {
-  const Cell &cell = screen.cell(row, column);
+ShownCell shownCell(const Screen& screen, int row, int column) {
+  const Cell& cell = screen.cell(row, column);
   if (screen.mode == DisplayMode::Text)
     return {cell.ch, false, static_cast<std::uint8_t>(cell.fg & 15),
             static_cast<std::uint8_t>(cell.bg & 7), (cell.fg & 16) != 0};
@@ -53,7 +61,7 @@ ShownCell shownCell(const Screen &screen, int row, int column) {
   return {b.quadrants, true, b.fg, b.bg, false};
 }
 
-std::string frame(TerminalView &view, const Screen &screen) {
+std::string frame(TerminalView& view, const Screen& screen) {
   std::string out;
   const bool redraw = !view.known;
   bool visible = view.known && view.cursorVisible;
@@ -65,13 +73,13 @@ std::string frame(TerminalView &view, const Screen &screen) {
   }
 
   int atRow = 0, atColumn = 0; // where the terminal's cursor stands; 0: not known
-  const ShownCell *lastColours = nullptr;
+  std::optional<ShownCell> set; // the colours last set in this frame
   bool drew = false;
   for (int row = 1; row <= Screen::Rows; ++row)
     for (int column = 1; column <= Screen::Columns; ++column) {
-      ShownCell &shown = view.cells[(row - 1) * Screen::Columns + (column - 1)];
+      ShownCell& shown = view.cells[(row - 1) * Screen::Columns + (column - 1)];
       ShownCell wanted = shownCell(screen, row, column);
-      if (!redraw && shown == wanted)
+      if (!redraw && sameLook(shown, wanted))
         continue;
       if (maybeVisible) {
         out += HideCursor;
@@ -81,9 +89,10 @@ std::string frame(TerminalView &view, const Screen &screen) {
       drew = true;
       if (atRow != row || atColumn != column)
         moveTo(out, row, column);
-      if (!lastColours || !sameColours(*lastColours, shown))
+      if (!set || (blank(shown) ? set->bg != shown.bg : !sameColours(*set, shown))) {
         colours(out, shown);
-      lastColours = &shown;
+        set = shown;
+      }
       out += shown.block ? BlockGlyphs[shown.code & 15] : Cp437::utf8(shown.code);
       // After the last column the terminal's wrap is pending: move explicitly.
       atRow = column < Screen::Columns ? row : 0;
@@ -108,7 +117,7 @@ std::string frame(TerminalView &view, const Screen &screen) {
   return out;
 }
 
-std::string tooSmall(TerminalView &view, int width, int height) {
+std::string tooSmall(TerminalView& view, int width, int height) {
   view.known = false;
   std::string out{HideCursor};
   out += "\x1b[0m\x1b[2J\x1b[1;1H";

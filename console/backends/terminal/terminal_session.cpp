@@ -8,6 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+// Present only in a sanitizer build, whose reports end the program without a signal.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -33,7 +36,7 @@ SessionState session;
 alignas(16) char alternateStack[64 * 1024];
 std::terminate_handler previousTerminate = nullptr;
 
-void writeAll(int fd, const char *bytes, std::size_t size) {
+void writeAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, bytes, size);
     if (n < 0) {
@@ -76,17 +79,29 @@ bool isFault(int sig) {
   return false;
 }
 
-void onEnding(int sig, siginfo_t *info, void *) {
+bool isEnding(int sig) {
+  for (int e : Endings)
+    if (e == sig)
+      return true;
+  return false;
+}
+
+void onEnding(int sig, siginfo_t* info, void*) {
   int saved = errno;
   leave();
-  ::sigaction(sig, &session.previous[sig], nullptr);
-  // A real fault strikes again on return and reaches the previous handler with its details.
+  // The program ends here even when a library (SDL's events) had a handler of its own that
+  // would only note the signal; a fault goes on to the previous handler (a sanitizer's).
+  if (isEnding(sig))
+    ::signal(sig, SIG_DFL);
+  else
+    ::sigaction(sig, &session.previous[sig], nullptr);
+  // A real fault strikes again on return, with its details.
   if (!isFault(sig) || info == nullptr || info->si_code <= 0)
     ::raise(sig);
   errno = saved;
 }
 
-void install(int sig, void (*handler)(int, siginfo_t *, void *), int flags) {
+void install(int sig, void (*handler)(int, siginfo_t*, void*), int flags) {
   struct sigaction action {};
   action.sa_sigaction = handler;
   action.sa_flags = SA_SIGINFO | flags;
@@ -94,7 +109,7 @@ void install(int sig, void (*handler)(int, siginfo_t *, void *), int flags) {
   ::sigaction(sig, &action, nullptr);
 }
 
-void onStop(int, siginfo_t *, void *) {
+void onStop(int, siginfo_t*, void*) {
   int saved = errno;
   session.takeBack = session.active.load();
   leave();
@@ -103,7 +118,7 @@ void onStop(int, siginfo_t *, void *) {
   errno = saved;
 }
 
-void onContinue(int, siginfo_t *, void *) {
+void onContinue(int, siginfo_t*, void*) {
   int saved = errno;
   if (session.handled[SIGTSTP])
     install(SIGTSTP, onStop, SA_RESTART);
@@ -113,7 +128,7 @@ void onContinue(int, siginfo_t *, void *) {
   errno = saved;
 }
 
-void onResize(int, siginfo_t *, void *) {
+void onResize(int, siginfo_t*, void*) {
   int saved = errno;
   wakeUp();
   errno = saved;
@@ -165,6 +180,8 @@ void begin(int inputFd, int outputFd, int wakeFd) {
     once = true;
     std::atexit(atExit);
     previousTerminate = std::set_terminate(onTerminate);
+    if (__sanitizer_set_death_callback)
+      __sanitizer_set_death_callback(atExit);
   }
   useAlternateStack();
   for (int sig : Endings) {

@@ -11,8 +11,8 @@ namespace {
 // Sets an environment variable for one test and puts back what was there.
 class ScopedEnv {
 public:
-  ScopedEnv(const char *name, const char *value) : name_(name) {
-    if (const char *old = std::getenv(name))
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name))
       previous_ = old;
     ::setenv(name, value, 1);
   }
@@ -22,8 +22,8 @@ public:
     else
       ::unsetenv(name_.c_str());
   }
-  ScopedEnv(const ScopedEnv &) = delete;
-  ScopedEnv &operator=(const ScopedEnv &) = delete;
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
   std::string name_;
@@ -40,7 +40,7 @@ ScheduledTone beep(Nanos start, std::int64_t steps) {
 }
 
 // A few beeps, a silence in the middle of one, and the end of the speaker.
-void playAndStop(const char *driver) {
+void playAndStop(const char* driver) {
   ScopedEnv use("SDL_AUDIODRIVER", driver);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

@@ -17,7 +17,7 @@ ScheduledTone toneOf(int hz, std::int64_t steps, Nanos start) {
 }
 
 // Tones back to back from time 0, as the speaker schedules them.
-WaveTimeline backToBack(const std::vector<std::pair<int, std::int64_t>> &tones) {
+WaveTimeline backToBack(const std::vector<std::pair<int, std::int64_t>>& tones) {
   WaveTimeline timeline;
   Nanos start = 0;
   for (auto [hz, steps] : tones) {
@@ -28,7 +28,7 @@ WaveTimeline backToBack(const std::vector<std::pair<int, std::int64_t>> &tones) 
   return timeline;
 }
 
-std::vector<std::int16_t> rendered(const WaveTimeline &timeline, std::int64_t count,
+std::vector<std::int16_t> rendered(const WaveTimeline& timeline, std::int64_t count,
                                    int rate = Rate, std::int64_t first = 0) {
   std::vector<std::int16_t> samples(static_cast<std::size_t>(count), 1);
   SquareWave::render(timeline, 0, rate, first, samples);
@@ -36,7 +36,7 @@ std::vector<std::int16_t> rendered(const WaveTimeline &timeline, std::int64_t co
 }
 
 // Lengths of the runs of sounding (non-zero) and silent samples, in order.
-std::vector<std::int64_t> soundAndSilenceRuns(const std::vector<std::int16_t> &samples) {
+std::vector<std::int64_t> soundAndSilenceRuns(const std::vector<std::int16_t>& samples) {
   std::vector<std::int64_t> runs;
   bool sounding = true;
   std::int64_t run = 0;
@@ -63,7 +63,7 @@ struct LengthCase {
   int rate;
 };
 
-std::ostream &operator<<(std::ostream &out, const LengthCase &c) {
+std::ostream& operator<<(std::ostream& out, const LengthCase& c) {
   return out << c.steps << " steps at " << c.rate << " Hz";
 }
 
@@ -110,7 +110,7 @@ struct FrequencyCase {
   double producedHz;
 };
 
-std::ostream &operator<<(std::ostream &out, const FrequencyCase &c) {
+std::ostream& operator<<(std::ostream& out, const FrequencyCase& c) {
   return out << c.requestedHz << " Hz";
 }
 
@@ -221,6 +221,22 @@ TEST(SquareWave, PruningKeepsALongRideSmallAndTheWaveUnbroken) {
   EXPECT_LE(pruned.tones.size(), 25u);
   std::int64_t first = SquareWave::sampleAt(start, 0, Rate) - Rate / 2;
   EXPECT_EQ(rendered(pruned, Rate, Rate, first), rendered(kept, Rate, Rate, first));
+}
+
+TEST(SquareWave, OnlyAudibleTonesBreakTheSilence) {
+  // 1000 Hz from 0, a silent pause, then 500 Hz.
+  WaveTimeline timeline = backToBack({{1000, 33}, {32767, 33}, {500, 33}});
+  Nanos tick = stepsToNanos(33);
+  struct Case {
+    Nanos from;
+    Nanos to;
+    bool silent;
+  };
+  for (Case c : {Case{-100, 0, true}, Case{-100, 1, false}, Case{tick - 1, tick, false},
+                 Case{tick, 2 * tick, true}, Case{tick + 5, 2 * tick + 1, false},
+                 Case{3 * tick, 4 * tick, true}})
+    EXPECT_EQ(SquareWave::silentBetween(timeline, c.from, c.to), c.silent)
+        << c.from << " to " << c.to;
 }
 
 TEST(SquareWave, SampleOfATimeRoundsToTheNearestSampleOnEitherSideOfTheAnchor) {

@@ -1,0 +1,130 @@
+"""What both drivers share: the play folder, /proc readings, the figures and their goals."""
+
+import datetime
+import os
+import shutil
+import statistics
+import struct
+import tempfile
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+QUARTER_STEP = 0.5
+# A pause in the output or the drawing longer than this starts a new frame.
+FRAME_GAP = 0.1
+
+
+def rider_record(level=1):
+    """A set-up rider whose last workout is today, so the level stays as it is."""
+    today = datetime.date.today().strftime("%m-%d-%Y").encode()
+    dates = today + b" " * 30
+    return b"Bench".ljust(20) + today + struct.pack("<hh", 40, level) + dates
+
+
+def play_folder(build_dir):
+    folder = tempfile.mkdtemp(prefix="rideo-bench-")
+    shutil.copy(os.path.join(build_dir, "spinloge.pic"), folder)
+    with open(os.path.join(folder, "spinlog.dat"), "wb") as f:
+        f.write(rider_record())
+    return folder
+
+
+def cpu_seconds(pid):
+    """utime + stime of the whole process (all its threads), in seconds."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def run_nanos(pid, main_thread_only=False):
+    """Time on a CPU to the nanosecond, summed over the live threads."""
+    tasks = [str(pid)] if main_thread_only else os.listdir(f"/proc/{pid}/task")
+    total = 0
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def peak_resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def frame_starts(times):
+    """The first timestamp of every burst of output."""
+    starts = []
+    last = None
+    for t in times:
+        if last is None or t - last > FRAME_GAP:
+            starts.append(t)
+        last = t
+    return starts
+
+
+class Figures:
+    def __init__(self, title):
+        self.title = title
+        self.rows = []
+        self.notes = []
+
+    def add(self, name, value, goal=None, met=None):
+        self.rows.append((name, value, goal, met))
+
+    def note(self, text):
+        self.notes.append(text)
+
+    def print(self):
+        print(f"== {self.title} ==")
+        for name, value, goal, met in self.rows:
+            verdict = "" if met is None else ("ok" if met else "MISSED")
+            goal_text = f"(goal {goal})" if goal else ""
+            print(f"  {name:<40} {value:<34} {goal_text:<22} {verdict}".rstrip())
+        for text in self.notes:
+            print(f"  note: {text}")
+        print(flush=True)
+
+    def missed(self):
+        return any(met is False for _, _, _, met in self.rows)
+
+
+def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count):
+    """CPU over wall and the overheads from the start times of consecutive quarter-steps."""
+    overheads = [(b - a - QUARTER_STEP) * 1000 for a, b in zip(steps, steps[1:])]
+    ratio = cpu / wall
+    figures.add(f"CPU / wall over {len(overheads)} quarter-steps", f"{ratio:.4f}",
+                "<= 0.01", ratio <= 0.01)
+    figures.add("  same, from schedstat (ns)", f"{precise_cpu / wall:.5f}",
+                None, None)
+    figures.add("  threads during the workout", str(thread_count))
+    median = statistics.median(overheads)
+    figures.add("quarter-step overhead, median", f"{median:.3f} ms", "<= 1 ms", median <= 1.0)
+    figures.add("quarter-step overhead, max", f"{max(overheads):.3f} ms")
+    return overheads
+
+
+def add_escape_figures(figures, samples):
+    """samples: (esc to summary shown, main-thread CPU spent on it), in seconds."""
+    latencies = [s[0] * 1000 for s in samples]
+    works = [s[1] * 1000 for s in samples]
+    beyond = [l - w for l, w in zip(latencies, works)]
+    figures.add("Esc to summary shown (each)", ", ".join(f"{l:.1f}" for l in latencies) + " ms")
+    figures.add("  redraw work (main-thread CPU)", ", ".join(f"{w:.1f}" for w in works) + " ms")
+    worst = max(beyond)
+    figures.add("  beyond the redraw, worst", f"{worst:.1f} ms", "<= 20 ms", worst <= 20.0)
+
+
+def add_start_and_memory(figures, title_seconds, peak_kb, limit_mb):
+    ms = title_seconds * 1000
+    figures.add("start to title screen", f"{ms:.1f} ms", "<= 100 ms", ms <= 100.0)
+    mb = peak_kb / 1024
+    figures.add("peak resident memory (VmHWM)", f"{mb:.1f} MB", f"<= {limit_mb} MB", mb <= limit_mb)

@@ -1,0 +1,49 @@
+#include "bench/quarter_step_scene.h"
+#include "bench/play_folder.h"
+#include "console/console.h"
+#include "console/graphics_screen.h"
+#include "screens/workout_screen.h"
+#include "workout/distance.h"
+#include "workout/phase_panel.h"
+
+namespace {
+constexpr float CourseY = 4;
+
+const RiderFrame& frame(const QuarterStepScene& scene, int number) {
+  return scene.frames[static_cast<std::size_t>(number - 1)];
+}
+
+void put(const QuarterStepScene& scene, double x, int number) {
+  GraphicsScreen::putImage(static_cast<float>(x), CourseY, imageOf(frame(scene, number)),
+                           PutMode::Xor);
+}
+} // namespace
+
+namespace QuarterStep {
+void setUp(QuarterStepScene& scene) {
+  PlayFolder::enter();
+  loadRiderFrames(scene.frames[0], scene.frames[1], scene.frames[2], scene.frames[3], 500);
+  drawWorkoutScreen(42, 610, scene.plan.minutes, scene.frames);
+  scene.courseX = 0.0;
+  scene.stepDx = 568.0 / (120 * (scene.plan.minutes + 8));
+  scene.elapsedSeconds = 0.0f;
+  scene.q = 1;
+}
+
+void draw(QuarterStepScene& scene) {
+  const int erased = scene.q == 1 ? 4 : scene.q - 1;
+  put(scene, scene.courseX, erased);
+  scene.courseX += scene.stepDx;
+  scene.elapsedSeconds += 0.5f;
+  const float meters = distanceMeters(scene.plan.speed, scene.elapsedSeconds);
+  put(scene, scene.courseX, scene.q);
+  showPhasePanel(15, 2, "WARM-UP", scene.plan.speed, scene.elapsedSeconds, meters);
+  if (scene.q == 4 && scene.courseX + scene.stepDx > 568.0) {
+    put(scene, scene.courseX, 4);
+    put(scene, 0.0, 4);
+    scene.courseX = 0.0;
+    scene.elapsedSeconds = 0.0f;
+  }
+  scene.q = scene.q % 4 + 1;
+}
+} // namespace QuarterStep

@@ -1,0 +1,209 @@
+// The terminal backend in a real pseudo-terminal: a child process runs it, the test plays
+// the terminal on the master side.
+#include "console/backends/terminal/terminal_backend.h"
+#include "console/backends/terminal/terminal_output.h"
+#include "console/host_clock.h"
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+void show(Screen& screen, int row, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    screen.cell(row, static_cast<int>(i) + 1).ch = static_cast<std::uint8_t>(text[i]);
+  ++screen.version;
+}
+
+// Shows READY, then one row per event: K<code>, X<scan in hex> or BREAK. 'q' ends
+// normally; 'x' crashes.
+[[noreturn]] void runChild() {
+  rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  auto backend = makeTerminalBackend();
+  if (!backend)
+    ::_exit(3);
+  auto screen = std::make_unique<Screen>();
+  show(*screen, 1, "READY");
+  backend->present(*screen);
+  for (int row = 2;; row = row < 25 ? row + 1 : 2) {
+    std::optional<InputEvent> event = backend->nextEvent(std::nullopt);
+    if (!event)
+      ::_exit(4);
+    char text[16] = "BREAK";
+    if (event->kind == InputEvent::Kind::Key) {
+      if (event->key.code == 'q') {
+        backend->restore();
+        ::_exit(0);
+      }
+      if (event->key.code == 'x')
+        *static_cast<volatile int*>(nullptr) = 1;
+      if (event->key.code != 0)
+        std::snprintf(text, sizeof text, "K%d", event->key.code);
+      else
+        std::snprintf(text, sizeof text, "X%02X", event->key.scan);
+    }
+    show(*screen, row, std::string(text) + "/");
+    backend->present(*screen);
+  }
+}
+
+struct Child {
+  pid_t pid = -1;
+  int master = -1;
+  std::string output;
+
+  Child(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    pid = ::forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0)
+      runChild();
+  }
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0)
+      ::close(master);
+  }
+
+  // Reads what the child shows until `needle` appears (true) or it ends or 10 s pass.
+  bool readUntil(const std::string& needle) {
+    Nanos until = HostClock::monotonicNow() + 10 * NanosPerSecond;
+    while (output.find(needle) == std::string::npos) {
+      Nanos left = until - HostClock::monotonicNow();
+      if (left <= 0)
+        return false;
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0)
+        continue;
+      char bytes[4096];
+      ssize_t n = ::read(master, bytes, sizeof bytes);
+      if (n <= 0)
+        return false;
+      output.append(bytes, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  void readToEnd() { readUntil(std::string(1, '\0') + "never shown"); }
+
+  int status() {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+    return status;
+  }
+
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  bool raw() {
+    termios t{};
+    ::tcgetattr(master, &t);
+    return !(t.c_lflag & (ECHO | ICANON | ISIG));
+  }
+  bool cooked() {
+    termios t{};
+    ::tcgetattr(master, &t);
+    return (t.c_lflag & ECHO) && (t.c_lflag & ICANON) && (t.c_lflag & ISIG);
+  }
+  bool endsRestored() const {
+    std::string_view restore = TerminalOutput::restoreSequence();
+    return output.size() >= restore.size() &&
+           output.compare(output.size() - restore.size(), restore.size(), restore) == 0;
+  }
+};
+
+class TerminalSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalSignals, SignalRestoresTheTerminalAndEndsTheProgram) {
+  Child child(80, 25);
+  ASSERT_TRUE(child.readUntil("READY"));
+  EXPECT_TRUE(child.output.starts_with(TerminalOutput::enterSequence()));
+  EXPECT_TRUE(child.raw());
+  ::kill(child.pid, GetParam());
+  child.readToEnd();
+  int status = child.status();
+  EXPECT_TRUE(child.endsRestored());
+  EXPECT_TRUE(child.cooked());
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalSignals,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT));
+
+TEST(TerminalPty, KeysArriveDecodedAndTheEndRestores) {
+  Child child(80, 25);
+  ASSERT_TRUE(child.readUntil("READY"));
+  struct Typed {
+    std::string bytes, shown;
+  };
+  const Typed typed[] = {{"\x1b", "K27/"},        {"\x1b[1;5D", "X73/"}, {"\x03", "BREAK/"},
+                         {"\xc3\xa9", "K130/"},   {"\r", "K13/"},        {"\x1bOP", "X3B/"},
+                         {"\x13\x11\x1a", "K26/"}};
+  for (const Typed& t : typed) {
+    child.type(t.bytes);
+    EXPECT_TRUE(child.readUntil(t.shown)) << t.shown;
+  }
+  child.type("q");
+  child.readToEnd();
+  int status = child.status();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(child.endsRestored());
+  EXPECT_TRUE(child.cooked());
+}
+
+TEST(TerminalPty, CrashRestoresTheTerminal) {
+  Child child(80, 25);
+  ASSERT_TRUE(child.readUntil("READY"));
+  child.type("x");
+  child.readToEnd();
+  int status = child.status();
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(child.output.find(TerminalOutput::restoreSequence()), std::string::npos);
+  EXPECT_TRUE(child.cooked());
+}
+
+TEST(TerminalPty, SmallTerminalGetsAMessageUntilItGrows) {
+  Child child(60, 20);
+  ASSERT_TRUE(child.readUntil(
+      "RIDEOMETRICS needs a terminal of at least 80x25 characters; this one is 60x20."));
+  EXPECT_EQ(child.output.find("READY"), std::string::npos);
+  winsize size{};
+  size.ws_col = 100;
+  size.ws_row = 30;
+  ASSERT_EQ(::ioctl(child.master, TIOCSWINSZ, &size), 0);
+  EXPECT_TRUE(child.readUntil("READY"));
+}
+
+TEST(TerminalPty, NoTerminalBackendOnAPipe) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::_exit(makeTerminalBackend() == nullptr ? 0 : 1);
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+
+// The 80x25 screen as the bytes sent to the terminal draw it; enough of the ANSI
+// sequences to find texts, since the program skips cells that did not change.
+struct TerminalGrid {
+  std::array<std::array<char32_t, 80>, 25> cells{};
+  int row = 1;
+  int column = 1;
+  std::string unparsed; // a sequence or character cut between two reads
+};
+
+namespace TerminalGrids {
+void feed(TerminalGrid& grid, std::string_view bytes);
+std::string rowText(const TerminalGrid& grid, int row); // UTF-8, blanks as spaces
+bool shows(const TerminalGrid& grid, std::string_view text);
+} // namespace TerminalGrids
+
+// How the real program is started.
+struct PtyLaunch {
+  std::filesystem::path folder;         // its current directory
+  std::vector<std::string> environment; // NAME=value, over the inherited ones
+  bool inputFromNull = false;           // stdin /dev/null instead of the terminal
+  bool outputToPipes = false;           // stdout and stderr pipes instead of the terminal
+};
+
+struct PtyExit {
+  bool exited = false; // else ended by `signal`
+  int code = -1;
+  int signal = 0;
+};
+
+using Millis = std::chrono::milliseconds;
+inline constexpr Millis RoadWait{30000}; // a step of the road, with room for a loaded machine
+
+// The program in a pseudo-terminal of 80x25 with TERM=xterm-256color and no display;
+// killed when the session ends while it still runs.
+struct PtySession {
+  explicit PtySession(const PtyLaunch& launch);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void type(std::string_view keys);
+  // Waits for a text on the screen; false at the timeout.
+  bool waitForText(std::string_view text, Millis timeout = RoadWait);
+  // Waits for bytes in the terminal output after the last bytes found this way.
+  bool waitForBytes(std::string_view bytes, Millis timeout = RoadWait);
+  // Reads what comes for a while, so the program never blocks on a full terminal.
+  void pump(Millis duration);
+  void signal(int sig);
+  // Reads to the end of the output once the program has ended.
+  std::optional<PtyExit> waitEnd(Millis timeout = RoadWait);
+  // The terminal's modes as the program left them (or as they are now).
+  termios modes() const;
+
+  pid_t pid = -1;
+  int master = -1;
+  int outputPipe = -1;
+  int errorPipe = -1;
+  termios original{}; // before the program started
+  std::string output; // everything written to the terminal
+  std::string standardOutput, standardError; // when they are pipes
+  TerminalGrid grid;
+  std::size_t mark = 0;
+  std::optional<PtyExit> ended;
+
+private:
+  bool readFor(Millis timeout); // false once every stream is at its end
+  bool masterAtEnd_ = false;
+};
