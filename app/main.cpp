@@ -1,7 +1,7 @@
-#include <cstdio>
 #include "app/program.h"
 #include "console/backends/choose_backend.h"
 #include "console/fatal.h"
+#include <cstdio>
 
 int main() {
   auto backend = chooseBackend();

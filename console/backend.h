@@ -1,9 +1,9 @@
 #pragma once
-#include <optional>
 #include "console/key.h"
 #include "console/screen.h"
 #include "console/time_types.h"
 #include "console/tone.h"
+#include <optional>
 
 // The one interface between the console services and the outside world.
 class Backend {

@@ -1,8 +1,8 @@
 #include "console/clock.h"
-#include <cmath>
-#include <cstdio>
 #include "console/device_state.h"
 #include "console/keyboard.h"
+#include <cmath>
+#include <cstdio>
 
 namespace {
 // A clock tick is 65536 periods of the PC timer.
@@ -45,5 +45,7 @@ Deadline after(double seconds) {
   return Deadline{deviceState().backend->monotonicNow() + std::llround(seconds * 1e9)};
 }
 
-bool reached(Deadline deadline) { return deviceState().backend->monotonicNow() >= deadline.at; }
+bool reached(Deadline deadline) {
+  return deviceState().backend->monotonicNow() >= deadline.at;
+}
 } // namespace Clock

@@ -1,7 +1,7 @@
 #pragma once
+#include "console/time_types.h"
 #include <cstdint>
 #include <string>
-#include "console/time_types.h"
 
 namespace Clock {
 // Seconds since local midnight, to the hundredth.

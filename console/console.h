@@ -1,10 +1,10 @@
 #pragma once
+#include "console/clock.h"
+#include "console/where.h"
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include "console/clock.h"
-#include "console/where.h"
 
 enum class ClearScope { Whole, Graphics, Text };
 

@@ -7,7 +7,9 @@
 namespace {
 constexpr const char* IllegalFunctionCall = "Illegal function call";
 
-bool graphicsMode(const DeviceState& state) { return state.screen.mode == DisplayMode::Graphics; }
+bool graphicsMode(const DeviceState& state) {
+  return state.screen.mode == DisplayMode::Graphics;
+}
 
 void cursorToViewTop(DeviceState& state) {
   state.screen.cursorRow = state.viewTop;
@@ -98,15 +100,21 @@ void setTextViewport(int top, int bottom, Where where) {
   ScreenCells::touch(state);
 }
 
-void print(std::string_view text) { TextWriter::writeItem(text); }
+void print(std::string_view text) {
+  TextWriter::writeItem(text);
+}
 
 void printLine(std::string_view text) {
   TextWriter::writeItem(text);
   TextWriter::lineEnd();
 }
 
-void printNumber(std::int16_t value) { TextWriter::writeItem(formatNumber(value) + " "); }
-void printNumber(float value) { TextWriter::writeItem(formatNumber(value) + " "); }
+void printNumber(std::int16_t value) {
+  TextWriter::writeItem(formatNumber(value) + " ");
+}
+void printNumber(float value) {
+  TextWriter::writeItem(formatNumber(value) + " ");
+}
 void printNumberLine(std::int16_t value) {
   printNumber(value);
   TextWriter::lineEnd();
@@ -122,5 +130,7 @@ void spaces(std::int16_t count) {
   TextWriter::write(std::string(static_cast<std::size_t>(count % Screen::Columns), ' '));
 }
 
-void printGlyphs(std::string_view text) { TextWriter::writeItem(text, true); }
+void printGlyphs(std::string_view text) {
+  TextWriter::writeItem(text, true);
+}
 } // namespace Console

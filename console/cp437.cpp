@@ -78,7 +78,9 @@ const Table& table() {
 } // namespace
 
 namespace Cp437 {
-char32_t toUnicode(std::uint8_t code) { return table().unicode[code]; }
+char32_t toUnicode(std::uint8_t code) {
+  return table().unicode[code];
+}
 
 std::optional<std::uint8_t> fromUnicode(char32_t c) {
   if (c == U' ')
@@ -89,7 +91,9 @@ std::optional<std::uint8_t> fromUnicode(char32_t c) {
   return found->second;
 }
 
-std::string_view utf8(std::uint8_t code) { return table().utf8[code]; }
+std::string_view utf8(std::uint8_t code) {
+  return table().utf8[code];
+}
 
 std::string toUtf8(std::string_view codes) {
   std::string out;

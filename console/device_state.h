@@ -1,10 +1,10 @@
 #pragma once
-#include <cstdint>
-#include <deque>
 #include "console/backend.h"
 #include "console/key.h"
 #include "console/screen.h"
 #include "console/tone_queue.h"
+#include <cstdint>
+#include <deque>
 
 // The state behind the console services; one per run, reset when a backend is attached.
 struct GraphicsViewport {
@@ -20,8 +20,8 @@ struct DeviceState {
   int foreground = 7;
   int background = 0;
   GraphicsViewport viewport;
-  std::deque<Key> keys;          // the keyboard buffer
-  std::uint64_t keyPresses = 0;  // every press seen, modifiers alone included
+  std::deque<Key> keys;         // the keyboard buffer
+  std::uint64_t keyPresses = 0; // every press seen, modifiers alone included
   ToneQueue tones;
 };
 

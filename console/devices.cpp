@@ -15,8 +15,14 @@ void start(Backend& backend) {
   state.backend = &backend;
 }
 
-void stop() { deviceState().backend = nullptr; }
+void stop() {
+  deviceState().backend = nullptr;
+}
 
-Backend& backend() { return *deviceState().backend; }
-Screen& screen() { return deviceState().screen; }
+Backend& backend() {
+  return *deviceState().backend;
+}
+Screen& screen() {
+  return deviceState().screen;
+}
 } // namespace Devices

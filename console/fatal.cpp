@@ -1,13 +1,13 @@
 #include "console/fatal.h"
-#include <cstdint>
-#include <cstdio>
-#include <string_view>
 #include "console/clock.h"
 #include "console/device_state.h"
 #include "console/files.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
 #include "console/text_writer.h"
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 std::string reportLine;
@@ -54,7 +54,9 @@ void closeAndWait() {
 }
 } // namespace
 
-void fail(std::string message, Where where) { throw FatalError{std::move(message), where}; }
+void fail(std::string message, Where where) {
+  throw FatalError{std::move(message), where};
+}
 
 std::string addressOf(Where where) {
   std::string_view file = where.file_name();
@@ -94,4 +96,6 @@ int normalEnd() {
   return 0;
 }
 
-const std::string& lastReport() { return reportLine; }
+const std::string& lastReport() {
+  return reportLine;
+}

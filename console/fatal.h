@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include "console/where.h"
+#include <string>
 
 // A failure of a device or file operation, or an argument out of range.
 struct FatalError {

@@ -1,9 +1,9 @@
 #include "console/font.h"
+#include "console/fatal.h"
 #include <array>
 #include <string>
 #include <vector>
 #include <zlib.h>
-#include "console/fatal.h"
 
 namespace {
 constexpr const char* FontFolder = "/usr/share/consolefonts/";
@@ -33,8 +33,8 @@ std::vector<std::uint8_t> psfGlyphs(const std::string& name, int height) {
 
 // The code page 865 and 850 fonts share code page 437's layout but for these cells.
 struct Patch {
-  std::uint8_t code;     // in code page 437
-  std::uint8_t cp850At;  // the same glyph in the code page 850 font
+  std::uint8_t code;    // in code page 437
+  std::uint8_t cp850At; // the same glyph in the code page 850 font
 };
 constexpr std::array<Patch, 3> Cp437Patches{{{0x9B, 0xBD}, {0x9D, 0xBE}, {0xAF, 0xAF}}};
 

@@ -1,15 +1,17 @@
 #include "console/graphics_screen.h"
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include "console/device_state.h"
 #include "console/fatal.h"
 #include "console/screen_cells.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 constexpr const char* IllegalFunctionCall = "Illegal function call";
 
-int nearest(float value) { return static_cast<int>(std::lround(value)); }
+int nearest(float value) {
+  return static_cast<int>(std::lround(value));
+}
 
 DeviceState& graphicsState(Where where) {
   DeviceState& state = deviceState();
@@ -18,7 +20,9 @@ DeviceState& graphicsState(Where where) {
   return state;
 }
 
-int origin(const GraphicsViewport& v, bool x) { return v.set ? (x ? v.left : v.top) : 0; }
+int origin(const GraphicsViewport& v, bool x) {
+  return v.set ? (x ? v.left : v.top) : 0;
+}
 
 void checkColour(int colour, Where where) {
   if (colour < 0 || colour > 15)
@@ -88,7 +92,8 @@ void line(float fx1, float fy1, float fx2, float fy2, int colour, std::uint16_t 
   checkColour(colour, where);
   const GraphicsViewport& v = state.viewport;
   const int ox = origin(v, true), oy = origin(v, false);
-  int x1 = nearest(fx1) + ox, y1 = nearest(fy1) + oy, x2 = nearest(fx2) + ox, y2 = nearest(fy2) + oy;
+  int x1 = nearest(fx1) + ox, y1 = nearest(fy1) + oy, x2 = nearest(fx2) + ox,
+      y2 = nearest(fy2) + oy;
   if (x2 < x1) {
     std::swap(x1, x2);
     std::swap(y1, y2);

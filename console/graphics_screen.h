@@ -1,7 +1,7 @@
 #pragma once
+#include "console/where.h"
 #include <cstdint>
 #include <span>
-#include "console/where.h"
 
 enum class PutMode { Xor };
 

@@ -13,7 +13,12 @@ LocalDateTime localNow() {
   ::clock_gettime(CLOCK_REALTIME, &t);
   std::tm local{};
   ::localtime_r(&t.tv_sec, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,  local.tm_hour,
-          local.tm_min,         local.tm_sec,     static_cast<int>(t.tv_nsec / 10'000'000)};
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<int>(t.tv_nsec / 10'000'000)};
 }
 } // namespace HostClock

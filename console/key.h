@@ -10,9 +10,15 @@ struct Key {
 };
 
 namespace Keys {
-constexpr Key character(std::uint8_t code) { return Key{code, 0}; }
-constexpr Key extended(std::uint8_t scan) { return Key{0, scan}; }
-constexpr std::uint8_t ctrl(char letter) { return static_cast<std::uint8_t>(letter & 0x1F); }
+constexpr Key character(std::uint8_t code) {
+  return Key{code, 0};
+}
+constexpr Key extended(std::uint8_t scan) {
+  return Key{0, scan};
+}
+constexpr std::uint8_t ctrl(char letter) {
+  return static_cast<std::uint8_t>(letter & 0x1F);
+}
 
 constexpr Key Backspace = character(8);
 constexpr Key Tab = character(9);

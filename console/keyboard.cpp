@@ -47,5 +47,7 @@ std::optional<Key> take() {
   return key;
 }
 
-void discardAll() { deviceState().keys.clear(); }
+void discardAll() {
+  deviceState().keys.clear();
+}
 } // namespace Keyboard

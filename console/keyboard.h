@@ -1,7 +1,7 @@
 #pragma once
-#include <optional>
 #include "console/key.h"
 #include "console/time_types.h"
+#include <optional>
 
 // The keyboard buffer, fed from the backend. A break request is acted on wherever the
 // keyboard is looked at.

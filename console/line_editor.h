@@ -1,7 +1,7 @@
 #pragma once
+#include "console/key.h"
 #include <cstddef>
 #include <string>
-#include "console/key.h"
 
 // The line editor's state and key rules, apart from the screen.
 struct LineEditor {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include "console/console.h"
 #include "console/device_state.h"
 #include "console/entry_items.h"
@@ -8,6 +7,7 @@
 #include "console/screen_cells.h"
 #include "console/speaker.h"
 #include "console/text_writer.h"
+#include <algorithm>
 
 namespace {
 // The edited line as it stands on the screen, from the cell where the entry began.
@@ -125,7 +125,8 @@ std::string inputText(std::string_view prompt, bool questionMark) {
 
 std::int16_t inputInteger(std::string_view prompt, bool questionMark) {
   for (;;) {
-    const EntryItems::IntegerItem item = EntryItems::integerItem(promptAndRead(prompt, questionMark));
+    const EntryItems::IntegerItem item =
+        EntryItems::integerItem(promptAndRead(prompt, questionMark));
     if (item.status == EntryItems::NumberStatus::Ok)
       return item.value;
     redo(item.status == EntryItems::NumberStatus::Overflow);

@@ -20,7 +20,7 @@ struct OpenNumberFile {
 };
 OpenNumberFile file;
 
-std::string readAll(int descriptor, const std::string &path, Where where) {
+std::string readAll(int descriptor, const std::string& path, Where where) {
   std::string bytes;
   char chunk[8192];
   for (;;) {

@@ -46,7 +46,7 @@ Decimal roundedDigits(double magnitude) {
   return {digits, exponent + 1};
 }
 
-std::string exponentForm(const Decimal &number) {
+std::string exponentForm(const Decimal& number) {
   std::string text{number.digits[0]};
   if (number.digits.size() > 1) {
     text += '.';
@@ -58,7 +58,7 @@ std::string exponentForm(const Decimal &number) {
   return text + (power.size() < 2 ? "0" : "") + power;
 }
 
-std::string plainForm(const Decimal &number) {
+std::string plainForm(const Decimal& number) {
   int k = static_cast<int>(number.digits.size());
   int n = number.pointAt;
   if (n <= 0) {

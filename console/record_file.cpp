@@ -25,7 +25,7 @@ OpenRecordFile file;
 constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 constexpr int MaxRecordLength = 32767;
 
-int openOrCreate(const std::string &name, bool &created) {
+int openOrCreate(const std::string& name, bool& created) {
   created = false;
   int descriptor = ::open(name.c_str(), OpenFlags);
   if (descriptor < 0 && errno == ENOENT) {
@@ -44,7 +44,7 @@ int syncWithRetry(int descriptor) {
 }
 
 // A new file's name is only safe on the device once its folder is.
-void syncFolderOf(const std::string &name) {
+void syncFolderOf(const std::string& name) {
   std::filesystem::path folder = std::filesystem::path(name).parent_path();
   if (folder.empty()) {
     folder = ".";

@@ -5,10 +5,10 @@
 enum class DisplayMode : std::uint8_t { Text, Graphics };
 
 struct Cell {
-  std::uint8_t ch = ' ';  // code page 437 character code
-  std::uint8_t fg = 7;    // text mode 0 to 31 (16 to 31 blink), graphics mode 0 to 15
-  std::uint8_t bg = 0;    // text mode 0 to 7; unused in the graphics mode
-  bool graphic = false;   // graphics mode: pixels were drawn over it after its last character
+  std::uint8_t ch = ' '; // code page 437 character code
+  std::uint8_t fg = 7;   // text mode 0 to 31 (16 to 31 blink), graphics mode 0 to 15
+  std::uint8_t bg = 0;   // text mode 0 to 7; unused in the graphics mode
+  bool graphic = false;  // graphics mode: pixels were drawn over it after its last character
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -1,7 +1,7 @@
 #include "console/screen_cells.h"
+#include "console/font.h"
 #include <algorithm>
 #include <cstring>
-#include "console/font.h"
 
 namespace ScreenCells {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include "console/device_state.h"
+#include <cstdint>
 
 // Cells and their pixels as the console services change them, in either display mode.
 namespace ScreenCells {
@@ -13,5 +13,7 @@ void scrollUp(DeviceState& state, int top, int bottom);
 // Marks the cells over a pixel rectangle as holding graphics.
 void markGraphic(DeviceState& state, int left, int top, int right, int bottom);
 // Records that the screen changed, for the backends.
-inline void touch(DeviceState& state) { ++state.screen.version; }
+inline void touch(DeviceState& state) {
+  ++state.screen.version;
+}
 } // namespace ScreenCells

@@ -1,8 +1,8 @@
 #include "console/speaker.h"
-#include <cmath>
 #include "console/device_state.h"
 #include "console/fatal.h"
 #include "console/keyboard.h"
+#include <cmath>
 
 namespace {
 constexpr int BeepHz = 800;

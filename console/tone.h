@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include "console/time_types.h"
+#include <cstdint>
 
 // The PC timer's input clock: tone lengths and frequencies are counted in it.
 constexpr std::int64_t TimerHz = 1193180;
@@ -14,11 +14,11 @@ constexpr Nanos stepsToNanos(std::int64_t steps) {
 
 // One tone on the speaker's timeline.
 struct ScheduledTone {
-  int requestedHz = 0;     // as asked for, 37 to 32767
-  double producedHz = 0;   // 1193180 / floor(1193180 / requestedHz)
-  bool audible = true;     // false for frequencies from 20000 Hz up: a silent pause
-  Nanos start = 0;         // monotonic start
-  std::int64_t steps = 0;  // length in steps
+  int requestedHz = 0;    // as asked for, 37 to 32767
+  double producedHz = 0;  // 1193180 / floor(1193180 / requestedHz)
+  bool audible = true;    // false for frequencies from 20000 Hz up: a silent pause
+  Nanos start = 0;        // monotonic start
+  std::int64_t steps = 0; // length in steps
   Nanos end() const { return start + stepsToNanos(steps); }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 #include "console/tone.h"
+#include <vector>
 
 // The tones sounding and waiting, back to back on the monotonic clock.
 struct ToneQueue {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 namespace {
-void discardLog(void *, int, SDL_LogPriority, const char *) {}
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
-bool isSet(const char *name) {
-  const char *value = std::getenv(name);
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
   return value && *value;
 }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
 #include "console/clock.h"
 #include "console/console.h"
 #include "tests/support/headless_run.h"
+#include <gtest/gtest.h>
 
 namespace {
 constexpr Nanos tick = (65536 * NanosPerSecond + TimerHz / 2) / TimerHz;

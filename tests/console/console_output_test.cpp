@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
 #include "tests/support/headless_run.h"
+#include <gtest/gtest.h>
 
 namespace {
 struct ConsoleOutput : ::testing::Test {
@@ -12,7 +12,9 @@ struct ConsoleOutput : ::testing::Test {
   std::pair<int, int> cursor() { return {screen().cursorRow, screen().cursorColumn}; }
 };
 
-std::string padded(std::string text) { return text + std::string(80 - text.size(), ' '); }
+std::string padded(std::string text) {
+  return text + std::string(80 - text.size(), ' ');
+}
 
 TEST_F(ConsoleOutput, NumberIsFollowedByOneSpaceAndALineEnd) {
   Console::print("CURRENT AGE: ");
@@ -144,23 +146,23 @@ TEST_P(ConsoleArguments, AreIllegalFunctionCalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConsoleArguments,
-    ::testing::Values(
-        IllegalCall{"row0", [] { Console::locate(0); }},
-        IllegalCall{"aboveViewport", [] { Console::locate(9); }},
-        IllegalCall{"column0", [] { Console::locate(std::nullopt, 0); }},
-        IllegalCall{"column81", [] { Console::locate(std::nullopt, 81); }},
-        IllegalCall{"row26", [] { Console::locate(26); }},
-        IllegalCall{"noColours", [] { Console::setColors(std::nullopt, std::nullopt); }},
-        IllegalCall{"foreground32", [] { Console::setColors(32); }},
-        IllegalCall{"background16", [] { Console::setColors(std::nullopt, 16); }},
-        IllegalCall{"graphicsForeground16",
-                    [] {
-                      GraphicsScreen::enter();
-                      Console::setColors(16);
-                    }},
-        IllegalCall{"viewportReversed", [] { Console::setTextViewport(12, 11); }},
-        IllegalCall{"viewport26", [] { Console::setTextViewport(1, 26); }},
-        IllegalCall{"badScope", [] { Console::clear(static_cast<ClearScope>(7)); }}),
+    ::testing::Values(IllegalCall{"row0", [] { Console::locate(0); }},
+                      IllegalCall{"aboveViewport", [] { Console::locate(9); }},
+                      IllegalCall{"column0", [] { Console::locate(std::nullopt, 0); }},
+                      IllegalCall{"column81", [] { Console::locate(std::nullopt, 81); }},
+                      IllegalCall{"row26", [] { Console::locate(26); }},
+                      IllegalCall{"noColours",
+                                  [] { Console::setColors(std::nullopt, std::nullopt); }},
+                      IllegalCall{"foreground32", [] { Console::setColors(32); }},
+                      IllegalCall{"background16", [] { Console::setColors(std::nullopt, 16); }},
+                      IllegalCall{"graphicsForeground16",
+                                  [] {
+                                    GraphicsScreen::enter();
+                                    Console::setColors(16);
+                                  }},
+                      IllegalCall{"viewportReversed", [] { Console::setTextViewport(12, 11); }},
+                      IllegalCall{"viewport26", [] { Console::setTextViewport(1, 26); }},
+                      IllegalCall{"badScope", [] { Console::clear(static_cast<ClearScope>(7)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleLocate, Row25IsAllowedOutsideTheViewportAndOmittedCoordinatesStay) {

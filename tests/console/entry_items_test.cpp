@@ -30,7 +30,7 @@ TEST(TextItemTest, Splitting) {
       {"abc\t", "abc\t"},
       {"John Smith", "John Smith"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(EntryItems::textItem(c.entry), c.item) << "entry [" << c.entry << "]";
   }
 }
@@ -98,7 +98,7 @@ TEST(IntegerItemTest, Splitting) {
       {".", NumberStatus::Unacceptable, 0},
       {"E5", NumberStatus::Unacceptable, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EntryItems::IntegerItem item = EntryItems::integerItem(c.entry);
     EXPECT_EQ(item.status, c.status) << "entry [" << c.entry << "]";
     EXPECT_EQ(item.value, c.value) << "entry [" << c.entry << "]";
@@ -134,7 +134,7 @@ TEST(ToInteger16Test, RoundsHalvesToEvenWithinSixteenBits) {
       {1e10, std::nullopt},
       {-1e10, std::nullopt},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(EntryItems::toInteger16(c.value), c.rounded) << c.value;
   }
 }

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-#include <regex>
 #include "console/console.h"
 #include "console/fatal.h"
 #include "tests/support/headless_run.h"
+#include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 TEST(FatalReport, LineAndKeyWait) {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <vector>
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
 #include "tests/support/headless_run.h"
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 struct GraphicsPage : ::testing::Test {
@@ -24,7 +24,8 @@ std::string failureOf(void (*call)()) {
 // A w x h block with every pixel of the given value.
 std::vector<std::int16_t> solidImage(int w, int h, int value) {
   const int b = (w + 7) / 8;
-  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(w), 0, static_cast<std::uint8_t>(h), 0};
+  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(w), 0, static_cast<std::uint8_t>(h),
+                                     0};
   for (int j = 0; j < h; ++j)
     for (int plane = 0; plane < 4; ++plane)
       for (int k = 0; k < b; ++k) {

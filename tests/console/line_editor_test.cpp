@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include "console/line_editor.h"
+#include <gtest/gtest.h>
 
 namespace {
 struct EditCase {
@@ -9,7 +9,9 @@ struct EditCase {
   std::size_t cursor;
 };
 
-Key c(char code) { return Keys::character(static_cast<std::uint8_t>(code)); }
+Key c(char code) {
+  return Keys::character(static_cast<std::uint8_t>(code));
+}
 std::vector<Key> typed(std::string_view s) {
   std::vector<Key> keys;
   for (char ch : s)
@@ -41,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Xabc", 1},
         EditCase{"ctrlRToggles", typed("abc") + std::vector{Home, c(18)} + typed("X"), "Xabc", 1},
         EditCase{"backspace", typed("abc") + std::vector{Keys::Backspace}, "ab", 2},
-        EditCase{"backspaceAtStartDeletesUnder",
-                 typed("abc") + std::vector{Home, Keys::Backspace}, "bc", 0},
+        EditCase{"backspaceAtStartDeletesUnder", typed("abc") + std::vector{Home, Keys::Backspace},
+                 "bc", 0},
         EditCase{"delete", typed("abc") + std::vector{Left, Keys::Delete}, "ab", 2},
         EditCase{"escapeErases", typed("abc") + std::vector{Keys::Escape}, "", 0},
         EditCase{"ctrlUErases", typed("abc") + std::vector{c(21)}, "", 0},
@@ -54,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ctrlKN", typed("abc") + std::vector{c(11)} + std::vector{c(14)}, "abc", 3},
         EditCase{"wordLeft", typed("one two three") + std::vector{Keys::CtrlLeft}, "one two three",
                  8},
-        EditCase{"wordLeftTwice", typed("one two three") + std::vector{c(2), c(2)},
-                 "one two three", 4},
+        EditCase{"wordLeftTwice", typed("one two three") + std::vector{c(2), c(2)}, "one two three",
+                 4},
         EditCase{"wordRight", typed("one two three") + std::vector{Home, Keys::CtrlRight},
                  "one two three", 4},
         EditCase{"ctrlF", typed("one two") + std::vector{Home, c(6), c(6)}, "one two", 7},
         EditCase{"tab", typed("ab") + std::vector{Keys::Tab}, "ab      ", 8},
-        EditCase{"tabOnBoundary", typed("abcdefgh") + std::vector{Keys::Tab},
-                 "abcdefgh        ", 16},
+        EditCase{"tabOnBoundary", typed("abcdefgh") + std::vector{Keys::Tab}, "abcdefgh        ",
+                 16},
         EditCase{"storedControls", std::vector{c(1), c(26)}, "\x01\x1a", 2},
         EditCase{"ctrlJNothing", typed("a") + std::vector{c(10)}, "a", 1},
         EditCase{"upOnlyBeeps", typed("a") + std::vector{Keys::Up, Keys::CtrlHome}, "a", 1}),

@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
 #include "console/console.h"
 #include "console/fatal.h"
 #include "tests/support/headless_run.h"
+#include <gtest/gtest.h>
 
 namespace {
-std::string padded(std::string text) { return text + std::string(80 - text.size(), ' '); }
+std::string padded(std::string text) {
+  return text + std::string(80 - text.size(), ' ');
+}
 
 TEST(LineEntry, TextPromptWithQuestionMarkAndEcho) {
   HeadlessRun run;

@@ -18,7 +18,7 @@ namespace {
 struct Reading {
   std::vector<std::int16_t> values;
   ScanStatus end = ScanStatus::PastEnd;
-  bool operator==(const Reading &) const = default;
+  bool operator==(const Reading&) const = default;
 };
 
 Reading readAll(std::string_view bytes) {
@@ -86,7 +86,7 @@ TEST(NumberItemsTest, Items) {
       {"5\n", {{5}, Past}},
       {"\r\n", {{0}, Past}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(readAll(c.bytes), c.reading) << "bytes [" << shown(c.bytes) << "]";
   }
 }
@@ -100,7 +100,7 @@ TEST(NumberItemsTest, PastTheEndStaysPastTheEnd) {
 template <typename Operation> std::string fatalMessage(Operation operation) {
   try {
     operation();
-  } catch (const FatalError &error) {
+  } catch (const FatalError& error) {
     return error.message;
   }
   return "no failure";
@@ -112,7 +112,7 @@ protected:
   TestPaths::InFolder inside{folder};
   ~NumberFileTest() override { Files::closeAll(); }
 
-  static void writeFile(const std::string &bytes) {
+  static void writeFile(const std::string& bytes) {
     std::ofstream("numbers.txt", std::ios::binary) << bytes;
   }
 };

@@ -6,20 +6,20 @@
 namespace {
 struct IntegerCase {
   std::int16_t value;
-  const char *text;
+  const char* text;
 };
 TEST(FormatNumberTest, Integers) {
   const IntegerCase cases[] = {{0, " 0"},          {15, " 15"},        {-3, "-3"},
                                {-7, "-7"},         {45, " 45"},        {32767, " 32767"},
                                {-32768, "-32768"}, {-32767, "-32767"}, {10000, " 10000"}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
   }
 }
 
 struct SingleCase {
   float value;
-  const char *text;
+  const char* text;
 };
 TEST(FormatNumberTest, Singles) {
   const SingleCase cases[] = {
@@ -62,7 +62,7 @@ TEST(FormatNumberTest, Singles) {
       {12345665.0f, " 1.234567E+07"},
       {12345675.0f, " 1.234568E+07"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(formatNumber(c.value), c.text) << "value " << c.value;
   }
 }

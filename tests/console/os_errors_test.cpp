@@ -7,7 +7,7 @@
 namespace {
 struct ErrorCase {
   int error;
-  const char *message;
+  const char* message;
 };
 TEST(OsErrorsTest, Messages) {
   const ErrorCase cases[] = {
@@ -34,7 +34,7 @@ TEST(OsErrorsTest, Messages) {
       {ENOMEDIUM, "Disk not ready"},
 #endif
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(OsErrors::messageFor(c.error, "spinlog.dat"), c.message) << "errno " << c.error;
   }
 }

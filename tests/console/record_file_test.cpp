@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int Length = 74;
 
-std::string fileBytes(const fs::path &path) {
+std::string fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeBytes(const fs::path &path, const std::string &bytes) {
+void writeBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> filled(std::uint8_t byte) {
 template <typename Operation> std::string fatalMessage(Operation operation) {
   try {
     operation();
-  } catch (const FatalError &error) {
+  } catch (const FatalError& error) {
     return error.message;
   }
   return "no failure";
@@ -106,7 +106,7 @@ TEST_F(RecordFileTest, TheFailureNamesTheCallersPlace) {
   try {
     RecordFile::read(0, here);
     FAIL() << "no failure";
-  } catch (const FatalError &error) {
+  } catch (const FatalError& error) {
     EXPECT_EQ(error.where.line(), here.line());
     EXPECT_STREQ(error.where.file_name(), here.file_name());
   }

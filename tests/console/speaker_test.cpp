@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
 #include "console/fatal.h"
 #include "console/speaker.h"
 #include "console/tone_queue.h"
 #include "tests/support/headless_run.h"
+#include <gtest/gtest.h>
 
 namespace {
 constexpr Nanos step = stepsToNanos(1);
 
 TEST(ToneLength, TicksBecomeSteps) {
-  const std::pair<double, std::int64_t> table[] = {
-      {1, 33}, {10, 330}, {0.3, 10}, {0.01, 0}, {0.02, 0}, {0.03, 1}, {3000, 65535}};
+  const std::pair<double, std::int64_t> table[] = {{1, 33},   {10, 330}, {0.3, 10},    {0.01, 0},
+                                                   {0.02, 0}, {0.03, 1}, {3000, 65535}};
   for (auto [ticks, steps] : table)
     EXPECT_EQ(ToneQueueRules::stepsFor(ticks), steps) << ticks;
 }

@@ -38,7 +38,7 @@ TEST(Word16Test, LowByteFirstAndSigned) {
   const WordCase cases[] = {{0, {0, 0}},        {12, {12, 0}},      {256, {0, 1}},
                             {-1, {0xFF, 0xFF}}, {-2, {0xFE, 0xFF}}, {32767, {0xFF, 0x7F}},
                             {-32768, {0, 0x80}}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     std::array<std::uint8_t, 2> bytes{};
     Word16::store(bytes, c.value);
     EXPECT_EQ(bytes, c.bytes) << c.value;

@@ -1,12 +1,12 @@
 #pragma once
+#include "app/program.h"
+#include "console/backends/headless/headless_backend.h"
+#include "tests/support/test_paths.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-#include "app/program.h"
-#include "console/backends/headless/headless_backend.h"
-#include "tests/support/test_paths.h"
 
 // The whole program on the headless backend, in a fresh folder holding our picture file.
 struct ProgramRun {
@@ -34,7 +34,8 @@ struct ProgramRun {
   }
   void writeProfileBytes(const std::vector<unsigned char>& bytes) const {
     std::ofstream out(folder / "spinlog.dat", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   std::filesystem::path folder;

@@ -1,10 +1,12 @@
+#include "tests/e2e/program_run.h"
 #include <gtest/gtest.h>
 #include <regex>
-#include "tests/e2e/program_run.h"
 
 namespace {
 // Start-up up to the rider choice: the warning's Enter, then slot `slot`.
-void startAndChoose(HeadlessBackend& b, const std::string& slot) { b.type("\r" + slot + "\r"); }
+void startAndChoose(HeadlessBackend& b, const std::string& slot) {
+  b.type("\r" + slot + "\r");
+}
 
 bool rowHas(const HeadlessBackend& b, int row, const std::string& text) {
   return b.row(row).find(text) != std::string::npos;
@@ -28,7 +30,8 @@ TEST(Program, TitleWarningChoiceAndExit) {
 
 TEST(Program, TheRoadOfOneWorkout) {
   ProgramRun p("road");
-  p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026", {"12-20-2026", "12-18-2026", "12-16-2026", "12-14-2026"}));
+  p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026",
+                                  {"12-20-2026", "12-18-2026", "12-16-2026", "12-14-2026"}));
   startAndChoose(p.backend, "1");
   p.backend.type("S\r");
   // Count-down about 17 s, then a 6-minute plan: 840 s of quarter-steps.
@@ -86,12 +89,12 @@ TEST(Program, KeyDuringTheTitleAnswersTheWarning) {
   // Title ended at 1 s; the warning took only its warble (2 x 251 tones of 10 steps), which
   // returns once its last tone is queued, a step before the one ahead of it ends.
   const Nanos warble = stepsToNanos(10 * 501 - 1);
-  EXPECT_NEAR(static_cast<double>(warningDone), static_cast<double>(NanosPerSecond + warble),
-              1e5);
+  EXPECT_NEAR(static_cast<double>(warningDone), static_cast<double>(NanosPerSecond + warble), 1e5);
 }
 
 TEST(Program, DecayIsStoredByEAndNotByC) {
-  const auto stale = riderRecord("Cy", 30, 5, "01-01-2026", {"12-01-2026", "11-30-2026", "11-29-2026", "11-28-2026"});
+  const auto stale = riderRecord("Cy", 30, 5, "01-01-2026",
+                                 {"12-01-2026", "11-30-2026", "11-29-2026", "11-28-2026"});
   {
     ProgramRun p("decayC");
     p.writeProfileBytes(stale);

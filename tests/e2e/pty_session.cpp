@@ -42,7 +42,9 @@ void put(TerminalGrid& g, char32_t c) {
   ++g.column;
 }
 
-int clamp(int value, int high) { return std::clamp(value, 1, high); }
+int clamp(int value, int high) {
+  return std::clamp(value, 1, high);
+}
 
 void control(TerminalGrid& g, std::string_view parameters, char final) {
   if (!parameters.empty() && parameters[0] == '?') {
@@ -73,11 +75,21 @@ void control(TerminalGrid& g, std::string_view parameters, char final) {
     g.row = clamp(arg(0, 1), Rows);
     g.column = clamp(arg(1, 1), Columns);
     break;
-  case 'A': g.row = clamp(g.row - arg(0, 1), Rows); break;
-  case 'B': g.row = clamp(g.row + arg(0, 1), Rows); break;
-  case 'C': g.column = clamp(g.column + arg(0, 1), Columns); break;
-  case 'D': g.column = clamp(g.column - arg(0, 1), Columns); break;
-  case 'G': g.column = clamp(arg(0, 1), Columns); break;
+  case 'A':
+    g.row = clamp(g.row - arg(0, 1), Rows);
+    break;
+  case 'B':
+    g.row = clamp(g.row + arg(0, 1), Rows);
+    break;
+  case 'C':
+    g.column = clamp(g.column + arg(0, 1), Columns);
+    break;
+  case 'D':
+    g.column = clamp(g.column - arg(0, 1), Columns);
+    break;
+  case 'G':
+    g.column = clamp(arg(0, 1), Columns);
+    break;
   case 'J':
     if (arg(0, 0) >= 2) {
       clearAll(g);
@@ -92,7 +104,8 @@ void control(TerminalGrid& g, std::string_view parameters, char final) {
     for (int c = arg(0, 0) == 0 ? g.column : 1; c <= Columns; ++c)
       g.cells[g.row - 1][c - 1] = 0;
     break;
-  default: break; // colours and the rest change no character
+  default:
+    break; // colours and the rest change no character
   }
 }
 
@@ -202,7 +215,9 @@ using Clock = std::chrono::steady_clock;
 // child inherits it (its end would then never reach us).
 std::mutex forking;
 
-std::string_view nameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+std::string_view nameOf(std::string_view entry) {
+  return entry.substr(0, entry.find('='));
+}
 
 std::vector<std::string> environmentFor(const PtyLaunch& launch) {
   std::vector<std::string> fixed = {"TERM=xterm-256color", "SDL_AUDIODRIVER=dummy"};
@@ -313,8 +328,8 @@ bool PtySession::readFor(Millis timeout) {
     int* fd;
     std::string* into;
   };
-  Stream streams[] = {{&master, &output}, {&outputPipe, &standardOutput},
-                      {&errorPipe, &standardError}};
+  Stream streams[] = {
+      {&master, &output}, {&outputPipe, &standardOutput}, {&errorPipe, &standardError}};
   pollfd fds[3];
   Stream* of[3];
   nfds_t count = 0;
@@ -356,18 +371,6 @@ bool PtySession::waitForText(std::string_view text, Millis timeout) {
   return true;
 }
 
-bool PtySession::waitForBytes(std::string_view bytes, Millis timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    if (std::size_t at = output.find(bytes, mark); at != std::string::npos) {
-      mark = at + bytes.size();
-      return true;
-    }
-    if (Clock::now() >= deadline || !readFor(std::min(left(deadline), Millis(100))))
-      return false;
-  }
-}
-
 void PtySession::pump(Millis duration) {
   const auto deadline = Clock::now() + duration;
   while (Clock::now() < deadline)
@@ -375,7 +378,9 @@ void PtySession::pump(Millis duration) {
       std::this_thread::sleep_until(deadline);
 }
 
-void PtySession::signal(int sig) { ::kill(pid, sig); }
+void PtySession::signal(int sig) {
+  ::kill(pid, sig);
+}
 
 std::optional<PtyExit> PtySession::waitEnd(Millis timeout) {
   const auto deadline = Clock::now() + timeout;

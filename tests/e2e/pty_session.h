@@ -52,8 +52,6 @@ struct PtySession {
   void type(std::string_view keys);
   // Waits for a text on the screen; false at the timeout.
   bool waitForText(std::string_view text, Millis timeout = RoadWait);
-  // Waits for bytes in the terminal output after the last bytes found this way.
-  bool waitForBytes(std::string_view bytes, Millis timeout = RoadWait);
   // Reads what comes for a while, so the program never blocks on a full terminal.
   void pump(Millis duration);
   void signal(int sig);
@@ -66,11 +64,10 @@ struct PtySession {
   int master = -1;
   int outputPipe = -1;
   int errorPipe = -1;
-  termios original{}; // before the program started
-  std::string output; // everything written to the terminal
+  termios original{};                        // before the program started
+  std::string output;                        // everything written to the terminal
   std::string standardOutput, standardError; // when they are pipes
   TerminalGrid grid;
-  std::size_t mark = 0;
   std::optional<PtyExit> ended;
 
 private:

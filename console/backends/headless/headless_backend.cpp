@@ -1,26 +1,42 @@
 #include "console/backends/headless/headless_backend.h"
-#include <cmath>
-#include <ctime>
 #include "console/cp437.h"
 #include "console/devices.h"
+#include <cmath>
+#include <ctime>
 
 HeadlessBackend::HeadlessBackend(LocalDateTime start, bool interactive)
     : start_(start), interactive_(interactive) {}
 
-void HeadlessBackend::script(InputEvent event) { script_.push_back({scriptTime_, event}); }
+void HeadlessBackend::script(InputEvent event) {
+  script_.push_back({scriptTime_, event});
+}
 
 void HeadlessBackend::type(std::string_view codes) {
   for (char c : codes)
     script({InputEvent::Kind::Key, Keys::character(static_cast<std::uint8_t>(c))});
 }
-void HeadlessBackend::press(Key key) { script({InputEvent::Kind::Key, key}); }
-void HeadlessBackend::pressBreak() { script({InputEvent::Kind::Break, {}}); }
-void HeadlessBackend::pressModifier() { script({InputEvent::Kind::ModifierPress, {}}); }
-void HeadlessBackend::closeWindow() { script({InputEvent::Kind::Quit, {}}); }
-void HeadlessBackend::at(double seconds) { scriptTime_ = std::llround(seconds * 1e9); }
-void HeadlessBackend::after(double seconds) { scriptTime_ += std::llround(seconds * 1e9); }
+void HeadlessBackend::press(Key key) {
+  script({InputEvent::Kind::Key, key});
+}
+void HeadlessBackend::pressBreak() {
+  script({InputEvent::Kind::Break, {}});
+}
+void HeadlessBackend::pressModifier() {
+  script({InputEvent::Kind::ModifierPress, {}});
+}
+void HeadlessBackend::closeWindow() {
+  script({InputEvent::Kind::Quit, {}});
+}
+void HeadlessBackend::at(double seconds) {
+  scriptTime_ = std::llround(seconds * 1e9);
+}
+void HeadlessBackend::after(double seconds) {
+  scriptTime_ += std::llround(seconds * 1e9);
+}
 
-const Screen& HeadlessBackend::screen() const { return Devices::screen(); }
+const Screen& HeadlessBackend::screen() const {
+  return Devices::screen();
+}
 
 std::string HeadlessBackend::row(int row) const {
   std::string out;
@@ -67,9 +83,18 @@ LocalDateTime HeadlessBackend::localNow() {
   const std::time_t t = ::timegm(&start) + static_cast<std::time_t>(sinceStart / NanosPerSecond);
   std::tm now{};
   ::gmtime_r(&t, &now);
-  return {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour,
-          now.tm_min,         now.tm_sec,     static_cast<int>(sinceStart % NanosPerSecond / 10'000'000)};
+  return {now.tm_year + 1900,
+          now.tm_mon + 1,
+          now.tm_mday,
+          now.tm_hour,
+          now.tm_min,
+          now.tm_sec,
+          static_cast<int>(sinceStart % NanosPerSecond / 10'000'000)};
 }
 
-void HeadlessBackend::scheduleTone(const ScheduledTone& tone) { tones_.push_back(tone); }
-void HeadlessBackend::silence(Nanos at) { silences_.push_back(at); }
+void HeadlessBackend::scheduleTone(const ScheduledTone& tone) {
+  tones_.push_back(tone);
+}
+void HeadlessBackend::silence(Nanos at) {
+  silences_.push_back(at);
+}

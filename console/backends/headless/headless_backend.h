@@ -1,10 +1,10 @@
 #pragma once
+#include "console/backend.h"
 #include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include "console/backend.h"
 
 // Scripted keys, a virtual clock that moves only while the program waits, and every
 // cell, pixel and tone kept for tests to look at.
@@ -28,8 +28,8 @@ public:
 
   // What the program showed and played.
   const Screen& screen() const;
-  std::string row(int row) const;   // 80 characters as UTF-8
-  std::string textDump() const;     // 25 rows, each followed by a line feed
+  std::string row(int row) const; // 80 characters as UTF-8
+  std::string textDump() const;   // 25 rows, each followed by a line feed
   const std::vector<ScheduledTone>& tones() const { return tones_; }
   const std::vector<Nanos>& silences() const { return silences_; }
   Nanos now() const { return now_; }

@@ -24,6 +24,6 @@ constexpr Rgb rgbOf(std::uint32_t argb) {
 
 namespace FrameRender {
 // Blinking foregrounds show steady; the cursor is an underline in its cell's colour.
-void render(const Screen &screen, Frame &frame);
-Frame render(const Screen &screen);
+void render(const Screen& screen, Frame& frame);
+Frame render(const Screen& screen);
 } // namespace FrameRender

@@ -112,10 +112,10 @@ std::optional<InputEvent> translate(SDL_Keycode sym, Uint16 mod) {
     return ctrl ? std::optional(breakEvent()) : std::nullopt;
 
   if (!(mod & KMOD_NUM))
-    for (const KeypadMovement &k : KeypadMovements)
+    for (const KeypadMovement& k : KeypadMovements)
       if (k.sym == sym)
         sym = k.as;
-  for (const Movement &m : Movements)
+  for (const Movement& m : Movements)
     if (m.sym == sym)
       return keyEvent(Keys::extended(ctrl ? m.ctrl : m.plain));
   if (int n = functionNumber(sym)) {

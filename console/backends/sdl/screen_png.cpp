@@ -6,13 +6,13 @@
 #include <zlib.h>
 
 namespace {
-void putWord(std::vector<std::uint8_t> &out, std::uint32_t value) {
+void putWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
     out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void putChunk(std::vector<std::uint8_t> &out, std::string_view type,
-              const std::vector<std::uint8_t> &data) {
+void putChunk(std::vector<std::uint8_t>& out, std::string_view type,
+              const std::vector<std::uint8_t>& data) {
   putWord(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type.begin(), type.end());
@@ -23,7 +23,7 @@ void putChunk(std::vector<std::uint8_t> &out, std::string_view type,
 }
 } // namespace
 
-std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint32_t> &argb) {
+std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint32_t>& argb) {
   std::vector<std::uint8_t> raw;
   raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * width));
   for (int y = 0; y < height; ++y) {
@@ -54,11 +54,11 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
   return png;
 }
 
-void writeScreenPng(const Screen &screen, const std::filesystem::path &path) {
+void writeScreenPng(const Screen& screen, const std::filesystem::path& path) {
   const Frame frame = FrameRender::render(screen);
   const std::vector<std::uint8_t> png = encodePng(Frame::Width, Frame::Height, frame.pixels);
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   out.close();
   if (!out)
     fail("Path/File access error", Where::current());

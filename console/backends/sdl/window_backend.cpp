@@ -1,4 +1,5 @@
 #include "console/backends/sdl/window_backend.h"
+#include "console/audio/quiet_stderr.h"
 #include "console/audio/sdl_speaker.h"
 #include "console/backends/sdl/key_translation.h"
 #include "console/backends/sdl/window_presenter.h"
@@ -7,6 +8,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -14,7 +17,7 @@ constexpr int BaseWidth = 640; // one 4:3 step of the window size
 constexpr int BaseHeight = 480;
 
 // Whole-number steps of 640x480 that fit the desktop comfortably.
-void initialSize(int &width, int &height) {
+void initialSize(int& width, int& height) {
   int steps = 1;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
@@ -30,15 +33,15 @@ int millisecondsUntil(Nanos left) {
 
 class WindowBackend final : public Backend {
 public:
-  WindowBackend(SDL_Window *window, SDL_Renderer *renderer)
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
       : window_(window), renderer_(renderer), speaker_(HostClock::monotonicNow) {}
   ~WindowBackend() override { restore(); }
-  WindowBackend(const WindowBackend &) = delete;
-  WindowBackend &operator=(const WindowBackend &) = delete;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
 
   bool start() { return WindowPresent::start(presenter_, renderer_); }
 
-  void present(const Screen &screen) override {
+  void present(const Screen& screen) override {
     if (!restored_)
       WindowPresent::show(presenter_, screen);
   }
@@ -72,7 +75,7 @@ public:
 
   Nanos monotonicNow() override { return HostClock::monotonicNow(); }
   LocalDateTime localNow() override { return HostClock::localNow(); }
-  ToneSink &speaker() override { return speaker_; }
+  ToneSink& speaker() override { return speaker_; }
   bool interactive() override { return true; }
 
   void restore() override {
@@ -88,7 +91,7 @@ public:
   }
 
 private:
-  void handle(const SDL_Event &event) {
+  void handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
       pending_.push_back({InputEvent::Kind::Quit, {}});
@@ -98,7 +101,7 @@ private:
       break;
     case SDL_TEXTINPUT:
       if (textAccepted_)
-        for (const InputEvent &key : KeyTranslation::textInput(event.text.text))
+        for (const InputEvent& key : KeyTranslation::textInput(event.text.text))
           pending_.push_back(key);
       break;
     case SDL_WINDOWEVENT:
@@ -125,7 +128,7 @@ private:
     }
   }
 
-  void keyDown(const SDL_KeyboardEvent &key) {
+  void keyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     const Uint16 mod = key.keysym.mod;
     if (KeyTranslation::togglesFullScreen(sym, mod)) {
@@ -149,8 +152,8 @@ private:
     WindowPresent::redraw(presenter_);
   }
 
-  SDL_Window *window_;
-  SDL_Renderer *renderer_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
   WindowPresenter presenter_;
   SdlSpeaker speaker_;
   std::deque<InputEvent> pending_;
@@ -158,24 +161,43 @@ private:
   bool restored_ = false;
 };
 
-SDL_Renderer *createRenderer(SDL_Window *window) {
-  if (SDL_Renderer *r =
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  if (SDL_Renderer* r =
           SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
     return r;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Without a driver asked for by name, SDL falls back to ones that show nothing.
+bool showsAWindow() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked)
+    return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+bool startVideo() {
+  QuietStderr quiet; // display libraries complain there about displays they cannot reach
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return false;
+  if (showsAWindow())
+    return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
 }
 } // namespace
 
 std::unique_ptr<Backend> makeWindowBackend() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (!startVideo())
     return nullptr;
   int width = 0, height = 0;
   initialSize(width, height);
-  SDL_Window *window =
+  SDL_Window* window =
       SDL_CreateWindow("RIDEOMETRICS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer *renderer = window ? createRenderer(window) : nullptr;
+  SDL_Renderer* renderer = window ? createRenderer(window) : nullptr;
   if (!renderer) {
     if (window)
       SDL_DestroyWindow(window);

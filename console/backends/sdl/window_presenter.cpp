@@ -2,7 +2,7 @@
 #include "console/backends/sdl/present_geometry.h"
 
 namespace {
-void destroyTextures(WindowPresenter &p) {
+void destroyTextures(WindowPresenter& p) {
   if (p.scaled)
     SDL_DestroyTexture(p.scaled);
   if (p.frameTexture)
@@ -12,7 +12,7 @@ void destroyTextures(WindowPresenter &p) {
   p.scaledWidth = p.scaledHeight = 0;
 }
 
-bool createFrameTexture(WindowPresenter &p) {
+bool createFrameTexture(WindowPresenter& p) {
   p.frameTexture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, Frame::Width, Frame::Height);
   if (!p.frameTexture)
@@ -22,13 +22,13 @@ bool createFrameTexture(WindowPresenter &p) {
   return true;
 }
 
-void upload(WindowPresenter &p) {
+void upload(WindowPresenter& p) {
   SDL_UpdateTexture(p.frameTexture, nullptr, p.frame.pixels.data(),
                     Frame::Width * static_cast<int>(sizeof(std::uint32_t)));
 }
 
 // The enlarged copy; nothing when the renderer cannot draw into textures.
-SDL_Texture *scaledTexture(WindowPresenter &p, int width, int height) {
+SDL_Texture* scaledTexture(WindowPresenter& p, int width, int height) {
   if (!SDL_RenderTargetSupported(p.renderer))
     return nullptr;
   if (p.scaled && p.scaledWidth == width && p.scaledHeight == height)
@@ -48,18 +48,18 @@ SDL_Texture *scaledTexture(WindowPresenter &p, int width, int height) {
 } // namespace
 
 namespace WindowPresent {
-bool start(WindowPresenter &p, SDL_Renderer *renderer) {
+bool start(WindowPresenter& p, SDL_Renderer* renderer) {
   p = WindowPresenter{};
   p.renderer = renderer;
   return createFrameTexture(p);
 }
 
-void stop(WindowPresenter &p) {
+void stop(WindowPresenter& p) {
   destroyTextures(p);
   p.renderer = nullptr;
 }
 
-void show(WindowPresenter &p, const Screen &screen) {
+void show(WindowPresenter& p, const Screen& screen) {
   if (p.rendered && p.version == screen.version)
     return;
   FrameRender::render(screen, p.frame);
@@ -69,7 +69,7 @@ void show(WindowPresenter &p, const Screen &screen) {
   redraw(p);
 }
 
-void redraw(WindowPresenter &p) {
+void redraw(WindowPresenter& p) {
   if (!p.renderer || !p.frameTexture)
     return;
   int outputWidth = 0, outputHeight = 0;
@@ -77,8 +77,8 @@ void redraw(WindowPresenter &p) {
   const PresentGeometry g = Present::geometry(outputWidth, outputHeight);
   const SDL_Rect dest{g.x, g.y, g.width, g.height};
 
-  SDL_Texture *source = p.frameTexture;
-  if (SDL_Texture *scaled =
+  SDL_Texture* source = p.frameTexture;
+  if (SDL_Texture* scaled =
           scaledTexture(p, Frame::Width * g.prescaleX, Frame::Height * g.prescaleY)) {
     SDL_SetRenderTarget(p.renderer, scaled);
     SDL_RenderCopy(p.renderer, p.frameTexture, nullptr, nullptr);
@@ -91,7 +91,7 @@ void redraw(WindowPresenter &p) {
   SDL_RenderPresent(p.renderer);
 }
 
-void reload(WindowPresenter &p) {
+void reload(WindowPresenter& p) {
   destroyTextures(p);
   if (createFrameTexture(p) && p.rendered)
     upload(p);

@@ -38,7 +38,9 @@ bool sameColours(const ShownCell& a, const ShownCell& b) {
   return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
 }
 
-bool blank(const ShownCell& c) { return c.block ? c.code == 0 : c.code == 0 || c.code == ' '; }
+bool blank(const ShownCell& c) {
+  return c.block ? c.code == 0 : c.code == 0 || c.code == ' ';
+}
 
 // Blanks look alike whatever their foreground.
 bool sameLook(const ShownCell& a, const ShownCell& b) {
@@ -72,7 +74,7 @@ std::string frame(TerminalView& view, const Screen& screen) {
     maybeVisible = false;
   }
 
-  int atRow = 0, atColumn = 0; // where the terminal's cursor stands; 0: not known
+  int atRow = 0, atColumn = 0;  // where the terminal's cursor stands; 0: not known
   std::optional<ShownCell> set; // the colours last set in this frame
   bool drew = false;
   for (int row = 1; row <= Screen::Rows; ++row)
@@ -119,10 +121,26 @@ std::string frame(TerminalView& view, const Screen& screen) {
 
 std::string tooSmall(TerminalView& view, int width, int height) {
   view.known = false;
+  const std::string message =
+      "RIDEOMETRICS needs a terminal of at least 80x25 characters; this one is " +
+      std::to_string(width) + "x" + std::to_string(height) + ".";
   std::string out{HideCursor};
-  out += "\x1b[0m\x1b[2J\x1b[1;1H";
-  out += "RIDEOMETRICS needs a terminal of at least 80x25 characters; this one is ";
-  out += std::to_string(width) + "x" + std::to_string(height) + ".";
+  out += "\x1b[0m\x1b[2J";
+  // Broken at spaces to fit the width, one line below the other.
+  std::size_t start = 0;
+  for (int row = 1; start < message.size(); ++row) {
+    std::size_t end = message.size();
+    if (end - start > static_cast<std::size_t>(width)) {
+      std::size_t space = message.rfind(' ', start + static_cast<std::size_t>(width));
+      end = space != std::string::npos && space > start ? space
+                                                        : start + static_cast<std::size_t>(width);
+    }
+    moveTo(out, row, 1);
+    out.append(message, start, end - start);
+    start = end;
+    while (start < message.size() && message[start] == ' ')
+      ++start;
+  }
   return out;
 }
 

@@ -5,13 +5,13 @@
 namespace {
 constexpr int CellHeight = 16;
 
-Rgb at(const Frame &frame, int x, int y) {
+Rgb at(const Frame& frame, int x, int y) {
   return rgbOf(frame.at(x, y));
 }
 
 // Every pixel of the 8x16 cell: the glyph's bits in `fg`, the rest in `bg`.
-void expectCell(const Frame &frame, int row, int column, std::uint8_t code, Rgb fg, Rgb bg) {
-  const Glyph8x16 &glyph = Font::glyph8x16(code);
+void expectCell(const Frame& frame, int row, int column, std::uint8_t code, Rgb fg, Rgb bg) {
+  const Glyph8x16& glyph = Font::glyph8x16(code);
   for (int line = 0; line < CellHeight; ++line)
     for (int x = 0; x < 8; ++x) {
       const bool on = code != 0 && (glyph[line] & (0x80 >> x));
@@ -43,7 +43,7 @@ TEST(FrameRender, TextColoursOutsideTheSteadyRangeFoldIntoIt) {
       {{'X', 7, 9}, 7, 1}, // bright backgrounds show as the dark one
       {{'X', 0, 15}, 0, 7},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     Screen screen;
     screen.cell(10, 40) = c.cell;
     expectCell(FrameRender::render(screen), 10, 40, 'X', Palette[c.fg], Palette[c.bg]);
@@ -102,7 +102,7 @@ TEST(FrameRender, CursorIsAnUnderlineInItsCell) {
       {DisplayMode::Graphics, 12, 1, 1},
       {DisplayMode::Graphics, 25, 81, 80},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     Screen screen;
     screen.mode = c.mode;
     screen.background = 1;

@@ -5,7 +5,7 @@ namespace {
 using Kind = InputEvent::Kind;
 
 struct Case {
-  const char *name;
+  const char* name;
   SDL_Keycode sym;
   Uint16 mod;
   std::optional<InputEvent> expected;
@@ -76,7 +76,7 @@ const Case Cases[] = {
 };
 
 TEST(KeyTranslation, KeyPresses) {
-  for (const Case &c : Cases) {
+  for (const Case& c : Cases) {
     SCOPED_TRACE(c.name);
     const KeyTranslation::KeyDown got = KeyTranslation::keyDown(c.sym, c.mod);
     ASSERT_EQ(got.event.has_value(), c.expected.has_value());
@@ -88,9 +88,9 @@ TEST(KeyTranslation, KeyPresses) {
   }
 }
 
-std::vector<std::uint8_t> codes(const std::vector<InputEvent> &events) {
+std::vector<std::uint8_t> codes(const std::vector<InputEvent>& events) {
   std::vector<std::uint8_t> out;
-  for (const InputEvent &e : events) {
+  for (const InputEvent& e : events) {
     EXPECT_EQ(e.kind, Kind::Key);
     EXPECT_EQ(e.key.scan, 0);
     out.push_back(e.key.code);
@@ -100,7 +100,7 @@ std::vector<std::uint8_t> codes(const std::vector<InputEvent> &events) {
 
 TEST(KeyTranslation, TextInputBecomesCodePage437) {
   struct TextCase {
-    const char *utf8;
+    const char* utf8;
     std::vector<std::uint8_t> expected;
   };
   const TextCase cases[] = {
@@ -118,7 +118,7 @@ TEST(KeyTranslation, TextInputBecomesCodePage437) {
       {"\xF0\x9F\x98\x80", {}}, // an emoji
       {"\xFFx\xC3", {'x'}},     // broken bytes are skipped
   };
-  for (const TextCase &c : cases) {
+  for (const TextCase& c : cases) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(codes(KeyTranslation::textInput(c.utf8)), c.expected);
   }

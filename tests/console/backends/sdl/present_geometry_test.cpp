@@ -17,7 +17,7 @@ TEST(PresentGeometry, LargestCentredFourByThreeWithWholeNumberEnlargement) {
       {321, 240, {1, 1, 0, 0, 320, 240}}, // the odd column goes to the right
       {100, 50, {1, 1, 17, 0, 66, 50}},   // smaller than the frame
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const PresentGeometry g = Present::geometry(c.outputWidth, c.outputHeight);
     SCOPED_TRACE(std::to_string(c.outputWidth) + "x" + std::to_string(c.outputHeight));
     EXPECT_EQ(g.prescaleX, c.expected.prescaleX);

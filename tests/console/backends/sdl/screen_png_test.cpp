@@ -9,7 +9,7 @@
 #include <zlib.h>
 
 namespace {
-std::uint32_t word(const std::vector<std::uint8_t> &data, std::size_t at) {
+std::uint32_t word(const std::vector<std::uint8_t>& data, std::size_t at) {
   return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 |
          std::uint32_t{data[at + 2]} << 8 | data[at + 3];
 }
@@ -20,7 +20,7 @@ struct Chunk {
 };
 
 // Every chunk, each checked against its checksum.
-std::vector<Chunk> chunks(const std::vector<std::uint8_t> &png) {
+std::vector<Chunk> chunks(const std::vector<std::uint8_t>& png) {
   const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
   std::vector<Chunk> out;
@@ -37,7 +37,7 @@ std::vector<Chunk> chunks(const std::vector<std::uint8_t> &png) {
 }
 
 // The RGB rows behind the IDAT chunk, each led by its filter byte.
-std::vector<std::uint8_t> inflated(const Chunk &idat, std::size_t size) {
+std::vector<std::uint8_t> inflated(const Chunk& idat, std::size_t size) {
   std::vector<std::uint8_t> raw(size);
   uLongf got = size;
   EXPECT_EQ(::uncompress(raw.data(), &got, idat.data.data(), idat.data.size()), Z_OK);
@@ -94,7 +94,7 @@ TEST(ScreenPng, AnUnwritablePathIsFatal) {
   try {
     writeScreenPng(Screen{}, path);
     FAIL() << "no failure";
-  } catch (const FatalError &error) {
+  } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "Path/File access error");
   }
 }

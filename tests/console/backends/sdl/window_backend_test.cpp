@@ -1,9 +1,15 @@
+#include "app/program.h"
 #include "console/backends/sdl/frame_render.h"
 #include "console/backends/sdl/window_backend.h"
 #include "console/host_clock.h"
+#include "tests/support/test_paths.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,12 +38,13 @@ protected:
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
   }
-  static void pushText(const char *utf8) {
+  static void pushText(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
     std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
     SDL_PushEvent(&e);
   }
+  static void pushReturn() { pushKey(SDLK_RETURN, KMOD_NONE); }
   static void pushQuit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -61,13 +68,13 @@ protected:
 
   // The window's last shown picture.
   static Rgb shown(int x, int y) {
-    SDL_Window *window = nullptr;
+    SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 1000 && !window; ++id)
       window = SDL_GetWindowFromID(id);
-    SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface)
       return {1, 2, 3};
-    const auto *row = static_cast<const std::uint8_t *>(surface->pixels) + y * surface->pitch;
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
     std::uint32_t pixel = 0;
     std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, sizeof pixel);
     Uint8 r, g, b;
@@ -76,6 +83,41 @@ protected:
   }
 
   std::unique_ptr<Backend> backend;
+};
+
+// The window backend on a clock that jumps to every deadline, so pauses and tones take no
+// time, with one scripted step each time the program waits for a key.
+class ScriptedWindow final : public Backend, public ToneSink {
+public:
+  ScriptedWindow(Backend& window, std::deque<std::function<void()>> steps)
+      : window_(window), steps_(std::move(steps)) {}
+  void present(const Screen& screen) override { window_.present(screen); }
+  std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) override {
+    if (!deadline) {
+      if (steps_.empty())
+        return InputEvent{Kind::Quit, {}};
+      const auto step = steps_.front();
+      steps_.pop_front();
+      step();
+      return window_.nextEvent(window_.monotonicNow() + NanosPerSecond);
+    }
+    if (auto event = window_.nextEvent(window_.monotonicNow() - 1))
+      return event;
+    offset_ += std::max<Nanos>(0, *deadline - monotonicNow());
+    return std::nullopt;
+  }
+  Nanos monotonicNow() override { return window_.monotonicNow() + offset_; }
+  LocalDateTime localNow() override { return window_.localNow(); }
+  ToneSink& speaker() override { return *this; }
+  bool interactive() override { return window_.interactive(); }
+  void restore() override { window_.restore(); }
+  void scheduleTone(const ScheduledTone&) override {}
+  void silence(Nanos) override {}
+
+private:
+  Backend& window_;
+  std::deque<std::function<void()>> steps_;
+  Nanos offset_ = 0;
 };
 
 TEST_F(WindowBackendTest, KeysArriveInOrderAsThePcKeyboardGivesThem) {
@@ -142,7 +184,7 @@ TEST_F(WindowBackendTest, ShowsTheScreenAndRefitsItWhenTheWindowChangesSize) {
   EXPECT_EQ(shown(0, 0), Palette[2]);
   EXPECT_EQ(shown(320, 240), Palette[2]);
 
-  SDL_Window *window = nullptr;
+  SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 1000 && !window; ++id)
     window = SDL_GetWindowFromID(id);
   ASSERT_TRUE(window);
@@ -151,6 +193,32 @@ TEST_F(WindowBackendTest, ShowsTheScreenAndRefitsItWhenTheWindowChangesSize) {
   EXPECT_EQ(shown(40, 240), (Rgb{0, 0, 0}));
   EXPECT_EQ(shown(400, 240), Palette[2]);
   EXPECT_EQ(shown(760, 240), (Rgb{0, 0, 0}));
+}
+
+TEST_F(WindowBackendTest, RunsTheProgramUpToTheWorkoutScreen) {
+  const auto folder = TestPaths::freshFolder("window_program");
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");
+  TestPaths::InFolder inside(folder);
+
+  // The window is 640x480: screen pixel (x, y) shows at (x, 2.4 y).
+  std::vector<Rgb> seen;
+  const auto look = [&] {
+    for (auto [x, y] : {std::pair{44, 35}, {608, 35}, {320, 35}, {320, 9}, {636, 197}})
+      seen.push_back(shown(x, y * 12 / 5 + 1));
+  };
+  ScriptedWindow scripted(*backend, {
+                                        pushReturn, // the health warning
+                                        [] { pushText("1"); },
+                                        pushReturn, // the rider's slot
+                                        [&] {
+                                          look();
+                                          pushQuit(); // at the menu
+                                        },
+                                    });
+  EXPECT_EQ(runProgram(scripted), 0);
+  const std::vector<Rgb> expected{Palette[2], Palette[4], Palette[1], Palette[1], Palette[1]};
+  EXPECT_EQ(seen, expected);
+  backend.reset();
 }
 
 TEST_F(WindowBackendTest, AnsweringAfterRestore) {

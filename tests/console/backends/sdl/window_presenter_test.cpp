@@ -15,16 +15,16 @@ struct Canvas {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
-  Canvas(const Canvas &) = delete;
-  Canvas &operator=(const Canvas &) = delete;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   Rgb at(int x, int y) const {
-    const auto *row = static_cast<const std::uint8_t *>(surface->pixels) + y * surface->pitch;
-    return rgbOf(reinterpret_cast<const std::uint32_t *>(row)[x]);
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    return rgbOf(reinterpret_cast<const std::uint32_t*>(row)[x]);
   }
 
-  SDL_Surface *surface = nullptr;
-  SDL_Renderer *renderer = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
   WindowPresenter presenter;
 };
 

@@ -1,6 +1,7 @@
 #include "console/backends/terminal/block_cell.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ const std::vector<Case> Cases = {
       "00033000"},
      {0, 3, 3}},
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BlockCellTable : public ::testing::TestWithParam<Case> {};
 

@@ -1,5 +1,7 @@
 #include "console/backends/terminal/terminal_input.h"
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,19 @@ const std::vector<Case> Cases = {
     {"\xc3(", {"40"}, 1},
     {"\xed\xa0\x80", {"161", "255"}, 1}, // no surrogates in UTF-8
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  for (char b : c.bytes) {
+    auto u = static_cast<unsigned char>(b);
+    if (u < 0x20 || u >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      *os << hex;
+    } else {
+      *os << b;
+    }
+  }
+}
 
 class InputTable : public ::testing::TestWithParam<Case> {};
 

@@ -143,7 +143,13 @@ TEST(TerminalOutput, TooSmallTerminalGetsAMessageAndLaterAWholeFrame) {
   Shown s;
   EXPECT_EQ(TerminalOutput::tooSmall(s.view, 60, 20),
             "\x1b[?25l\x1b[0m\x1b[2J\x1b[1;1HRIDEOMETRICS needs a terminal of at least 80x25 "
-            "characters; this one is 60x20.");
+            "characters;\x1b[2;1Hthis one is 60x20.");
+  EXPECT_EQ(TerminalOutput::tooSmall(s.view, 30, 10),
+            "\x1b[?25l\x1b[0m\x1b[2J\x1b[1;1HRIDEOMETRICS needs a terminal\x1b[2;1Hof at "
+            "least 80x25 characters;\x1b[3;1Hthis one is 30x10.");
+  // A word longer than the width is cut.
+  EXPECT_EQ(TerminalOutput::tooSmall(s.view, 10, 3).substr(20, 26),
+            "RIDEOMETRI\x1b[2;1HCS needs a");
   std::string whole = s.next();
   EXPECT_EQ(whole.substr(0, 14), "\x1b[?25l\x1b[0m\x1b[2J");
   EXPECT_EQ(textOf(whole), std::string(2000, ' '));

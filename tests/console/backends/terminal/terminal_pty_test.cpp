@@ -45,8 +45,10 @@ void show(Screen& screen, int row, const std::string& text) {
         backend->restore();
         ::_exit(0);
       }
-      if (event->key.code == 'x')
-        *static_cast<volatile int*>(nullptr) = 1;
+      if (event->key.code == 'x') { // a fault, at an address the sanitizers leave alone
+        volatile int* volatile wild = reinterpret_cast<int*>(16);
+        *wild = 1;
+      }
       if (event->key.code != 0)
         std::snprintf(text, sizeof text, "K%d", event->key.code);
       else
@@ -181,8 +183,9 @@ TEST(TerminalPty, CrashRestoresTheTerminal) {
 
 TEST(TerminalPty, SmallTerminalGetsAMessageUntilItGrows) {
   Child child(60, 20);
-  ASSERT_TRUE(child.readUntil(
-      "RIDEOMETRICS needs a terminal of at least 80x25 characters; this one is 60x20."));
+  ASSERT_TRUE(child.readUntil("this one is 60x20."));
+  EXPECT_NE(child.output.find("RIDEOMETRICS needs a terminal of at least 80x25"),
+            std::string::npos);
   EXPECT_EQ(child.output.find("READY"), std::string::npos);
   winsize size{};
   size.ws_col = 100;

@@ -1,0 +1,82 @@
+// Runs the program in the current folder on typed keys and writes what it shows when the
+// keys run out (or when it ends) as a PNG, for people to look at.
+//
+//   screen_to_png <out.png> [keys]
+//
+// In the keys, \r is Enter, \e Esc, \\ a backslash and \xHH any character code.
+#include "app/program.h"
+#include "console/backends/headless/headless_backend.h"
+#include "console/backends/sdl/screen_png.h"
+#include "console/fatal.h"
+#include "console/host_clock.h"
+#include <cstdio>
+#include <string>
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+bool unescape(const std::string& text, std::string& codes) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      codes += text[i];
+      continue;
+    }
+    if (++i == text.size())
+      return false;
+    switch (text[i]) {
+    case 'r':
+    case 'n':
+      codes += '\r';
+      break;
+    case 'e':
+      codes += '\x1B';
+      break;
+    case '\\':
+      codes += '\\';
+      break;
+    case 'x': {
+      const int high = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
+      const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
+      if (high < 0 || low < 0)
+        return false;
+      codes += static_cast<char>(high * 16 + low);
+      i += 2;
+      break;
+    }
+    default:
+      return false;
+    }
+  }
+  return true;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string codes;
+  if (argc < 2 || argc > 3 || !unescape(argc == 3 ? argv[2] : "", codes)) {
+    std::fputs("usage: screen_to_png <out.png> [keys]   (\\r Enter, \\e Esc, \\\\, \\xHH)\n",
+               stderr);
+    return 2;
+  }
+  HeadlessBackend backend(HostClock::localNow());
+  backend.type(codes);
+  try {
+    runProgram(backend);
+  } catch (const HeadlessBackend::ScriptEnded&) {
+  }
+  try {
+    writeScreenPng(backend.screen(), argv[1]);
+  } catch (const FatalError& error) {
+    std::fprintf(stderr, "screen_to_png: %s: %s\n", argv[1], error.message.c_str());
+    return 1;
+  }
+  return 0;
+}
