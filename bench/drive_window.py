@@ -65,6 +65,12 @@ class WindowProgram:
 
     def colour(self):
         w, h = self.x.size(self.window)
+        if w == 0:  # SDL may make its window anew when it sets up the renderer
+            window = self.x.find_window("RIDEOMETRICS")
+            if window and window != self.window:
+                self.window = window
+                self.x.watch(window)
+            return None
         # Column 80 of row 25: blank on every screen the driver looks at.
         return nearest(self.x.pixel(self.window, 637 * w // 640, 197 * h // 200))
 

@@ -22,7 +22,6 @@ constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct SessionState {
   std::atomic<bool> active{false}; // the terminal is in our mode
   std::atomic<bool> installed{false};
-  std::atomic<bool> takeBack{false}; // left by a stop: taken again on continue
   int input = -1;
   int output = -1;
   int wake = -1;
@@ -111,19 +110,24 @@ void install(int sig, void (*handler)(int, siginfo_t*, void*), int flags) {
 
 void onStop(int, siginfo_t*, void*) {
   int saved = errno;
-  session.takeBack = session.active.load();
+  const bool wasActive = session.active;
   leave();
   ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP); // stopped here until continued; at once when no shell could continue us
+  install(SIGTSTP, onStop, SA_RESTART);
+  if (wasActive && session.installed)
+    take();
+  wakeUp();
   errno = saved;
 }
 
+// After any stop the terminal may hold anything.
 void onContinue(int, siginfo_t*, void*) {
   int saved = errno;
-  if (session.handled[SIGTSTP])
-    install(SIGTSTP, onStop, SA_RESTART);
-  if (session.takeBack.exchange(false) && session.installed)
-    take();
   wakeUp();
   errno = saved;
 }
@@ -216,7 +220,11 @@ void end() {
   leave();
   for (int sig = 1; sig < NSIG; ++sig)
     if (session.handled[sig]) {
-      ::sigaction(sig, &session.previous[sig], nullptr);
+      // A library's handler may be stale by now (SDL's, once its audio is shut).
+      if (isEnding(sig))
+        ::signal(sig, SIG_DFL);
+      else
+        ::sigaction(sig, &session.previous[sig], nullptr);
       session.handled[sig] = false;
     }
 }

@@ -59,18 +59,53 @@ void show(Screen& screen, int row, const std::string& text) {
   }
 }
 
+// Runs the program as a job of a small shell, so that it can be stopped as under a real
+// one: the shell writes "JOB <pid>/" first and "STOPPED/" whenever the job stops.
+[[noreturn]] void runShell() {
+  int ready[2];
+  if (::pipe(ready) != 0)
+    ::_exit(5);
+  pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    char go;
+    if (::read(ready[0], &go, 1) != 1)
+      ::_exit(5);
+    runChild();
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(STDIN_FILENO, job);
+  char line[32];
+  int length = std::snprintf(line, sizeof line, "JOB %d/", static_cast<int>(job));
+  if (::write(STDOUT_FILENO, line, static_cast<std::size_t>(length)) != length ||
+      ::write(ready[1], "g", 1) != 1)
+    ::_exit(5);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(job, &status, WUNTRACED) < 0)
+      ::_exit(5);
+    if (!WIFSTOPPED(status))
+      ::_exit(0);
+    if (::write(STDOUT_FILENO, "STOPPED/", 8) != 8)
+      ::_exit(5);
+  }
+}
+
 struct Child {
   pid_t pid = -1;
   int master = -1;
   std::string output;
 
-  Child(int columns, int rows) {
+  Child(int columns, int rows, bool asJob = false) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
     pid = ::forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0)
+    if (pid == 0) {
+      if (asJob)
+        runShell();
       runChild();
+    }
   }
   ~Child() {
     if (pid > 0) {
@@ -102,9 +137,19 @@ struct Child {
 
   void readToEnd() { readUntil(std::string(1, '\0') + "never shown"); }
 
+  // The child's wait status; a child that does not end within 10 s is killed.
   int status() {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    Nanos until = HostClock::monotonicNow() + 10 * NanosPerSecond;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (HostClock::monotonicNow() > until) {
+        ADD_FAILURE() << "the child did not end";
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        break;
+      }
+      ::usleep(5000);
+    }
     pid = -1;
     return status;
   }
@@ -168,6 +213,40 @@ TEST(TerminalPty, KeysArriveDecodedAndTheEndRestores) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(child.endsRestored());
   EXPECT_TRUE(child.cooked());
+}
+
+TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  Child child(80, 25, true);
+  ASSERT_TRUE(child.readUntil("READY"));
+  int job = 0;
+  ASSERT_EQ(std::sscanf(child.output.c_str(), "JOB %d/", &job), 1);
+  ::kill(job, SIGTSTP);
+  EXPECT_TRUE(child.readUntil("STOPPED/"));
+  EXPECT_NE(child.output.find(TerminalOutput::restoreSequence()), std::string::npos);
+  EXPECT_TRUE(child.cooked());
+
+  child.output.clear();
+  ::kill(job, SIGCONT);
+  EXPECT_TRUE(child.readUntil("READY")); // drawn whole again
+  EXPECT_TRUE(child.output.starts_with(TerminalOutput::enterSequence()));
+  EXPECT_TRUE(child.raw());
+  child.type("\x1bOQ");
+  EXPECT_TRUE(child.readUntil("X3C/"));
+  ::kill(job, SIGKILL);
+}
+
+TEST(TerminalPty, StopWithNoShellToContinueTakesTheTerminalBackAtOnce) {
+  // A session leader's group is orphaned: the system does not stop it.
+  Child child(80, 25);
+  ASSERT_TRUE(child.readUntil("READY"));
+  child.output.clear();
+  ::kill(child.pid, SIGTSTP);
+  EXPECT_TRUE(child.readUntil("READY"));
+  EXPECT_TRUE(child.output.starts_with(std::string(TerminalOutput::restoreSequence()) +
+                                       std::string(TerminalOutput::enterSequence())));
+  EXPECT_TRUE(child.raw());
+  child.type("\x1bOQ");
+  EXPECT_TRUE(child.readUntil("X3C/"));
 }
 
 TEST(TerminalPty, CrashRestoresTheTerminal) {
