@@ -2,10 +2,12 @@
 
 import datetime
 import os
+import select
 import shutil
 import statistics
 import struct
 import tempfile
+import time
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 QUARTER_STEP = 0.5
@@ -124,7 +126,19 @@ def add_escape_figures(figures, samples):
 
 
 def add_start_and_memory(figures, title_seconds, peak_kb, limit_mb):
-    ms = title_seconds * 1000
-    figures.add("start to title screen", f"{ms:.1f} ms", "<= 100 ms", ms <= 100.0)
+    """title_seconds: one value per start of the program."""
+    ms = sorted(t * 1000 for t in title_seconds)
+    figures.add(f"start to title screen, median of {len(ms)}", f"{statistics.median(ms):.1f} ms")
+    figures.add("start to title screen, max", f"{ms[-1]:.1f} ms", "<= 100 ms", ms[-1] <= 100.0)
     mb = peak_kb / 1024
     figures.add("peak resident memory (VmHWM)", f"{mb:.1f} MB", f"<= {limit_mb} MB", mb <= limit_mb)
+
+
+def timer_overshoot(samples=8, interval=QUARTER_STEP):
+    """How late a bare sleep of `interval` wakes on this machine, in ms (median, max)."""
+    late = []
+    for _ in range(samples):
+        start = time.monotonic()
+        select.select([], [], [], interval)
+        late.append((time.monotonic() - start - interval) * 1000)
+    return statistics.median(late), max(late)

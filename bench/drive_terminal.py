@@ -114,6 +114,20 @@ def escape_to_summary(p):
     return shown - sent, work
 
 
+def title_times(binary, folder, env, starts):
+    """Start to title for `starts` fresh starts, each killed once the title shows."""
+    times = []
+    for _ in range(starts):
+        p = PtyProgram(binary, folder, env)
+        try:
+            times.append(p.wait_for(shows("RIDEOMETRICS"), 10, "the title") - p.started)
+        finally:
+            p.proc.kill()
+            p.proc.wait()
+            os.close(p.master)
+    return times
+
+
 def main():
     build = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 40
@@ -124,9 +138,11 @@ def main():
     env["TERM"] = "xterm-256color"
     audio = env.get("SDL_AUDIODRIVER", "the system default")
     figures = common.Figures(f"terminal backend (pseudo-terminal 80x25, SDL audio: {audio})")
-    p = PtyProgram(os.path.abspath(os.path.join(build, "rideometrics")), folder, env)
+    binary = os.path.abspath(os.path.join(build, "rideometrics"))
+    titles = title_times(binary, folder, env, int(os.environ.get("BENCH_STARTS", "8")))
+    p = PtyProgram(binary, folder, env)
     try:
-        title = p.wait_for(shows("RIDEOMETRICS"), 10, "the title") - p.started
+        titles.append(p.wait_for(shows("RIDEOMETRICS"), 10, "the title") - p.started)
         p.wait_for(shows("Press ENTER To Continue"), 30, "the warning's prompt")
         p.send(b"\r")
         p.wait_for(shows("Select User -"), 10, "the rider choice")
@@ -154,7 +170,7 @@ def main():
             samples.append(escape_to_summary(p))
         common.add_escape_figures(figures, samples)
         peak = common.peak_resident_kb(p.pid)
-        common.add_start_and_memory(figures, title, peak, 8)
+        common.add_start_and_memory(figures, titles, peak, 8)
         p.send(b"X\r")
         status = p.proc.wait(10)
         figures.add("exit status after X", str(status), "0", status == 0)

@@ -136,6 +136,33 @@ def escape_to_summary(p):
     return shown - sent, work
 
 
+def renderer_of(pid):
+    with open(f"/proc/{pid}/maps") as f:
+        maps = f.read()
+    if "swrast_dri" in maps or "libLLVM" in maps:
+        return "OpenGL on Mesa's software rasteriser (llvmpipe)"
+    if "_dri.so" in maps:
+        return "OpenGL on a GPU driver"
+    return "SDL's software renderer"
+
+
+def title_time(p):
+    p.find()
+    return p.wait_colour("blue", 10) - p.started
+
+
+def title_times(binary, folder, display, starts):
+    times = []
+    for _ in range(starts):
+        p = WindowProgram(binary, folder, display)
+        try:
+            times.append(title_time(p))
+        finally:
+            p.proc.kill()
+            p.proc.wait()
+    return times
+
+
 def main():
     build = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 40
@@ -146,9 +173,10 @@ def main():
     figures = common.Figures(f"window backend (Xvfb {display} 1280x1024, SDL audio: {audio})")
     p = None
     try:
-        p = WindowProgram(os.path.abspath(os.path.join(build, "rideometrics")), folder, display)
-        p.find()
-        title = p.wait_colour("blue", 10) - p.started
+        binary = os.path.abspath(os.path.join(build, "rideometrics"))
+        titles = title_times(binary, folder, display, int(os.environ.get("BENCH_STARTS", "8")))
+        p = WindowProgram(binary, folder, display)
+        titles.append(title_time(p))
         w, h = p.x.size(p.window)
         figures.note(f"window {w}x{h}")
         subprocess.run(["xdotool", "mousemove", "--window", str(p.window), "20", "20",
@@ -183,7 +211,8 @@ def main():
             quarter_steps(p, first, 2)
             samples.append(escape_to_summary(p))
         common.add_escape_figures(figures, samples)
-        common.add_start_and_memory(figures, title, common.peak_resident_kb(p.pid), 64)
+        figures.note(f"renderer: {renderer_of(p.pid)}")
+        common.add_start_and_memory(figures, titles, common.peak_resident_kb(p.pid), 64)
         p.keys("x", "Return")
         status = p.proc.wait(10)
         figures.add("exit status after X", str(status), "0", status == 0)

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Every performance figure of RIDEOMETRICS: the Google benchmarks, then the real program
+# driven through a workout in a pseudo-terminal and in a window on a private Xvfb.
+# Usage: sh bench/run_bench.sh <build-dir>. Exits 1 when a figure misses its goal.
+# BENCH_ESCAPES (Esc samples, default 3) and BENCH_STARTS (extra starts timed to the
+# title, default 8) tune the run; SDL_AUDIODRIVER is passed on to the program.
+set -u
+build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+
+if [ ! -x "$build/rideometrics" ] || [ ! -f "$build/spinloge.pic" ]; then
+  echo "no $build/rideometrics or $build/spinloge.pic: build first" >&2
+  exit 2
+fi
+
+if [ -x "$build/rideometrics_bench" ]; then
+  python3 "$here/run_benchmarks.py" "$build/rideometrics_bench" || status=1
+else
+  echo "note: $build/rideometrics_bench is missing (is Google Benchmark installed?)"
+fi
+
+python3 "$here/timer_baseline.py"
+python3 "$here/drive_terminal.py" "$build" || status=1
+
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
+  python3 "$here/drive_window.py" "$build" || status=1
+else
+  echo "== window backend: skipped =="
+  echo "  Xvfb and xdotool are needed to drive the window; SDL's dummy video driver takes"
+  echo "  no keys, so it cannot run a workout. Install them: apt-get install -y xvfb xdotool"
+fi
+
+[ "$status" -eq 0 ] || echo "some figures missed their goals (marked MISSED above)"
+exit "$status"

@@ -1,0 +1,103 @@
+#include "bench/quarter_step_scene.h"
+#include "console/backends/headless/headless_backend.h"
+#include "console/backends/sdl/present_geometry.h"
+#include "console/backends/sdl/window_presenter.h"
+#include "console/devices.h"
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+// Where the window's present spends its time on SDL's software renderer (what a machine
+// without a GPU, Xvfb among them, ends up with), beside one nearest-pixel pass for scale.
+// The argument is the window's size in steps of 640x480.
+namespace {
+struct SoftwareWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  explicit SoftwareWindow(int steps) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return;
+    window = SDL_CreateWindow("bench", 0, 0, 640 * steps, 480 * steps, 0);
+    if (window)
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  ~SoftwareWindow() {
+    if (renderer)
+      SDL_DestroyRenderer(renderer);
+    if (window)
+      SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SoftwareWindow(const SoftwareWindow&) = delete;
+  SoftwareWindow& operator=(const SoftwareWindow&) = delete;
+};
+
+struct Scene {
+  HeadlessBackend backend;
+  QuarterStepScene scene;
+  Scene() {
+    Devices::start(backend);
+    QuarterStep::setUp(scene);
+  }
+  ~Scene() { Devices::stop(); }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+};
+
+// The presenter as the window backend runs it: render, upload, both scaling passes.
+void presentShow(benchmark::State& state) {
+  SoftwareWindow w(static_cast<int>(state.range(0)));
+  WindowPresenter presenter;
+  if (!w.renderer || !WindowPresent::start(presenter, w.renderer)) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  Scene s;
+  for (auto _ : state) {
+    QuarterStep::draw(s.scene);
+    WindowPresent::show(presenter, Devices::screen());
+  }
+  WindowPresent::stop(presenter);
+}
+BENCHMARK(presentShow)->Name("WindowPresent/show_software")->Arg(1)->Arg(2);
+
+// The scaling and present alone (the part after the upload).
+void presentRedraw(benchmark::State& state) {
+  SoftwareWindow w(static_cast<int>(state.range(0)));
+  WindowPresenter presenter;
+  if (!w.renderer || !WindowPresent::start(presenter, w.renderer)) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  Scene s;
+  WindowPresent::show(presenter, Devices::screen());
+  for (auto _ : state)
+    WindowPresent::redraw(presenter);
+  WindowPresent::stop(presenter);
+}
+BENCHMARK(presentRedraw)->Name("WindowPresent/redraw_software")->Arg(1)->Arg(2);
+
+// For comparison: the uploaded frame copied once to the 4:3 rectangle, nearest pixel.
+void presentOneNearestPass(benchmark::State& state) {
+  SoftwareWindow w(static_cast<int>(state.range(0)));
+  WindowPresenter presenter;
+  if (!w.renderer || !WindowPresent::start(presenter, w.renderer)) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  Scene s;
+  WindowPresent::show(presenter, Devices::screen());
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(w.renderer, &width, &height);
+  const PresentGeometry g = Present::geometry(width, height);
+  const SDL_Rect dest{g.x, g.y, g.width, g.height};
+  for (auto _ : state) {
+    SDL_RenderCopy(w.renderer, presenter.frameTexture, nullptr, &dest);
+    SDL_RenderPresent(w.renderer);
+  }
+  WindowPresent::stop(presenter);
+}
+BENCHMARK(presentOneNearestPass)->Name("WindowPresent/one_nearest_pass_software")->Arg(1)->Arg(2);
+} // namespace
