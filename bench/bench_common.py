@@ -114,13 +114,33 @@ def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count):
     return overheads
 
 
+def fsync_seconds(folder):
+    """One 74-byte rewrite of a file and its fsync, as a save does: this disk's pace now."""
+    path = os.path.join(folder, "fsync-probe")
+    with open(path, "wb") as f:
+        f.write(b"x" * 74)
+        f.flush()
+        os.fsync(f.fileno())
+    with open(path, "r+b") as f:
+        start = time.monotonic()
+        f.write(b"y" * 74)
+        f.flush()
+        os.fsync(f.fileno())
+        took = time.monotonic() - start
+    os.remove(path)
+    return took
+
+
 def add_escape_figures(figures, samples):
-    """samples: (esc to summary shown, main-thread CPU spent on it), in seconds."""
+    """samples: (esc to summary shown, main-thread CPU spent on it, a fsync's time just
+    after), in seconds."""
     latencies = [s[0] * 1000 for s in samples]
     works = [s[1] * 1000 for s in samples]
+    syncs = [s[2] * 1000 for s in samples]
     beyond = [l - w for l, w in zip(latencies, works)]
     figures.add("Esc to summary shown (each)", ", ".join(f"{l:.1f}" for l in latencies) + " ms")
     figures.add("  redraw work (main-thread CPU)", ", ".join(f"{w:.1f}" for w in works) + " ms")
+    figures.add("  a 74-byte fsync here, just after", ", ".join(f"{s:.1f}" for s in syncs) + " ms")
     worst = max(beyond)
     figures.add("  beyond the redraw, worst", f"{worst:.1f} ms", "<= 20 ms", worst <= 20.0)
 

@@ -111,7 +111,7 @@ def escape_to_summary(p):
     sent = p.send(b"\x1b")
     shown = p.wait_for(summary_back, 10, "the summary after Esc")
     work = (common.run_nanos(p.pid, main_thread_only=True) - work_before) / 1e9
-    return shown - sent, work
+    return shown - sent, work, common.fsync_seconds(os.path.dirname(p.log.name))
 
 
 def title_times(binary, folder, env, starts):

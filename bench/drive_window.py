@@ -133,7 +133,7 @@ def escape_to_summary(p):
     shown = p.wait_colour("blue", 10)
     work = (common.run_nanos(p.pid, main_thread_only=True) - work_before) / 1e9
     p.quiet(0.3)
-    return shown - sent, work
+    return shown - sent, work, common.fsync_seconds(os.path.dirname(p.log.name))
 
 
 def renderer_of(pid):
@@ -170,7 +170,9 @@ def main():
     folder = common.play_folder(build)
     server, display = start_xvfb()
     audio = os.environ.get("SDL_AUDIODRIVER", "the system default")
-    figures = common.Figures(f"window backend (Xvfb {display} 1280x1024, SDL audio: {audio})")
+    forced = os.environ.get("SDL_RENDER_DRIVER")
+    figures = common.Figures(f"window backend (Xvfb {display} 1280x1024, SDL audio: {audio}"
+                             + (f", SDL_RENDER_DRIVER={forced})" if forced else ")"))
     p = None
     try:
         binary = os.path.abspath(os.path.join(build, "rideometrics"))

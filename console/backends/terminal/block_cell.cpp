@@ -53,6 +53,17 @@ BlockCell fromPixels(const Screen& screen, int row, int column) {
     if (shown[q] >= 0)
       block.quadrants |= static_cast<std::uint8_t>(1 << q);
   block.fg = static_cast<std::uint8_t>(fg);
+  // Detail in every quarter: each quarter takes the more common of the two colours, so a
+  // post five pixels wide keeps its half of the cell; thin lines through every quarter
+  // (a cross) still show, as a full cell of their colour.
+  if (block.quadrants == 0xF) {
+    std::uint8_t majority = 0;
+    for (int q = 0; q < 4; ++q)
+      if (quarter[q][fg] >= quarter[q][dominant])
+        majority |= static_cast<std::uint8_t>(1 << q);
+    if (majority != 0)
+      block.quadrants = majority;
+  }
   if (block.quadrants == 0xF) // a full block is a space on the foreground colour
     block = {0, block.fg, block.fg};
   return block;
