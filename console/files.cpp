@@ -1,6 +1,11 @@
 #include "console/files.h"
 #include "console/number_file.h"
 #include "console/record_file.h"
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "console/fatal.h"
+#include "console/os_errors.h"
 
 namespace Files {
 bool anyOpen() {
@@ -10,5 +15,18 @@ bool anyOpen() {
 void closeAll() noexcept {
   RecordFile::closeQuietly();
   NumberFile::closeQuietly();
+}
+
+void requireRegularFile(int descriptor, const std::string& path, Where where) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    OsErrors::fail(error, path, where);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    fail("Path/File access error", where);
+  }
 }
 } // namespace Files

@@ -50,16 +50,7 @@ void open(std::string_view name, Where where) {
   if (descriptor < 0) {
     OsErrors::fail(errno, path, where);
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    int error = errno;
-    ::close(descriptor);
-    OsErrors::fail(error, path, where);
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    fail("Path/File access error", where);
-  }
+  Files::requireRegularFile(descriptor, path, where);
   std::string bytes = readAll(descriptor, path, where);
   ::close(descriptor);
   file = {true, std::move(bytes), 0};

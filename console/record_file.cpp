@@ -86,16 +86,7 @@ void open(std::string_view name, int recordLength, Where where) {
   if (descriptor < 0) {
     OsErrors::fail(errno, path, where);
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    int error = errno;
-    ::close(descriptor);
-    OsErrors::fail(error, path, where);
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    fail("Path/File access error", where);
-  }
+  Files::requireRegularFile(descriptor, path, where);
   file = {descriptor, static_cast<std::size_t>(recordLength), path, false, created};
 }
 

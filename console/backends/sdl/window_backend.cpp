@@ -161,11 +161,13 @@ private:
   bool restored_ = false;
 };
 
+// Two small frames a second need no graphics card: the software renderer keeps the
+// OpenGL stack (tens of megabytes, a whole compiler under Mesa) out of the process.
 SDL_Renderer* createRenderer(SDL_Window* window) {
   if (SDL_Renderer* r =
-          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE))
     return r;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return SDL_CreateRenderer(window, -1, 0);
 }
 
 // Without a driver asked for by name, SDL falls back to ones that show nothing.
@@ -190,6 +192,7 @@ bool startVideo() {
 
 std::unique_ptr<Backend> makeWindowBackend() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!startVideo())
     return nullptr;
   int width = 0, height = 0;
