@@ -4,7 +4,6 @@
 #include "console/backends/sdl/window_backend.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/devices.h"
-#include "console/fatal.h"
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 

@@ -3,7 +3,6 @@ events on it, a pixel's colour and XTest key presses."""
 
 import ctypes
 import ctypes.util
-import os
 import select
 import time
 
@@ -38,7 +37,6 @@ x11.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, c
                           ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 x11.XGetPixel.restype = ctypes.c_ulong
 x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x11.XDestroyImage = None  # a macro; the image's own destroy function is used instead
 x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
 x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
@@ -57,11 +55,6 @@ XDamageReportNonEmpty = 3
 XK_Escape = 0xFF1B
 
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
-
-
-class XImageHead(ctypes.Structure):
-    # width, height, xoffset, format, data: enough to reach `f.destroy_image` is not needed.
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int)]
 
 
 class Display:

@@ -57,10 +57,10 @@ SdlSpeaker::SdlSpeaker(std::function<Nanos()> monotonicNow) : state_(std::make_u
   SDL_AudioSpec obtained{};
   state_->device =
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (state_->device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // The audio subsystem stays up even without a device: quitting it joins SDL's
+  // device-watching thread, which can take a tenth of a second before the title shows.
+  if (state_->device == 0)
     return;
-  }
   state_->clock.rate = obtained.freq;
   SDL_PauseAudioDevice(state_->device, 0);
 }
@@ -93,5 +93,4 @@ void SdlSpeaker::stop() {
   QuietStderr quiet;
   SDL_CloseAudioDevice(state_->device);
   state_->device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

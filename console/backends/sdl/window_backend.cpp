@@ -1,4 +1,5 @@
 #include "console/backends/sdl/window_backend.h"
+#include <ctime>
 #include "console/audio/quiet_stderr.h"
 #include "console/audio/sdl_speaker.h"
 #include "console/backends/sdl/key_translation.h"
@@ -26,9 +27,15 @@ void initialSize(int& width, int& height) {
   height = BaseHeight * steps;
 }
 
-int millisecondsUntil(Nanos left) {
-  const Nanos ms = (left + 999'999) / 1'000'000;
-  return static_cast<int>(std::min<Nanos>(ms, INT_MAX));
+// SDL waits in whole milliseconds; the rest of a wait is slept precisely, so a
+// half-second step does not run up to a millisecond long.
+int wholeMilliseconds(Nanos left) {
+  return static_cast<int>(std::min<Nanos>(left / 1'000'000, INT_MAX));
+}
+
+void sleepPrecisely(Nanos left) {
+  timespec pause{0, static_cast<long>(left)};
+  ::nanosleep(&pause, nullptr);
 }
 
 class WindowBackend final : public Backend {
@@ -60,9 +67,13 @@ public:
         if (!SDL_WaitEvent(&event))
           fail("Device unavailable", Where::current());
       } else {
-        const Nanos left = *deadline - HostClock::monotonicNow();
+        Nanos left = *deadline - HostClock::monotonicNow();
+        if (left > 0 && left < 1'000'000) {
+          sleepPrecisely(left);
+          left = 0;
+        }
         const bool got = left <= 0 ? SDL_PollEvent(&event)
-                                   : SDL_WaitEventTimeout(&event, millisecondsUntil(left));
+                                   : SDL_WaitEventTimeout(&event, wholeMilliseconds(left));
         if (!got) {
           if (left <= 0)
             return std::nullopt;

@@ -19,7 +19,7 @@ struct DecodedInput {
 
 namespace TerminalInput {
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
-constexpr Nanos EscapeWait = 30'000'000;
+constexpr Nanos EscapeWait = 12'000'000;
 
 DecodedInput decode(InputDecoder &decoder, std::string_view bytes);
 // Whether bytes wait for the rest of their sequence.
