@@ -14,13 +14,13 @@ std::int16_t nearest(float value) {
 } // namespace
 
 void LevelTable::load() {
-  const float *next = levelStream;
+  const float* next = levelStream;
   for (int level = 1; level <= 12; ++level)
-    for (float &value : rows[level])
+    for (float& value : rows[level])
       value = *next++;
 }
 
 TrainingPlan LevelTable::planFor(std::int16_t level) const {
-  const auto &row = level >= 0 && level <= 12 ? rows[level] : rows[0];
+  const auto& row = level >= 0 && level <= 12 ? rows[level] : rows[0];
   return TrainingPlan{nearest(row[0]), nearest(row[1]), nearest(row[2])};
 }

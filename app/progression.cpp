@@ -1,14 +1,14 @@
 #include "app/progression.h"
 #include <string>
 
-void applyLevelDecay(UserProfile &profile, DayNumber today) {
+void applyLevelDecay(UserProfile& profile, DayNumber today) {
   const DayNumber sinceLast = today - dayNumber(profile.workoutDates[0]);
   if (sinceLast > 7 && profile.level > 1)
     --profile.level;
 }
 
-void recordWorkout(UserProfile &profile, const TrainingPlan &plan, std::string_view today) {
-  auto &dates = profile.workoutDates;
+void recordWorkout(UserProfile& profile, const TrainingPlan& plan, std::string_view today) {
+  auto& dates = profile.workoutDates;
   dates[3] = dates[2];
   dates[2] = dates[1];
   dates[1] = dates[0];

@@ -1,11 +1,11 @@
 #include "console/files.h"
+#include "console/fatal.h"
 #include "console/number_file.h"
+#include "console/os_errors.h"
 #include "console/record_file.h"
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "console/fatal.h"
-#include "console/os_errors.h"
 
 namespace Files {
 bool anyOpen() {

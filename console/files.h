@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include "console/where.h"
+#include <string>
 
 // At most one file is open at a time, of either kind.
 namespace Files {

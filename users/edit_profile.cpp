@@ -28,7 +28,7 @@ std::int16_t askNumber(std::string_view current, std::int16_t value, std::string
 constexpr std::string_view ResetWorkoutDate = "08-10-1990";
 } // namespace
 
-void chooseEditType(UserProfile &profile) {
+void chooseEditType(UserProfile& profile) {
   Console::clear(ClearScope::Text);
   Console::locate(15, 1);
   Console::printLine("  EDIT TYPE;");
@@ -50,7 +50,7 @@ void chooseEditType(UserProfile &profile) {
     resetProfile(profile);
 }
 
-void editProfile(UserProfile &profile) {
+void editProfile(UserProfile& profile) {
   Console::clear(ClearScope::Text);
   Console::locate(15, 1);
   Console::print("CURRENT NAME: ");
@@ -75,7 +75,7 @@ void editProfile(UserProfile &profile) {
   Console::clear(ClearScope::Text);
 }
 
-void resetProfile(UserProfile &profile) {
+void resetProfile(UserProfile& profile) {
   Console::clear(ClearScope::Text);
   Console::locate(12, 1);
   Console::printLine(centred("**** WARNING ****", 80));

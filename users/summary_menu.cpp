@@ -25,7 +25,7 @@ void rightColumn(int row) {
   Console::locate(row, RightColumn);
 }
 
-bool isMenuLetter(const std::string &answer) {
+bool isMenuLetter(const std::string& answer) {
   static constexpr std::array<std::string_view, 8> letters = {"C", "E", "S", "X",
                                                               "c", "e", "s", "x"};
   for (auto letter : letters)
@@ -35,7 +35,7 @@ bool isMenuLetter(const std::string &answer) {
 }
 } // namespace
 
-std::string showSummaryMenu(const UserProfile &profile, const TrainingPlan &plan) {
+std::string showSummaryMenu(const UserProfile& profile, const TrainingPlan& plan) {
   Console::locate(11, 1);
   Console::printLine("**** USER DATA ****");
   textItem("NAME   : ", profile.name);

@@ -5,4 +5,4 @@
 
 // The rider's data and plan in two columns, then the menu; gives the letter typed:
 // one of C, E, S, X in either case. Prints in the colours and viewport set by the caller.
-std::string showSummaryMenu(const UserProfile &profile, const TrainingPlan &plan);
+std::string showSummaryMenu(const UserProfile& profile, const TrainingPlan& plan);

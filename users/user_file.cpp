@@ -4,7 +4,7 @@
 #include <algorithm>
 
 namespace UserFile {
-void load(std::int16_t slot, UserProfile &profile) {
+void load(std::int16_t slot, UserProfile& profile) {
   RecordFile::open(Name, UserRecord::Size);
   const auto bytes = RecordFile::read(slot);
   UserRecord record;
@@ -14,7 +14,7 @@ void load(std::int16_t slot, UserProfile &profile) {
   RecordFile::close();
 }
 
-void save(std::int16_t slot, const UserProfile &profile) {
+void save(std::int16_t slot, const UserProfile& profile) {
   RecordFile::open(Name, UserRecord::Size);
   RecordFile::write(slot, UserRecord::encode(profile).bytes);
   RecordFile::close();

@@ -8,7 +8,7 @@ namespace UserFile {
 inline constexpr std::string_view Name = "spinlog.dat";
 
 // A slot beyond the end of the file reads as zero bytes: no name, level 0.
-void load(std::int16_t slot, UserProfile &profile);
+void load(std::int16_t slot, UserProfile& profile);
 // Writes every byte of the slot's record.
-void save(std::int16_t slot, const UserProfile &profile);
+void save(std::int16_t slot, const UserProfile& profile);
 } // namespace UserFile

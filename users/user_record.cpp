@@ -12,15 +12,15 @@ constexpr Field Age{30, 2};
 constexpr Field Level{32, 2};
 constexpr Field WorkoutDate[4] = {{34, 10}, {44, 10}, {54, 10}, {64, 10}};
 
-std::span<std::uint8_t> at(UserRecord &record, Field field) {
+std::span<std::uint8_t> at(UserRecord& record, Field field) {
   return std::span(record.bytes).subspan(field.offset, field.width);
 }
-std::span<const std::uint8_t> at(const UserRecord &record, Field field) {
+std::span<const std::uint8_t> at(const UserRecord& record, Field field) {
   return std::span(record.bytes).subspan(field.offset, field.width);
 }
 } // namespace
 
-UserRecord UserRecord::encode(const UserProfile &profile) {
+UserRecord UserRecord::encode(const UserProfile& profile) {
   UserRecord record;
   TextField::store(at(record, Name), profile.name);
   Word16::store(at(record, Age), profile.age);
@@ -31,7 +31,7 @@ UserRecord UserRecord::encode(const UserProfile &profile) {
   return record;
 }
 
-void UserRecord::decode(const UserRecord &record, UserProfile &profile) {
+void UserRecord::decode(const UserRecord& record, UserProfile& profile) {
   profile.name = TextField::read(at(record, Name));
   profile.age = Word16::read(at(record, Age));
   profile.startDate = TextField::read(at(record, StartDate));

@@ -10,8 +10,8 @@ struct UserRecord {
   std::array<std::uint8_t, Size> bytes{};
 
   // Texts are cut or padded with spaces to their fields; every byte is set.
-  static UserRecord encode(const UserProfile &profile);
+  static UserRecord encode(const UserProfile& profile);
   // Every byte of each field is kept, so texts come back at their full widths.
   // The slot is the record number, not part of the record.
-  static void decode(const UserRecord &record, UserProfile &profile);
+  static void decode(const UserRecord& record, UserProfile& profile);
 };

@@ -14,7 +14,7 @@ TEST(LevelTable, GivesEachLevelItsPlan) {
   };
   LevelTable table;
   table.load();
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const TrainingPlan plan = table.planFor(c.level);
     EXPECT_EQ(plan.speed, c.speed) << "level " << c.level;
     EXPECT_EQ(plan.minutes, c.minutes) << "level " << c.level;

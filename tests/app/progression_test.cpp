@@ -32,7 +32,7 @@ TEST(LevelDecay, DropsOneLevelAfterMoreThanAWeek) {
       {200, "08-02-1990", "08-10-1990", 199}, // a damaged level decays as it stands
       {-3, "08-02-1990", "08-10-1990", -3},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     UserProfile profile = riderAt(c.level, {c.lastWorkout, "", "", ""});
     applyLevelDecay(profile, dayNumber(c.today));
     EXPECT_EQ(profile.level, c.expected) << c.lastWorkout << " to " << c.today;
@@ -84,7 +84,7 @@ TEST(RecordWorkout, RaisesTheLevelWhenTheWeeklyFrequencyWasKept) {
       {4, threeAWeek, {"08-05-1990", "08-01-1990", "", ""}, "", 5},
       {0, zeroPlan, {"", "", "", ""}, "", 1},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     UserProfile profile = riderAt(c.level, c.before);
     recordWorkout(profile, c.plan, c.today);
     EXPECT_EQ(profile.level, c.expected)

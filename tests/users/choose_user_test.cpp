@@ -24,7 +24,7 @@ protected:
     try {
       chosen = chooseUser();
       return true;
-    } catch (const HeadlessBackend::ScriptEnded &) {
+    } catch (const HeadlessBackend::ScriptEnded&) {
       return false;
     }
   }
@@ -66,7 +66,7 @@ TEST_F(ChooseUserTest, ShowsStoredNamesAsTheyAre) {
 }
 
 TEST_F(ChooseUserTest, AsksAgainForAnythingOutsideOneToSeven) {
-  for (const char *refused : {"8\r", "0\r", "-1\r", "32767\r"}) {
+  for (const char* refused : {"8\r", "0\r", "-1\r", "32767\r"}) {
     run.backend.type(refused);
     ASSERT_FALSE(runUntilScriptEnds()) << refused;
     Files::closeAll();

@@ -30,7 +30,7 @@ protected:
     try {
       screen(profile);
       return true;
-    } catch (const HeadlessBackend::ScriptEnded &) {
+    } catch (const HeadlessBackend::ScriptEnded&) {
       return false;
     }
   }
@@ -59,13 +59,13 @@ TEST_F(EditProfileTest, EditTypeListsTheChoicesAndAsksUntilEOrR) {
 
 TEST_F(EditProfileTest, EditTypeRunsTheChosenOperation) {
   const struct {
-    const char *keys;
+    const char* keys;
     std::string name;
   } cases[] = {
       {"E\rZed\r\r\r", "Zed"},    {"e\rZed\r\r\r", "Zed"}, {"R\rY\rZoe\r40\r", "Zoe"},
       {"r\rY\rZoe\r40\r", "Zoe"}, {"R\rN\r", ann().name},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     profile = ann();
     run.backend.type(c.keys);
     ASSERT_TRUE(runUntilScriptEnds(chooseEditType)) << c.keys;
@@ -114,7 +114,7 @@ TEST_F(EditProfileTest, EditTakesOnlyValidValues) {
       {"", "-5", "0", ann().name, 35, 5},
       {"  Kim  ", "40.4", "7", "Kim", 40, 7},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     profile = ann();
     run.backend.type(c.name + "\r" + c.age + "\r" + c.level + "\r");
     ASSERT_TRUE(runUntilScriptEnds(editProfile)) << c.name << "/" << c.age << "/" << c.level;
@@ -138,7 +138,7 @@ TEST_F(EditProfileTest, ResetWarnsFirst) {
 }
 
 TEST_F(EditProfileTest, ResetChangesNothingWithoutY) {
-  for (const char *answer : {"N\r", "n\r", "yes\r", "\r", "YY\r"}) {
+  for (const char* answer : {"N\r", "n\r", "yes\r", "\r", "YY\r"}) {
     profile = ann();
     run.backend.type(answer);
     ASSERT_TRUE(runUntilScriptEnds(resetProfile)) << answer;
@@ -158,7 +158,7 @@ TEST_F(EditProfileTest, ResetStartsAFreshProfileToday) {
   EXPECT_EQ(run.backend.row(13), rowOf("AGE: ? "));
 
   const struct {
-    const char *keys;
+    const char* keys;
     std::string name;
     std::int16_t age;
   } cases[] = {
@@ -166,7 +166,7 @@ TEST_F(EditProfileTest, ResetStartsAFreshProfileToday) {
       {"y\r\r\r", "", 0},
       {"Y\rAlexandra Montgomery-Smythe\r-4\r", "Alexandra Montgomery-Smythe", -4},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     profile = ann();
     run.backend.type(c.keys);
     ASSERT_TRUE(runUntilScriptEnds(resetProfile)) << c.keys;

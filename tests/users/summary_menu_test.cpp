@@ -13,11 +13,11 @@ protected:
     table.load();
   }
 
-  bool runUntilScriptEnds(const UserProfile &profile, const TrainingPlan &plan) {
+  bool runUntilScriptEnds(const UserProfile& profile, const TrainingPlan& plan) {
     try {
       answer = showSummaryMenu(profile, plan);
       return true;
-    } catch (const HeadlessBackend::ScriptEnded &) {
+    } catch (const HeadlessBackend::ScriptEnded&) {
       return false;
     }
   }
@@ -101,7 +101,7 @@ TEST_F(SummaryMenuTest, GivesOneOfTheEightLetters) {
 }
 
 TEST_F(SummaryMenuTest, RefusesOtherAnswersSilently) {
-  for (const char *refused : {"q\r", "start\r", "\r", "CE\r", "\"\"\r"}) {
+  for (const char* refused : {"q\r", "start\r", "\r", "CE\r", "\"\"\r"}) {
     run.backend.type(refused);
     ASSERT_FALSE(runUntilScriptEnds(ann(), table.planFor(5))) << refused;
     EXPECT_EQ(run.backend.row(24), rowOf("    SELECTION:? ")) << refused;

@@ -14,12 +14,12 @@ std::vector<std::uint8_t> fileBytes() {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::uint8_t> recordIn(const std::vector<std::uint8_t> &file, int slot) {
+std::vector<std::uint8_t> recordIn(const std::vector<std::uint8_t>& file, int slot) {
   const auto start = file.begin() + (slot - 1) * UserRecord::Size;
   return std::vector<std::uint8_t>(start, start + UserRecord::Size);
 }
 
-std::vector<std::uint8_t> encoded(const UserProfile &profile) {
+std::vector<std::uint8_t> encoded(const UserProfile& profile) {
   const auto record = UserRecord::encode(profile);
   return std::vector<std::uint8_t>(record.bytes.begin(), record.bytes.end());
 }
@@ -49,7 +49,7 @@ TEST_F(UserFileTest, LoadFromAMissingFileCreatesItEmpty) {
   EXPECT_EQ(profile.slot, 7);
   EXPECT_EQ(profile.name, std::string(20, '\0'));
   EXPECT_EQ(profile.startDate, std::string(10, '\0'));
-  for (const auto &date : profile.workoutDates)
+  for (const auto& date : profile.workoutDates)
     EXPECT_EQ(date, std::string(10, '\0'));
   EXPECT_EQ(profile.age, 0);
   EXPECT_EQ(profile.level, 0);
@@ -82,7 +82,7 @@ TEST_F(UserFileTest, NamesComeBackAtTheirFieldWidth) {
       {"", std::string(20, ' ')},
       {std::string(20, 'z'), std::string(20, 'z')},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     UserFile::save(1, rider(c.typed, 30, 2));
     UserProfile back;
     UserFile::load(1, back);

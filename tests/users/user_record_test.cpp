@@ -36,7 +36,7 @@ TEST(UserRecord, StoresWordsLowByteFirst) {
     std::int16_t value;
     std::uint8_t low, high;
   } cases[] = {{35, 35, 0}, {12, 12, 0}, {300, 44, 1}, {-2, 0xFE, 0xFF}, {-32768, 0, 0x80}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     UserProfile profile;
     profile.age = c.value;
     profile.level = c.value;
@@ -75,7 +75,7 @@ TEST(UserRecord, NeverWrittenRecordComesBackUnchanged) {
   UserRecord::decode(zeros, profile);
   EXPECT_EQ(profile.name, std::string(20, '\0'));
   EXPECT_EQ(profile.startDate, std::string(10, '\0'));
-  for (const auto &date : profile.workoutDates)
+  for (const auto& date : profile.workoutDates)
     EXPECT_EQ(date, std::string(10, '\0'));
   EXPECT_EQ(profile.age, 0);
   EXPECT_EQ(profile.level, 0);

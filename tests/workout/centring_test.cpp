@@ -17,7 +17,7 @@ TEST(Centring, PutsTheOddColumnOnTheRight) {
       {std::string(79, 'x'), 0},
       {std::string(80, 'x'), 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(centred(c.text, 80), std::string(c.spaces, ' ') + c.text) << c.text;
   }
 }

@@ -17,7 +17,7 @@ TEST(Distance, WholeWorkoutsOfTheTwelveLevels) {
     float metres;
   } cases[] = {{6, 7466},   {8, 8533},   {10, 9600},  {12, 10666}, {14, 11733}, {15, 12266},
                {16, 12800}, {18, 13866}, {20, 14933}, {22, 16000}, {25, 17600}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const float seconds = static_cast<float>(c.minutes * 60 + 480);
     EXPECT_EQ(std::floor(distanceMeters(20, seconds)), c.metres) << c.minutes << " minutes";
   }

@@ -1,5 +1,4 @@
 #include "console/backends/sdl/window_backend.h"
-#include <ctime>
 #include "console/audio/quiet_stderr.h"
 #include "console/audio/sdl_speaker.h"
 #include "console/backends/sdl/key_translation.h"
@@ -11,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 
 namespace {

@@ -21,9 +21,9 @@ namespace TerminalInput {
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr Nanos EscapeWait = 12'000'000;
 
-DecodedInput decode(InputDecoder &decoder, std::string_view bytes);
+DecodedInput decode(InputDecoder& decoder, std::string_view bytes);
 // Whether bytes wait for the rest of their sequence.
-bool waiting(const InputDecoder &decoder);
+bool waiting(const InputDecoder& decoder);
 // No more bytes came within EscapeWait: what waits is taken as it stands.
-DecodedInput flush(InputDecoder &decoder);
+DecodedInput flush(InputDecoder& decoder);
 } // namespace TerminalInput

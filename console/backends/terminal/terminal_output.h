@@ -12,7 +12,7 @@ struct ShownCell {
   std::uint8_t fg = 7; // colours 0 to 15
   std::uint8_t bg = 0;
   bool blink = false;
-  friend bool operator==(const ShownCell &, const ShownCell &) = default;
+  friend bool operator==(const ShownCell&, const ShownCell&) = default;
 };
 
 // What the terminal shows, as far as the output sent to it tells.
@@ -26,12 +26,12 @@ struct TerminalView {
 
 // Screens as the bytes a terminal needs to show them. Pure: nothing here touches the tty.
 namespace TerminalOutput {
-ShownCell shownCell(const Screen &screen, int row, int column);
+ShownCell shownCell(const Screen& screen, int row, int column);
 // The bytes that take the terminal from `view` to `screen`; `view` then shows `screen`.
 // Only cells that differ from the view are sent.
-std::string frame(TerminalView &view, const Screen &screen);
+std::string frame(TerminalView& view, const Screen& screen);
 // Shown instead of the screen while the terminal is too small; the next frame draws all.
-std::string tooSmall(TerminalView &view, int width, int height);
+std::string tooSmall(TerminalView& view, int width, int height);
 std::string_view enterSequence();
 std::string_view restoreSequence();
 } // namespace TerminalOutput
