@@ -94,10 +94,10 @@ void presentOneNearestPass(benchmark::State& state) {
   const PresentGeometry g = Present::geometry(width, height);
   const SDL_Rect dest{g.x, g.y, g.width, g.height};
   for (auto _ : state) {
-    SDL_RenderCopy(w.renderer, presenter.frameTexture, nullptr, &dest);
+    SDL_RenderCopy(w.renderer, presenter.shown, nullptr, &dest);
     SDL_RenderPresent(w.renderer);
   }
   WindowPresent::stop(presenter);
 }
-BENCHMARK(presentOneNearestPass)->Name("WindowPresent/one_nearest_pass_software")->Arg(1)->Arg(2);
+BENCHMARK(presentOneNearestPass)->Name("WindowPresent/copy_scaled_software")->Arg(1)->Arg(2);
 } // namespace

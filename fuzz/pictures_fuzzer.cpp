@@ -21,16 +21,22 @@ bool expected(const std::string& message) {
          message == "Illegal function call";
 }
 
-// Each fuzzing process works in a folder of its own.
+// Each fuzzing process works in a folder of its own, removed when it ends.
+std::filesystem::path ownFolder;
+
+void removeOwnFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ownFolder, ignored);
+}
+
 void enterOwnFolder() {
-  static const bool entered = [] {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("rideo-pictures-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    return true;
-  }();
-  (void)entered;
+  if (!ownFolder.empty())
+    return;
+  ownFolder = std::filesystem::temp_directory_path() /
+              ("rideo-pictures-fuzz-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(ownFolder);
+  std::filesystem::current_path(ownFolder);
+  std::atexit(removeOwnFolder);
 }
 
 struct Attached {

@@ -1,5 +1,4 @@
 #include "console/backends/sdl/present_geometry.h"
-#include "console/backends/sdl/frame_render.h"
 #include <algorithm>
 
 namespace Present {
@@ -17,8 +16,6 @@ PresentGeometry geometry(int outputWidth, int outputHeight) {
   }
   g.x = (outputWidth - g.width) / 2;
   g.y = (outputHeight - g.height) / 2;
-  g.prescaleX = std::max(1, (g.width + Frame::Width - 1) / Frame::Width);
-  g.prescaleY = std::max(1, (g.height + Frame::Height - 1) / Frame::Height);
   return g;
 }
 } // namespace Present

@@ -1,5 +1,6 @@
 #pragma once
 #include "console/backends/sdl/frame_render.h"
+#include "console/backends/sdl/frame_scaler.h"
 #include "console/screen.h"
 #include <SDL.h>
 #include <cstdint>
@@ -7,16 +8,16 @@
 // The rendered frame on an SDL renderer, scaled crisply to 4:3 and letterboxed.
 struct WindowPresenter {
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frameTexture = nullptr; // the frame, 640x400
-  SDL_Texture* scaled = nullptr;       // the frame enlarged by whole numbers
-  int scaledWidth = 0, scaledHeight = 0;
+  SDL_Texture* shown = nullptr; // the scaled frame, at the size it is shown
   Frame frame;
+  ScaledFrame scaled;
+  bool scaledCurrent = false; // `scaled` holds the latest frame at its size
   std::uint64_t version = 0;
   bool rendered = false;
 };
 
 namespace WindowPresent {
-// Gives false when the renderer cannot hold the frame.
+// Gives false when there is no renderer.
 bool start(WindowPresenter& presenter, SDL_Renderer* renderer);
 void stop(WindowPresenter& presenter);
 // Renders the screen when it changed since the last call, then shows it.

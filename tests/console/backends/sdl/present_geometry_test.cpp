@@ -2,26 +2,24 @@
 #include <gtest/gtest.h>
 
 namespace {
-TEST(PresentGeometry, LargestCentredFourByThreeWithWholeNumberEnlargement) {
+TEST(PresentGeometry, LargestCentredFourByThree) {
   struct Case {
     int outputWidth, outputHeight;
     PresentGeometry expected;
   };
   const Case cases[] = {
-      {640, 480, {1, 2, 0, 0, 640, 480}},
-      {1280, 960, {2, 3, 0, 0, 1280, 960}},
-      {1920, 1080, {3, 3, 240, 0, 1440, 1080}}, // pillarbox
-      {800, 480, {1, 2, 80, 0, 640, 480}},
-      {640, 800, {1, 2, 0, 160, 640, 480}}, // letterbox
-      {2560, 1440, {3, 4, 320, 0, 1920, 1440}},
-      {321, 240, {1, 1, 0, 0, 320, 240}}, // the odd column goes to the right
-      {100, 50, {1, 1, 17, 0, 66, 50}},   // smaller than the frame
+      {640, 480, {0, 0, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {240, 0, 1440, 1080}}, // pillarbox
+      {800, 480, {80, 0, 640, 480}},
+      {640, 800, {0, 160, 640, 480}}, // letterbox
+      {2560, 1440, {320, 0, 1920, 1440}},
+      {321, 240, {0, 0, 320, 240}}, // the odd column goes to the right
+      {100, 50, {17, 0, 66, 50}},   // smaller than the frame
   };
   for (const Case& c : cases) {
     const PresentGeometry g = Present::geometry(c.outputWidth, c.outputHeight);
     SCOPED_TRACE(std::to_string(c.outputWidth) + "x" + std::to_string(c.outputHeight));
-    EXPECT_EQ(g.prescaleX, c.expected.prescaleX);
-    EXPECT_EQ(g.prescaleY, c.expected.prescaleY);
     EXPECT_EQ(g.x, c.expected.x);
     EXPECT_EQ(g.y, c.expected.y);
     EXPECT_EQ(g.width, c.expected.width);
@@ -29,16 +27,14 @@ TEST(PresentGeometry, LargestCentredFourByThreeWithWholeNumberEnlargement) {
   }
 }
 
-TEST(PresentGeometry, EnlargementNeverFallsShortOfTheShownSize) {
+TEST(PresentGeometry, AlwaysFitsTheOutput) {
   for (int w = 1; w <= 4000; w += 37)
     for (int h = 1; h <= 3000; h += 41) {
       const PresentGeometry g = Present::geometry(w, h);
       ASSERT_LE(g.x + g.width, std::max(w, 4));
       ASSERT_LE(g.y + g.height, std::max(h, 3));
-      ASSERT_GE(640 * g.prescaleX, g.width);
-      ASSERT_GE(400 * g.prescaleY, g.height);
-      ASSERT_LT(640 * (g.prescaleX - 1), std::max(g.width, 1));
-      ASSERT_LT(400 * (g.prescaleY - 1), std::max(g.height, 1));
+      ASSERT_GE(g.width * 3, g.height * 4 - 4); // 4:3 to within a pixel
+      ASSERT_LE(g.width * 3, g.height * 4 + 4);
     }
 }
 } // namespace
