@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -21,23 +22,35 @@ bool expected(const std::string& message) {
          message == "Illegal function call";
 }
 
-// Each fuzzing process works in a folder of its own, removed when it ends.
-std::filesystem::path ownFolder;
+// The picture file lives in a folder of this process's own for one input (libFuzzer ends
+// without running exit handlers). The fuzzer's own paths are relative to where it started,
+// so only the load runs inside.
+struct PictureFolder {
+  explicit PictureFolder(std::string_view bytes)
+      : path(std::filesystem::temp_directory_path() /
+             ("rideo-pictures-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path);
+    std::ofstream out(path / "spinloge.pic", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  ~PictureFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  PictureFolder(const PictureFolder&) = delete;
+  PictureFolder& operator=(const PictureFolder&) = delete;
+  std::filesystem::path path;
+};
 
-void removeOwnFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(ownFolder, ignored);
-}
-
-void enterOwnFolder() {
-  if (!ownFolder.empty())
-    return;
-  ownFolder = std::filesystem::temp_directory_path() /
-              ("rideo-pictures-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(ownFolder);
-  std::filesystem::current_path(ownFolder);
-  std::atexit(removeOwnFolder);
-}
+struct Inside {
+  explicit Inside(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~Inside() { std::filesystem::current_path(previous); }
+  Inside(const Inside&) = delete;
+  Inside& operator=(const Inside&) = delete;
+  std::filesystem::path previous;
+};
 
 struct Attached {
   explicit Attached(Backend& backend) { Devices::start(backend); }
@@ -64,16 +77,15 @@ void rideAcross(const RiderFrames& frames) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  enterOwnFolder();
-  {
-    std::ofstream out("spinloge.pic", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const PictureFolder folder(std::string_view(reinterpret_cast<const char*>(data), size));
   HeadlessBackend backend;
   Attached attached(backend);
   try {
     RiderFrames frames{};
-    loadRiderFrames(frames[0], frames[1], frames[2], frames[3], 500);
+    {
+      const Inside inside(folder.path);
+      loadRiderFrames(frames[0], frames[1], frames[2], frames[3], 500);
+    }
     drawWorkoutScreen(42, 610, 0, frames);
     rideAcross(frames);
   } catch (const FatalError& error) {
