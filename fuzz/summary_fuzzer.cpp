@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/fatal.h"
-#include "fuzz/safe_text.h"
+#include "tests/support/safe_text.h"
 #include "screens/workout_screen.h"
 #include "users/summary_menu.h"
 #include "users/user_record.h"

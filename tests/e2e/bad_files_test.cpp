@@ -1,5 +1,5 @@
 #include "console/cp437.h"
-#include "fuzz/safe_text.h"
+#include "tests/support/safe_text.h"
 #include "tests/e2e/program_run.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/users/screen_text.h"

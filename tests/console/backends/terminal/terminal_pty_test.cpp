@@ -242,8 +242,10 @@ TEST(TerminalPty, StopWithNoShellToContinueTakesTheTerminalBackAtOnce) {
   child.output.clear();
   ::kill(child.pid, SIGTSTP);
   EXPECT_TRUE(child.readUntil("READY"));
-  EXPECT_TRUE(child.output.starts_with(std::string(TerminalOutput::restoreSequence()) +
-                                       std::string(TerminalOutput::enterSequence())));
+  // The rest of the frame before the stop may still arrive first.
+  const auto restored = child.output.find(TerminalOutput::restoreSequence());
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_NE(child.output.find(TerminalOutput::enterSequence(), restored), std::string::npos);
   EXPECT_TRUE(child.raw());
   child.type("\x1bOQ");
   EXPECT_TRUE(child.readUntil("X3C/"));
