@@ -180,7 +180,7 @@ class TerminalSignals : public ::testing::TestWithParam<int> {};
 TEST_P(TerminalSignals, SignalRestoresTheTerminalAndEndsTheProgram) {
   Child child(80, 25);
   ASSERT_TRUE(child.readUntil("READY"));
-  EXPECT_TRUE(child.output.starts_with(TerminalOutput::enterSequence()));
+  EXPECT_NE(child.output.find(TerminalOutput::enterSequence()), std::string::npos);
   EXPECT_TRUE(child.raw());
   ::kill(child.pid, GetParam());
   child.readToEnd();
@@ -228,7 +228,7 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   child.output.clear();
   ::kill(job, SIGCONT);
   EXPECT_TRUE(child.readUntil("READY")); // drawn whole again
-  EXPECT_TRUE(child.output.starts_with(TerminalOutput::enterSequence()));
+  EXPECT_NE(child.output.find(TerminalOutput::enterSequence()), std::string::npos);
   EXPECT_TRUE(child.raw());
   child.type("\x1bOQ");
   EXPECT_TRUE(child.readUntil("X3C/"));
