@@ -17,6 +17,7 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 struct SdlSpeaker::State {
   std::function<Nanos()> monotonicNow;
+  bool opened = false; // open() has run
   SDL_AudioDeviceID device = 0;
   std::mutex mutex;
   WaveTimeline timeline;
@@ -43,7 +44,15 @@ struct SdlSpeaker::State {
 
 SdlSpeaker::SdlSpeaker(std::function<Nanos()> monotonicNow) : state_(std::make_unique<State>()) {
   state_->monotonicNow = std::move(monotonicNow);
+}
+
+void SdlSpeaker::open() {
+  if (state_->opened)
+    return;
+  state_->opened = true;
   SDL_LogSetOutputFunction(discardLog, nullptr);
+  // The backends handle the terminating signals themselves.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return;
@@ -57,10 +66,10 @@ SdlSpeaker::SdlSpeaker(std::function<Nanos()> monotonicNow) : state_(std::make_u
   SDL_AudioSpec obtained{};
   state_->device =
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  // The audio subsystem stays up even without a device: quitting it joins SDL's
-  // device-watching thread, which can take a tenth of a second before the title shows.
-  if (state_->device == 0)
+  if (state_->device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
+  }
   state_->clock.rate = obtained.freq;
   SDL_PauseAudioDevice(state_->device, 0);
 }
@@ -70,6 +79,7 @@ SdlSpeaker::~SdlSpeaker() {
 }
 
 void SdlSpeaker::scheduleTone(const ScheduledTone& tone) {
+  open();
   if (state_->device == 0)
     return;
   std::lock_guard lock(state_->mutex);
@@ -84,6 +94,7 @@ void SdlSpeaker::silence(Nanos at) {
 }
 
 void SdlSpeaker::stop() {
+  state_->opened = true; // nothing opens it again
   if (state_->device == 0)
     return;
   {
@@ -93,4 +104,5 @@ void SdlSpeaker::stop() {
   QuietStderr quiet;
   SDL_CloseAudioDevice(state_->device);
   state_->device = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

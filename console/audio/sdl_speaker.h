@@ -13,6 +13,9 @@ public:
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
+  // Opens the audio device, once. The backends call it after their first frame, so the
+  // title shows without waiting for the sound system; the first tone opens it otherwise.
+  void open();
   void scheduleTone(const ScheduledTone& tone) override;
   void silence(Nanos at) override;
   // Stops any sound at once and closes the device.

@@ -49,8 +49,10 @@ public:
   bool start() { return WindowPresent::start(presenter_, renderer_); }
 
   void present(const Screen& screen) override {
-    if (!restored_)
-      WindowPresent::show(presenter_, screen);
+    if (restored_)
+      return;
+    WindowPresent::show(presenter_, screen);
+    speaker_.open();
   }
 
   std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) override {

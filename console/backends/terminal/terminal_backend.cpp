@@ -53,6 +53,7 @@ public:
     *last_ = screen;
     presented_ = true;
     draw();
+    speaker_.open();
   }
 
   std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) override {
