@@ -3,16 +3,22 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build sanitize-test fuzz-smoke bench clean
+.PHONY: run test deps configure program build sanitize-test fuzz-smoke bench clean
 
 deps:
 	@sh tools/install_dependencies.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Just the program and its picture file.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target rideometrics rider_pictures
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	cd $(BUILD)/play && exec ../rideometrics
 
 test: build
