@@ -1,5 +1,6 @@
 #pragma once
 #include "console/clock.h"
+#include "console/number_format.h"
 #include "console/where.h"
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,3 @@ std::string pollKey();
 // Blocks until a key waits in the buffer or the deadline passes; true when a key waits.
 bool waitForKey(Clock::Deadline deadline);
 } // namespace Console
-
-std::string formatNumber(std::int16_t value);
-std::string formatNumber(float value);

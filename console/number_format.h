@@ -1,3 +1,8 @@
 #pragma once
-// formatNumber is declared with the console services.
-#include "console/console.h"
+#include <cstdint>
+#include <string>
+
+// The text form of a number: a space or "-", then the digits (singles to seven significant
+// digits, in the plain or the exponent form); no trailing space.
+std::string formatNumber(std::int16_t value);
+std::string formatNumber(float value);
