@@ -1,5 +1,6 @@
 #include "screens/health_warning.h"
 #include "console/console.h"
+#include "screens/framed_box.h"
 #include "workout/alert_sounds.h"
 #include "workout/centring.h"
 #include <array>
@@ -26,21 +27,12 @@ constexpr std::array<std::string_view, 15> Body = {
     "  be liable for any injury, loss of profit or damage including but not",
     "  limited to special, consequential or other damages.",
 };
-
-void boxLine(int row, std::string_view text) {
-  Console::locate(row);
-  Console::printLine(centred(text, 80));
-}
 } // namespace
 
 void showHealthWarning() {
   Console::setColors(15, 4);
   Console::clear(ClearScope::Whole);
-  boxLine(2, Edge);
-  boxLine(6, Edge);
-  boxLine(3, Side);
-  boxLine(5, Side);
-  boxLine(4, Title);
+  drawFramedBox(2, Edge, Side, Title);
   Console::locate(8);
   for (std::string_view line : Body) {
     Console::printLine(line);
