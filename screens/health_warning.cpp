@@ -2,7 +2,6 @@
 #include "console/console.h"
 #include "screens/framed_box.h"
 #include "workout/alert_sounds.h"
-#include "workout/centring.h"
 #include <array>
 
 namespace {
