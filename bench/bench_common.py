@@ -145,6 +145,31 @@ def add_escape_figures(figures, samples):
     figures.add("  beyond the redraw, worst", f"{worst:.1f} ms", "<= 20 ms", worst <= 20.0)
 
 
+def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
+                    escape_to_summary):
+    """The workout figures and the Esc samples, the same way for either backend."""
+    first = start_workout(p)
+    marks = {}
+
+    def mark(step):
+        if step == count:
+            marks["cpu"] = cpu_seconds(p.pid)
+            marks["ns"] = run_nanos(p.pid)
+            marks["threads"] = threads(p.pid)
+
+    cpu0, ns0 = cpu_seconds(p.pid), run_nanos(p.pid)
+    steps = quarter_steps(p, first, count, mark)
+    wall = steps[-1] - steps[0]
+    add_workout_figures(figures, steps, marks["cpu"] - cpu0, wall, (marks["ns"] - ns0) / 1e9,
+                        marks["threads"])
+    samples = [escape_to_summary(p)]
+    for _ in range(escapes - 1):
+        first = start_workout(p)
+        quarter_steps(p, first, 2)
+        samples.append(escape_to_summary(p))
+    add_escape_figures(figures, samples)
+
+
 def add_start_and_memory(figures, title_seconds, peak_kb, limit_mb):
     """title_seconds: one value per start of the program."""
     ms = sorted(t * 1000 for t in title_seconds)

@@ -193,26 +193,8 @@ def main():
         p.wait_colour("blue", 10)
         p.quiet(0.5)
 
-        first = start_workout(p)
-        marks = {}
-
-        def mark(step):
-            if step == count:
-                marks["cpu"] = common.cpu_seconds(p.pid)
-                marks["ns"] = common.run_nanos(p.pid)
-                marks["threads"] = common.threads(p.pid)
-
-        cpu0, ns0 = common.cpu_seconds(p.pid), common.run_nanos(p.pid)
-        steps = quarter_steps(p, first, count, mark)
-        wall = steps[-1] - steps[0]
-        common.add_workout_figures(figures, steps, marks["cpu"] - cpu0, wall,
-                                   (marks["ns"] - ns0) / 1e9, marks["threads"])
-        samples = [escape_to_summary(p)]
-        for _ in range(escapes - 1):
-            first = start_workout(p)
-            quarter_steps(p, first, 2)
-            samples.append(escape_to_summary(p))
-        common.add_escape_figures(figures, samples)
+        common.measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
+                               escape_to_summary)
         figures.note(f"renderer: {renderer_of(p.pid)}")
         common.add_start_and_memory(figures, titles, common.peak_resident_kb(p.pid), 64)
         p.keys("x", "Return")

@@ -1,6 +1,7 @@
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
+#include "tests/support/fatal_message.h"
 #include "tests/support/headless_run.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,15 +12,6 @@ struct GraphicsPage : ::testing::Test {
   void SetUp() override { GraphicsScreen::enter(); }
   std::uint8_t px(int x, int y) { return run.backend.screen().pixel(x, y); }
 };
-
-std::string failureOf(void (*call)()) {
-  try {
-    call();
-  } catch (const FatalError& e) {
-    return e.message;
-  }
-  return "";
-}
 
 // A w x h block with every pixel of the given value.
 std::vector<std::int16_t> solidImage(int w, int h, int value) {
@@ -120,11 +112,11 @@ TEST_F(GraphicsPage, BlockClaimingMoreThanItHoldsIsRefused) {
 }
 
 TEST_F(GraphicsPage, ViewportErrors) {
-  EXPECT_EQ(failureOf([] { GraphicsScreen::setViewport(5, 10, 5, 60, -1); }),
+  EXPECT_EQ(fatalMessage([] { GraphicsScreen::setViewport(5, 10, 5, 60, -1); }),
             "Illegal function call");
-  EXPECT_EQ(failureOf([] { GraphicsScreen::setViewport(0, 10, 640, 60, -1); }),
+  EXPECT_EQ(fatalMessage([] { GraphicsScreen::setViewport(0, 10, 640, 60, -1); }),
             "Illegal function call");
-  EXPECT_EQ(failureOf([] { GraphicsScreen::setViewport(0, -1, 10, 60, -1); }),
+  EXPECT_EQ(fatalMessage([] { GraphicsScreen::setViewport(0, -1, 10, 60, -1); }),
             "Illegal function call");
   GraphicsScreen::setViewport(639, 60, 0, 10, 99); // corners reordered, colour capped at 15
   EXPECT_EQ(px(0, 10), 15);
@@ -132,7 +124,7 @@ TEST_F(GraphicsPage, ViewportErrors) {
 
 TEST(GraphicsTextMode, ViewportIsIllegalInTheTextMode) {
   HeadlessRun run;
-  EXPECT_EQ(failureOf([] { GraphicsScreen::setViewport(0, 0, 10, 10, -1); }),
+  EXPECT_EQ(fatalMessage([] { GraphicsScreen::setViewport(0, 0, 10, 10, -1); }),
             "Illegal function call");
 }
 

@@ -2,6 +2,7 @@
 #include "console/files.h"
 #include "console/number_file.h"
 #include "console/number_items.h"
+#include "tests/support/fatal_message.h"
 #include "tests/support/test_paths.h"
 #include <cstdint>
 #include <filesystem>
@@ -95,15 +96,6 @@ TEST(NumberItemsTest, PastTheEndStaysPastTheEnd) {
   NumberItems::Scan scan = NumberItems::readInteger("12", 2);
   EXPECT_EQ(scan.status, ScanStatus::PastEnd);
   EXPECT_EQ(NumberItems::readInteger("12", 99).status, ScanStatus::PastEnd);
-}
-
-template <typename Operation> std::string fatalMessage(Operation operation) {
-  try {
-    operation();
-  } catch (const FatalError& error) {
-    return error.message;
-  }
-  return "no failure";
 }
 
 class NumberFileTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "console/number_file.h"
 #include "console/record_file.h"
 #include "console/text_field.h"
+#include "tests/support/fatal_message.h"
 #include "tests/support/test_paths.h"
 #include <cstdint>
 #include <filesystem>
@@ -27,15 +28,6 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 
 std::vector<std::uint8_t> filled(std::uint8_t byte) {
   return std::vector<std::uint8_t>(Length, byte);
-}
-
-template <typename Operation> std::string fatalMessage(Operation operation) {
-  try {
-    operation();
-  } catch (const FatalError& error) {
-    return error.message;
-  }
-  return "no failure";
 }
 
 class RecordFileTest : public ::testing::Test {
