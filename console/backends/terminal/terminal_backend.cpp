@@ -1,5 +1,5 @@
 #include "console/backends/terminal/terminal_backend.h"
-#include "console/audio/sdl_speaker.h"
+#include "console/backends/terminal/sound_helper.h"
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_session.h"
@@ -30,7 +30,9 @@ Size terminalSize() {
 
 class TerminalBackend final : public Backend {
 public:
-  TerminalBackend() : speaker_(HostClock::monotonicNow) {
+  explicit TerminalBackend(SoundServer sound) {
+    // Before anything else: the helper must not inherit the terminal's mode or handlers.
+    speaker_.start(sound);
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
       wake_[0] = wake_[1] = -1;
     size_ = terminalSize();
@@ -174,7 +176,7 @@ private:
     draw();
   }
 
-  SdlSpeaker speaker_;
+  SoundHelper speaker_;
   int wake_[2] = {-1, -1};
   Size size_;
   TerminalView view_;
@@ -189,8 +191,8 @@ private:
 };
 } // namespace
 
-std::unique_ptr<Backend> makeTerminalBackend() {
+std::unique_ptr<Backend> makeTerminalBackend(SoundServer sound) {
   if (!::isatty(Input) || !::isatty(Output))
     return nullptr;
-  return std::make_unique<TerminalBackend>();
+  return std::make_unique<TerminalBackend>(sound);
 }
