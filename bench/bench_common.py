@@ -30,20 +30,47 @@ def play_folder(build_dir):
     return folder
 
 
+def children(pid):
+    """The live processes the program started (the terminal's sound helper)."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid and fields[0] != "Z":
+            found.append(int(name))
+    return found
+
+
 def cpu_seconds(pid):
-    """utime + stime of the whole process (all its threads), in seconds."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+    """utime + stime of the program and its helpers (all their threads), in seconds."""
+    total = 0
+    for each in [pid] + children(pid):
+        try:
+            with open(f"/proc/{each}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total / CLOCK_TICKS
 
 
 def run_nanos(pid, main_thread_only=False):
-    """Time on a CPU to the nanosecond, summed over the live threads."""
-    tasks = [str(pid)] if main_thread_only else os.listdir(f"/proc/{pid}/task")
+    """Time on a CPU to the nanosecond, summed over the live threads of the program and
+    its helpers."""
+    if main_thread_only:
+        places = [(pid, str(pid))]
+    else:
+        places = [(each, task) for each in [pid] + children(pid)
+                  for task in os.listdir(f"/proc/{each}/task")]
     total = 0
-    for task in tasks:
+    for each, task in places:
         try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            with open(f"/proc/{each}/task/{task}/schedstat") as f:
                 total += int(f.read().split()[0])
         except OSError:
             pass
@@ -51,7 +78,7 @@ def run_nanos(pid, main_thread_only=False):
 
 
 def threads(pid):
-    return len(os.listdir(f"/proc/{pid}/task"))
+    return sum(len(os.listdir(f"/proc/{each}/task")) for each in [pid] + children(pid))
 
 
 def peak_resident_kb(pid):
@@ -107,7 +134,7 @@ def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count):
                 "<= 0.01", ratio <= 0.01)
     figures.add("  same, from schedstat (ns)", f"{precise_cpu / wall:.5f}",
                 None, None)
-    figures.add("  threads during the workout", str(thread_count))
+    figures.add("  threads during the workout (with helpers)", str(thread_count))
     median = statistics.median(overheads)
     figures.add("quarter-step overhead, median", f"{median:.3f} ms", "<= 1 ms", median <= 1.0)
     figures.add("quarter-step overhead, max", f"{max(overheads):.3f} ms")
@@ -177,6 +204,13 @@ def add_start_and_memory(figures, title_seconds, peak_kb, limit_mb):
     figures.add("start to title screen, max", f"{ms[-1]:.1f} ms", "<= 100 ms", ms[-1] <= 100.0)
     mb = peak_kb / 1024
     figures.add("peak resident memory (VmHWM)", f"{mb:.1f} MB", f"<= {limit_mb} MB", mb <= limit_mb)
+
+
+def add_helper_memory(figures, pid):
+    """The terminal's sound helper: SDL's audio and the libraries it brings."""
+    for each in children(pid):
+        mb = peak_resident_kb(each) / 1024
+        figures.add("  sound helper's own peak (VmHWM)", f"{mb:.1f} MB")
 
 
 def timer_overshoot(samples=8, interval=QUARTER_STEP):

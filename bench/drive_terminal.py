@@ -153,6 +153,7 @@ def main():
                                escape_to_summary)
         peak = common.peak_resident_kb(p.pid)
         common.add_start_and_memory(figures, titles, peak, 8)
+        common.add_helper_memory(figures, p.pid)
         p.send(b"X\r")
         status = p.proc.wait(10)
         figures.add("exit status after X", str(status), "0", status == 0)

@@ -27,10 +27,11 @@ void initialSize(int& width, int& height) {
   height = BaseHeight * steps;
 }
 
-// SDL waits in whole milliseconds; the rest of a wait is slept precisely, so a
-// half-second step does not run up to a millisecond long.
+// SDL waits in whole milliseconds, and the kernel may end its poll late by a thousandth
+// of the timeout; so a long wait stops a little early and the rest is slept precisely,
+// and a half-second step does not run up to a millisecond long.
 int wholeMilliseconds(Nanos left) {
-  return static_cast<int>(std::min<Nanos>(left / 1'000'000, INT_MAX));
+  return static_cast<int>(std::min<Nanos>((left - left / 500) / 1'000'000, INT_MAX));
 }
 
 void sleepPrecisely(Nanos left) {
@@ -70,7 +71,7 @@ public:
           fail("Device unavailable", Where::current());
       } else {
         Nanos left = *deadline - HostClock::monotonicNow();
-        if (left > 0 && left < 1'000'000) {
+        if (left > 0 && left < 2'000'000) {
           sleepPrecisely(left);
           left = 0;
         }

@@ -28,6 +28,14 @@ Size terminalSize() {
   return {};
 }
 
+// The kernel may end a poll late by a thousandth of its timeout (half a millisecond in a
+// quarter-step). A long wait therefore stops a little early, and the rest is waited for
+// on its own, with a far smaller slack.
+Nanos withoutSlack(Nanos timeout) {
+  constexpr Nanos Short = 2'000'000;
+  return timeout > Short ? timeout - timeout / 500 : timeout;
+}
+
 class TerminalBackend final : public Backend {
 public:
   explicit TerminalBackend(SoundServer sound) {
@@ -77,7 +85,8 @@ public:
       std::optional<Nanos> until = deadline;
       if (TerminalInput::waiting(decoder_) && (!until || escapeDeadline_ < *until))
         until = escapeDeadline_;
-      wait(until ? std::optional<Nanos>{*until > now ? *until - now : 0} : std::nullopt);
+      wait(until ? std::optional<Nanos>{withoutSlack(*until > now ? *until - now : 0)}
+                 : std::nullopt);
     }
   }
 
