@@ -220,8 +220,11 @@ std::string_view nameOf(std::string_view entry) {
 }
 
 std::vector<std::string> environmentFor(const PtyLaunch& launch) {
-  std::vector<std::string> fixed = {"TERM=xterm-256color", "SDL_AUDIODRIVER=dummy"};
-  fixed.insert(fixed.end(), launch.environment.begin(), launch.environment.end());
+  std::vector<std::string> fixed = launch.environment;
+  for (std::string standard : {"TERM=xterm-256color", "SDL_AUDIODRIVER=dummy"})
+    if (std::none_of(fixed.begin(), fixed.end(),
+                     [&](const std::string& entry) { return nameOf(entry) == nameOf(standard); }))
+      fixed.push_back(standard);
   auto replaced = [&](std::string_view name) {
     if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
         name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_"))

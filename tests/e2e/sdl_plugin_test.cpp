@@ -1,10 +1,12 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/support/test_paths.h"
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -108,6 +110,24 @@ TEST(SdlPlugin, TheWindowComesFromThePlugin) {
   s.pump(Millis(300));
   EXPECT_FALSE(s.ended);
   EXPECT_TRUE(s.standardError.empty()) << s.standardError;
+  s.signal(SIGKILL);
+  EXPECT_TRUE(s.waitEnd());
+}
+
+TEST(SdlPlugin, TheTerminalsTonesReachTheAudioDevice) {
+  PtyLaunch launch{TestPaths::freshFolder("sound-disk"), {}};
+  const std::filesystem::path samples = launch.folder / "samples.raw";
+  launch.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + samples.string()};
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  PtySession s(launch);
+  // The health warning comes with its warble.
+  ASSERT_TRUE(s.waitForText("IMPORTANT WARNING"));
+  auto sounded = [&] {
+    std::ifstream in(samples, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return std::count_if(bytes.begin(), bytes.end(), [](char b) { return b != 0; }) > 1000;
+  };
+  EXPECT_TRUE(soon(sounded));
   s.signal(SIGKILL);
   EXPECT_TRUE(s.waitEnd());
 }
