@@ -38,6 +38,11 @@ void recordingServer(int socket) {
 
 void leavingServer(int) {}
 
+void listeningServer(int socket) {
+  while (ToneLink::receive(socket)) {
+  }
+}
+
 struct Report {
   char surroundings = 0;
   std::vector<ToneMessage> messages;
@@ -155,7 +160,7 @@ TEST(SoundHelper, EndsWhenTheProgramIsKilled) {
   ASSERT_GE(program, 0);
   if (program == 0) {
     SoundHelper helper;
-    helper.start(recordingServer);
+    helper.start(listeningServer);
     const pid_t child = helper.child();
     [[maybe_unused]] ssize_t n = ::write(reportFd, &child, sizeof child);
     helper.open();
