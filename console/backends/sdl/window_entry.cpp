@@ -1,4 +1,4 @@
-#include "console/audio/sound_server.h"
+#include "console/backends/sdl/window_entry.h"
 #include "console/backends/sdl/window_backend.h"
 #include <SDL.h>
 
