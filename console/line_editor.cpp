@@ -1,4 +1,5 @@
 #include "console/line_editor.h"
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -38,11 +39,16 @@ EditOutcome store(LineEditor& e, char c) {
   return EditOutcome::Changed;
 }
 
+// All the spaces or none: a tab that would pass the longest entry only beeps.
 EditOutcome tab(LineEditor& e) {
-  EditOutcome outcome = store(e, ' ');
-  while (outcome == EditOutcome::Changed && e.cursor % 8 != 0)
-    outcome = store(e, ' ');
-  return outcome;
+  const std::size_t spaces = 8 - e.cursor % 8;
+  const std::size_t length =
+      e.insert ? e.text.size() + spaces : std::max(e.text.size(), e.cursor + spaces);
+  if (length > LineEditor::MaxLength)
+    return EditOutcome::Beep;
+  for (std::size_t i = 0; i < spaces; ++i)
+    store(e, ' ');
+  return EditOutcome::Changed;
 }
 
 EditOutcome previousWord(LineEditor& e) {

@@ -59,8 +59,8 @@ struct EntryView {
 
 std::string editLine() {
   DeviceState& state = deviceState();
-  if (state.screen.cursorColumn > Screen::Columns)
-    TextWriter::lineEnd();
+  // After a prompt that fills its row the wrap stays pending: the first character goes to
+  // the next row, and an empty entry's line end moves down just once.
   EntryView view{state.screen.cursorRow, state.screen.cursorColumn, 0};
   LineEditor editor;
   state.screen.cursorVisible = true;

@@ -89,4 +89,35 @@ TEST(LineEditorOutcome, The256thCharacterOnlyBeeps) {
   EXPECT_EQ(LineEditing::apply(editor, Keys::End), EditOutcome::Changed);
   EXPECT_EQ(LineEditing::apply(editor, Keys::Right), EditOutcome::Beep);
 }
+
+TEST(LineEditorOutcome, ATabThatWouldPassTheLongestEntryOnlyBeeps) {
+  struct TabCase {
+    std::size_t typed; // characters in the entry
+    bool insert;
+    std::size_t cursor; // where the tab is typed
+    std::size_t length; // the entry's length after it; 0: it beeps and changes nothing
+  };
+  const TabCase cases[] = {
+      {240, false, 240, 248}, {247, false, 247, 248}, {248, false, 248, 0}, {250, false, 250, 0},
+      {255, false, 244, 255}, {255, false, 250, 0},   {240, true, 0, 248},  {250, true, 8, 0},
+  };
+  for (const TabCase& t : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << t.typed << (t.insert ? " insert at " : " at ") << t.cursor);
+    LineEditor editor;
+    editor.text.assign(t.typed, 'x');
+    editor.insert = t.insert;
+    editor.cursor = t.cursor;
+    const EditOutcome outcome = LineEditing::apply(editor, Keys::Tab);
+    if (t.length != 0) {
+      EXPECT_EQ(outcome, EditOutcome::Changed);
+      EXPECT_EQ(editor.text.size(), t.length);
+      EXPECT_EQ(editor.cursor % 8, 0u);
+    } else {
+      EXPECT_EQ(outcome, EditOutcome::Beep);
+      EXPECT_EQ(editor.text, std::string(t.typed, 'x'));
+      EXPECT_EQ(editor.cursor, t.cursor);
+    }
+  }
+}
 } // namespace

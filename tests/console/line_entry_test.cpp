@@ -100,6 +100,26 @@ TEST(LineEntry, EntryAtTheViewportBottomScrollsAsItGrows) {
   EXPECT_EQ(run.backend.row(25), padded(""));
 }
 
+TEST(LineEntry, APromptThatFillsItsRowLeavesTheWrapPending) {
+  struct Case {
+    const char* typed;
+    int rowAfter; // the cursor's row after the entry, from row 1
+  };
+  for (const Case& t : {Case{"\r", 2}, Case{"ab\r", 3}}) {
+    SCOPED_TRACE(t.typed);
+    HeadlessRun run;
+    run.backend.type(t.typed);
+    const std::string prompt(78, 'p');
+    const std::string entry = Console::inputText(prompt, true);
+    EXPECT_EQ(run.backend.row(1), prompt + "? ");
+    if (entry == "ab") {
+      EXPECT_EQ(run.backend.row(2), padded("ab"));
+    }
+    EXPECT_EQ(run.backend.screen().cursorRow, t.rowAfter);
+    EXPECT_EQ(run.backend.screen().cursorColumn, 1);
+  }
+}
+
 TEST(KeyPoll, NeverWaitsAndGivesOneOrTwoCharacters) {
   HeadlessRun run;
   EXPECT_EQ(Console::pollKey(), "");
