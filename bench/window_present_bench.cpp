@@ -46,58 +46,62 @@ struct Scene {
   Scene& operator=(const Scene&) = delete;
 };
 
+// A software window with its presenter started, over the quarter-step's screen.
+struct PresentBench {
+  SoftwareWindow w;
+  WindowPresenter presenter;
+  bool started = false;
+  Scene s;
+  explicit PresentBench(benchmark::State& state) : w(static_cast<int>(state.range(0))) {
+    started = w.renderer && WindowPresent::start(presenter, w.renderer);
+    if (!started)
+      state.SkipWithError("no software renderer");
+  }
+  ~PresentBench() {
+    if (started)
+      WindowPresent::stop(presenter);
+  }
+  PresentBench(const PresentBench&) = delete;
+  PresentBench& operator=(const PresentBench&) = delete;
+};
+
 // The presenter as the window backend runs it: render, upload, both scaling passes.
 void presentShow(benchmark::State& state) {
-  SoftwareWindow w(static_cast<int>(state.range(0)));
-  WindowPresenter presenter;
-  if (!w.renderer || !WindowPresent::start(presenter, w.renderer)) {
-    state.SkipWithError("no software renderer");
+  PresentBench b(state);
+  if (!b.started)
     return;
-  }
-  Scene s;
   for (auto _ : state) {
-    QuarterStep::draw(s.scene);
-    WindowPresent::show(presenter, Devices::screen());
+    QuarterStep::draw(b.s.scene);
+    WindowPresent::show(b.presenter, Devices::screen());
   }
-  WindowPresent::stop(presenter);
 }
 BENCHMARK(presentShow)->Name("WindowPresent/show_software")->Arg(1)->Arg(2);
 
 // The scaling and present alone (the part after the upload).
 void presentRedraw(benchmark::State& state) {
-  SoftwareWindow w(static_cast<int>(state.range(0)));
-  WindowPresenter presenter;
-  if (!w.renderer || !WindowPresent::start(presenter, w.renderer)) {
-    state.SkipWithError("no software renderer");
+  PresentBench b(state);
+  if (!b.started)
     return;
-  }
-  Scene s;
-  WindowPresent::show(presenter, Devices::screen());
+  WindowPresent::show(b.presenter, Devices::screen());
   for (auto _ : state)
-    WindowPresent::redraw(presenter);
-  WindowPresent::stop(presenter);
+    WindowPresent::redraw(b.presenter);
 }
 BENCHMARK(presentRedraw)->Name("WindowPresent/redraw_software")->Arg(1)->Arg(2);
 
 // For comparison: the uploaded frame copied once to the 4:3 rectangle, nearest pixel.
 void presentOneNearestPass(benchmark::State& state) {
-  SoftwareWindow w(static_cast<int>(state.range(0)));
-  WindowPresenter presenter;
-  if (!w.renderer || !WindowPresent::start(presenter, w.renderer)) {
-    state.SkipWithError("no software renderer");
+  PresentBench b(state);
+  if (!b.started)
     return;
-  }
-  Scene s;
-  WindowPresent::show(presenter, Devices::screen());
+  WindowPresent::show(b.presenter, Devices::screen());
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(w.renderer, &width, &height);
+  SDL_GetRendererOutputSize(b.w.renderer, &width, &height);
   const PresentGeometry g = Present::geometry(width, height);
   const SDL_Rect dest{g.x, g.y, g.width, g.height};
   for (auto _ : state) {
-    SDL_RenderCopy(w.renderer, presenter.shown, nullptr, &dest);
-    SDL_RenderPresent(w.renderer);
+    SDL_RenderCopy(b.w.renderer, b.presenter.shown, nullptr, &dest);
+    SDL_RenderPresent(b.w.renderer);
   }
-  WindowPresent::stop(presenter);
 }
 BENCHMARK(presentOneNearestPass)->Name("WindowPresent/copy_scaled_software")->Arg(1)->Arg(2);
 } // namespace
