@@ -9,7 +9,7 @@ deps:
 	@sh tools/install_dependencies.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIDEO_WERROR=ON >/dev/null
 
 # Just the program and its picture file.
 program: configure
@@ -26,14 +26,14 @@ test: build
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-test: deps
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DRIDEO_SANITIZE=ON >/dev/null
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DRIDEO_SANITIZE=ON -DRIDEO_WERROR=ON >/dev/null
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for a short bounded time.
 fuzz-smoke:
 	@sh tools/install_dependencies.sh clang libclang-rt-14-dev
-	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=Debug -DRIDEO_FUZZ=ON >/dev/null
+	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=Debug -DRIDEO_FUZZ=ON -DRIDEO_WERROR=ON >/dev/null
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	sh fuzz/run_all.sh $(BUILD)-fuzz 20
 

@@ -9,6 +9,7 @@ int main() {
     return 1;
   const int status = runProgram(*backend);
   backend.reset();
+  tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   if (!lastReport().empty())
     std::fprintf(stderr, "%s\n", lastReport().c_str());

@@ -68,18 +68,10 @@ bool pass(Run& run) {
   }
   return true;
 }
-
-// Leaves the devices whatever way the run ends.
-struct DevicesAttached {
-  explicit DevicesAttached(Backend& backend) { Devices::start(backend); }
-  ~DevicesAttached() { Devices::stop(); }
-  DevicesAttached(const DevicesAttached&) = delete;
-  DevicesAttached& operator=(const DevicesAttached&) = delete;
-};
 } // namespace
 
 int runProgram(Backend& backend) {
-  DevicesAttached attached(backend);
+  Devices::Attached attached(backend);
   int status = 0;
   try {
     Run run;

@@ -1,5 +1,5 @@
 #pragma once
-#include "console/backend.h"
+#include "console/backend/backend.h"
 
 // The whole program on one backend: start-up, the main loop, and its end.
 // Gives the exit status.

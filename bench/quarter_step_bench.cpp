@@ -9,16 +9,9 @@
 
 // One quarter-step's work on each backend: the two puts, the panel and the present.
 namespace {
-struct Attached {
-  explicit Attached(Backend& backend) { Devices::start(backend); }
-  ~Attached() { Devices::stop(); }
-  Attached(const Attached&) = delete;
-  Attached& operator=(const Attached&) = delete;
-};
-
 void quarterStepHeadless(benchmark::State& state) {
   HeadlessBackend backend;
-  Attached attached(backend);
+  Devices::Attached attached(backend);
   QuarterStepScene scene;
   QuarterStep::setUp(scene);
   for (auto _ : state) {
@@ -31,7 +24,7 @@ BENCHMARK(quarterStepHeadless)->Name("QuarterStep/headless");
 // The bytes the terminal backend writes, without the tty.
 void quarterStepTerminalRenderer(benchmark::State& state) {
   HeadlessBackend backend;
-  Attached attached(backend);
+  Devices::Attached attached(backend);
   QuarterStepScene scene;
   QuarterStep::setUp(scene);
   TerminalView view;
@@ -51,7 +44,7 @@ BENCHMARK(quarterStepTerminalRenderer)->Name("QuarterStep/terminal_renderer");
 // The RGBA frame the window uploads, without SDL.
 void quarterStepWindowRenderer(benchmark::State& state) {
   HeadlessBackend backend;
-  Attached attached(backend);
+  Devices::Attached attached(backend);
   QuarterStepScene scene;
   QuarterStep::setUp(scene);
   Frame frame;
@@ -68,13 +61,14 @@ BENCHMARK(quarterStepWindowRenderer)->Name("QuarterStep/window_renderer");
 void quarterStepWindowBackend(benchmark::State& state) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::unique_ptr<Backend> backend = makeWindowBackend();
+  std::string why;
+  std::unique_ptr<Backend> backend = makeWindowBackend(why);
   if (!backend) {
     state.SkipWithError("no SDL window could be opened");
     return;
   }
   {
-    Attached attached(*backend);
+    Devices::Attached attached(*backend);
     QuarterStepScene scene;
     QuarterStep::setUp(scene);
     backend->present(Devices::screen());

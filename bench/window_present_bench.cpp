@@ -36,14 +36,9 @@ struct SoftwareWindow {
 
 struct Scene {
   HeadlessBackend backend;
+  Devices::Attached attached{backend};
   QuarterStepScene scene;
-  Scene() {
-    Devices::start(backend);
-    QuarterStep::setUp(scene);
-  }
-  ~Scene() { Devices::stop(); }
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
+  Scene() { QuarterStep::setUp(scene); }
 };
 
 // A software window with its presenter started, over the quarter-step's screen.

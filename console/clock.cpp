@@ -1,6 +1,6 @@
 #include "console/clock.h"
-#include "console/device_state.h"
-#include "console/keyboard.h"
+#include "console/device/device_state.h"
+#include "console/device/keyboard.h"
 #include <cmath>
 #include <cstdio>
 

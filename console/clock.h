@@ -1,5 +1,5 @@
 #pragma once
-#include "console/time_types.h"
+#include "console/backend/time_types.h"
 #include <cstdint>
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "console/console.h"
-#include "console/device_state.h"
+#include "console/device/device_state.h"
+#include "console/device/screen_cells.h"
+#include "console/device/text_writer.h"
 #include "console/fatal.h"
-#include "console/screen_cells.h"
-#include "console/text_writer.h"
 
 namespace {
 constexpr const char* IllegalFunctionCall = "Illegal function call";

@@ -1,11 +1,6 @@
 #include "console/devices.h"
-#include "console/device_state.h"
+#include "console/device/device_state.h"
 #include "console/files.h"
-
-DeviceState& deviceState() {
-  static DeviceState state;
-  return state;
-}
 
 namespace Devices {
 void start(Backend& backend) {
@@ -16,13 +11,11 @@ void start(Backend& backend) {
 }
 
 void stop() {
+  Files::closeAll();
   deviceState().backend = nullptr;
 }
 
-Backend& backend() {
-  return *deviceState().backend;
-}
-Screen& screen() {
+const Screen& screen() {
   return deviceState().screen;
 }
 } // namespace Devices

@@ -1,13 +1,21 @@
 #pragma once
-#include "console/backend.h"
-#include "console/screen.h"
+#include "console/backend/backend.h"
+#include "console/backend/screen.h"
 
 // The devices the console services drive, attached to one backend for a run.
 namespace Devices {
 // Attaches the backend and puts every device in its start-up state.
 void start(Backend& backend);
-// Detaches the backend (after it has been restored).
+// Closes any file left open and detaches the backend (after it has been restored).
 void stop();
-Backend& backend();
-Screen& screen();
+// What the devices show now, presented or not.
+const Screen& screen();
+
+// Attached for as long as it lives, whatever way the run ends.
+struct Attached {
+  explicit Attached(Backend& backend) { start(backend); }
+  ~Attached() { stop(); }
+  Attached(const Attached&) = delete;
+  Attached& operator=(const Attached&) = delete;
+};
 } // namespace Devices

@@ -1,17 +1,15 @@
 #include "console/fatal.h"
 #include "console/clock.h"
-#include "console/device_state.h"
+#include "console/device/device_state.h"
+#include "console/device/keyboard.h"
+#include "console/device/text_writer.h"
 #include "console/files.h"
-#include "console/keyboard.h"
 #include "console/speaker.h"
-#include "console/text_writer.h"
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
 namespace {
-std::string reportLine;
-
 // CRC-16/CCITT of the source file's base name: a fixed number for each file.
 std::uint16_t crc16(std::string_view text) {
   std::uint16_t crc = 0xFFFF;
@@ -69,6 +67,7 @@ std::string addressOf(Where where) {
 }
 
 int reportFatal(const FatalError& error) {
+  std::string& reportLine = deviceState().reportLine;
   reportLine = error.message + " in module SPINLOGE at address " + addressOf(error.where);
   if (deviceState().backend) {
     TextWriter::lineEnd();
@@ -80,6 +79,7 @@ int reportFatal(const FatalError& error) {
 }
 
 int reportBreak() {
+  std::string& reportLine = deviceState().reportLine;
   reportLine = "*Break*";
   Keyboard::discardAll();
   if (deviceState().backend)
@@ -89,13 +89,16 @@ int reportBreak() {
 }
 
 int normalEnd() {
-  reportLine.clear();
+  deviceState().reportLine.clear();
   Files::closeAll();
-  if (deviceState().backend)
+  DeviceState& state = deviceState();
+  if (state.backend) {
     Speaker::stop();
+    state.backend->present(state.screen); // the last screen, as the program left it
+  }
   return 0;
 }
 
 const std::string& lastReport() {
-  return reportLine;
+  return deviceState().reportLine;
 }

@@ -1,7 +1,7 @@
 #include "console/graphics_screen.h"
-#include "console/device_state.h"
+#include "console/device/device_state.h"
+#include "console/device/screen_cells.h"
 #include "console/fatal.h"
-#include "console/screen_cells.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

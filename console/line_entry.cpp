@@ -1,12 +1,12 @@
 #include "console/console.h"
-#include "console/device_state.h"
+#include "console/device/device_state.h"
+#include "console/device/keyboard.h"
+#include "console/device/screen_cells.h"
+#include "console/device/text_writer.h"
 #include "console/entry_items.h"
 #include "console/fatal.h"
-#include "console/keyboard.h"
 #include "console/line_editor.h"
-#include "console/screen_cells.h"
 #include "console/speaker.h"
-#include "console/text_writer.h"
 #include <algorithm>
 
 namespace {

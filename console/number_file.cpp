@@ -1,4 +1,5 @@
 #include "console/number_file.h"
+#include "console/device/device_state.h"
 #include "console/fatal.h"
 #include "console/files.h"
 #include "console/number_items.h"
@@ -12,13 +13,7 @@
 
 namespace NumberFile {
 namespace {
-// The file is small and read only from the start, so it is read whole at open.
-struct OpenNumberFile {
-  bool open = false;
-  std::string bytes;
-  std::size_t position = 0;
-};
-OpenNumberFile file;
+OpenNumberFile& file = deviceState().numberFile;
 
 std::string readAll(int descriptor, const std::string& path, Where where) {
   std::string bytes;

@@ -1,4 +1,5 @@
 #include "console/record_file.h"
+#include "console/device/device_state.h"
 #include "console/fatal.h"
 #include "console/files.h"
 #include "console/os_errors.h"
@@ -12,14 +13,7 @@
 
 namespace RecordFile {
 namespace {
-struct OpenRecordFile {
-  int descriptor = -1;
-  std::size_t recordLength = 0;
-  std::string name;
-  bool written = false;
-  bool created = false;
-};
-OpenRecordFile file;
+OpenRecordFile& file = deviceState().recordFile;
 
 // Non-blocking so that a pipe or device under the name cannot hang the open.
 constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;

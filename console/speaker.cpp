@@ -1,7 +1,7 @@
 #include "console/speaker.h"
-#include "console/device_state.h"
+#include "console/device/device_state.h"
+#include "console/device/keyboard.h"
 #include "console/fatal.h"
-#include "console/keyboard.h"
 #include <cmath>
 
 namespace {

@@ -52,16 +52,6 @@ struct Inside {
   std::filesystem::path previous;
 };
 
-struct Attached {
-  explicit Attached(Backend& backend) { Devices::start(backend); }
-  ~Attached() {
-    Files::closeAll();
-    Devices::stop();
-  }
-  Attached(const Attached&) = delete;
-  Attached& operator=(const Attached&) = delete;
-};
-
 // The course positions a workout puts the frames at: its first and last steps and a few
 // between, each drawn and erased as a quarter-step does.
 constexpr float CourseY = 4;
@@ -79,7 +69,7 @@ void rideAcross(const RiderFrames& frames) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const PictureFolder folder(std::string_view(reinterpret_cast<const char*>(data), size));
   HeadlessBackend backend;
-  Attached attached(backend);
+  Devices::Attached attached(backend);
   try {
     RiderFrames frames{};
     {

@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/fatal.h"
-#include "tests/support/safe_text.h"
 #include "screens/workout_screen.h"
+#include "tests/support/safe_text.h"
 #include "users/summary_menu.h"
 #include "users/user_record.h"
 #include <algorithm>
@@ -26,13 +26,6 @@ RiderFrames plainFrames() {
   }
   return frames;
 }
-
-struct Attached {
-  explicit Attached(Backend& backend) { Devices::start(backend); }
-  ~Attached() { Devices::stop(); }
-  Attached(const Attached&) = delete;
-  Attached& operator=(const Attached&) = delete;
-};
 } // namespace
 
 // Any 74 bytes as a stored record, shown as one pass of the main loop shows it.
@@ -54,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   HeadlessBackend backend;
   backend.type("x\r");
-  Attached attached(backend);
+  Devices::Attached attached(backend);
   try {
     applyLevelDecay(profile, dayNumber(Clock::today()));
     const TrainingPlan plan = levels.planFor(profile.level);

@@ -5,10 +5,10 @@
 //
 // In the keys, \r is Enter, \e Esc, \\ a backslash and \xHH any character code.
 #include "app/program.h"
+#include "console/backends/common/host_clock.h"
 #include "console/backends/headless/headless_backend.h"
-#include "console/backends/sdl/screen_png.h"
 #include "console/fatal.h"
-#include "console/host_clock.h"
+#include "tools/screen_png.h"
 #include <cstdio>
 #include <string>
 

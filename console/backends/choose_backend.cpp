@@ -1,8 +1,9 @@
 #include "console/backends/choose_backend.h"
-#include "console/backends/sdl_plugin.h"
+#include "console/backends/sdl/plugin_loader.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 bool isSet(const char* name) {
@@ -16,11 +17,20 @@ bool displayReachable() {
 } // namespace
 
 std::unique_ptr<Backend> chooseBackend() {
-  if (displayReachable())
+  if (displayReachable()) {
     if (auto window = SdlPlugin::openWindow())
       return window;
-  if (auto terminal = makeTerminalBackend(&SdlPlugin::serveSound))
+    // Said before the terminal takes the screen.
+    if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
+      std::fprintf(stderr, "rideometrics: no window: %s\n", failure.c_str());
+  }
+  if (auto terminal = makeTerminalBackend(SdlPlugin::openSound()))
     return terminal;
   std::fputs("RIDEOMETRICS needs a terminal or a display.\n", stderr);
   return nullptr;
+}
+
+void tellLateFailures() {
+  if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
+    std::fprintf(stderr, "rideometrics: no sound: %s\n", failure.c_str());
 }

@@ -7,8 +7,8 @@
 namespace {
 struct ConsoleOutput : ::testing::Test {
   HeadlessRun run;
-  const Screen& screen() { return run.backend.screen(); }
-  std::string row(int r) { return run.backend.row(r); }
+  const Screen& screen() { return run.screen(); }
+  std::string row(int r) { return run.row(r); }
   std::pair<int, int> cursor() { return {screen().cursorRow, screen().cursorColumn}; }
 };
 
@@ -169,8 +169,8 @@ TEST(ConsoleLocate, Row25IsAllowedOutsideTheViewportAndOmittedCoordinatesStay) {
   HeadlessRun run;
   Console::locate(5, 7);
   Console::locate(25);
-  EXPECT_EQ(run.backend.screen().cursorColumn, 7);
+  EXPECT_EQ(run.screen().cursorColumn, 7);
   Console::locate(std::nullopt, 3);
-  EXPECT_EQ(run.backend.screen().cursorRow, 25);
+  EXPECT_EQ(run.screen().cursorRow, 25);
 }
 } // namespace

@@ -14,19 +14,19 @@ TEST(FatalReport, LineAndKeyWait) {
   FatalError error{"File not found", Where::current()};
   EXPECT_EQ(reportFatal(error), 1);
   EXPECT_EQ(run.backend.now(), 10 * NanosPerSecond);
-  const std::string line = run.backend.row(2);
+  const std::string line = run.row(2);
   EXPECT_TRUE(std::regex_match(line, std::regex("File not found in module SPINLOGE at address "
                                                 "[0-9A-F]{4}:[0-9A-F]{4} +")))
       << line;
-  EXPECT_EQ(run.backend.row(3).find_first_not_of(' '), std::string::npos);
-  EXPECT_EQ(run.backend.row(4).substr(0, 31), "Hit any key to return to system");
-  EXPECT_EQ(run.backend.screen().cursorRow, 5);
+  EXPECT_EQ(run.row(3).find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(run.row(4).substr(0, 31), "Hit any key to return to system");
+  EXPECT_EQ(run.screen().cursorRow, 5);
 }
 
 TEST(FatalReport, NoKeyWaitWhenNotInteractive) {
   HeadlessRun run({2026, 12, 23, 10, 0, 0, 0}, false);
   EXPECT_EQ(reportFatal({"Overflow", Where::current()}), 1);
-  EXPECT_EQ(run.backend.textDump().find("Hit any key"), std::string::npos);
+  EXPECT_EQ(run.textDump().find("Hit any key"), std::string::npos);
 }
 
 TEST(FatalReport, SamePlaceSameAddress) {
@@ -39,6 +39,6 @@ TEST(BreakReport, WritesBreakAtTheCursor) {
   HeadlessRun run({2026, 12, 23, 10, 0, 0, 0}, false);
   Console::print("ab");
   EXPECT_EQ(reportBreak(), 130);
-  EXPECT_EQ(run.backend.row(1).substr(0, 9), "ab*Break*");
+  EXPECT_EQ(run.row(1).substr(0, 9), "ab*Break*");
 }
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 struct GraphicsPage : ::testing::Test {
   HeadlessRun run;
   void SetUp() override { GraphicsScreen::enter(); }
-  std::uint8_t px(int x, int y) { return run.backend.screen().pixel(x, y); }
+  std::uint8_t px(int x, int y) { return run.screen().pixel(x, y); }
 };
 
 // A w x h block with every pixel of the given value.
@@ -74,15 +74,15 @@ TEST_F(GraphicsPage, PatternStartsAtTheEndWithTheSmallerX) {
 TEST_F(GraphicsPage, XorPutTwiceRestoresAndZeroIsTransparent) {
   GraphicsScreen::setViewport(0, 10, 639, 60, 1);
   auto image = solidImage(10, 6, 6);
-  const auto before = run.backend.screen().pixels;
+  const auto before = run.screen().pixels;
   GraphicsScreen::putImage(0, 4, image, PutMode::Xor);
   EXPECT_EQ(px(0, 14), 1 ^ 6);
   EXPECT_EQ(px(9, 19), 1 ^ 6);
   EXPECT_EQ(px(10, 19), 1);
   GraphicsScreen::putImage(0, 4, image, PutMode::Xor);
-  EXPECT_EQ(run.backend.screen().pixels, before);
+  EXPECT_EQ(run.screen().pixels, before);
   GraphicsScreen::putImage(3, 3, solidImage(5, 5, 0), PutMode::Xor);
-  EXPECT_EQ(run.backend.screen().pixels, before);
+  EXPECT_EQ(run.screen().pixels, before);
 }
 
 TEST_F(GraphicsPage, PlanesAndBitOrder) {
@@ -136,9 +136,9 @@ TEST_F(GraphicsPage, SecondEnterKeepsThePicture) {
 
 TEST_F(GraphicsPage, BackgroundColourFollowsSetColors) {
   Console::setColors(15, 5);
-  EXPECT_EQ(run.backend.screen().background, 5);
+  EXPECT_EQ(run.screen().background, 5);
   Console::setColors(7, 0);
-  EXPECT_EQ(run.backend.screen().background, 0);
+  EXPECT_EQ(run.screen().background, 0);
 }
 
 TEST_F(GraphicsPage, TextPaintsItsCellAndScrollsOnlyTheViewportRows) {
@@ -162,10 +162,10 @@ TEST_F(GraphicsPage, ClearScopes) {
   Console::print("x");
   Console::clear(ClearScope::Graphics); // only the viewport, the cursor stays
   EXPECT_EQ(px(0, 10), 0);
-  EXPECT_EQ(run.backend.screen().cell(12, 5).ch, 'x');
-  EXPECT_EQ(run.backend.screen().cursorColumn, 6);
+  EXPECT_EQ(run.screen().cell(12, 5).ch, 'x');
+  EXPECT_EQ(run.screen().cursorColumn, 6);
   Console::clear(ClearScope::Text);
-  EXPECT_EQ(run.backend.screen().cell(12, 5).ch, ' ');
-  EXPECT_EQ(run.backend.screen().cursorRow, 10);
+  EXPECT_EQ(run.screen().cell(12, 5).ch, ' ');
+  EXPECT_EQ(run.screen().cursorRow, 10);
 }
 } // namespace

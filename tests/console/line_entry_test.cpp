@@ -12,18 +12,18 @@ TEST(LineEntry, TextPromptWithQuestionMarkAndEcho) {
   HeadlessRun run;
   run.backend.type("  abc  \r");
   EXPECT_EQ(Console::inputText("NAME: ", true), "abc");
-  EXPECT_EQ(run.backend.row(1), padded("NAME: ?   abc  "));
-  EXPECT_EQ(run.backend.screen().cursorRow, 2);
+  EXPECT_EQ(run.row(1), padded("NAME: ?   abc  "));
+  EXPECT_EQ(run.screen().cursorRow, 2);
 }
 
 TEST(LineEntry, CommaIsRedoFromStartAndQuotesKeepIt) {
   HeadlessRun run;
   run.backend.type("Smith, John\r\"Smith, John\"\r");
   EXPECT_EQ(Console::inputText("NAME", false), "Smith, John");
-  EXPECT_EQ(run.backend.row(1), padded("NAMESmith, John"));
-  EXPECT_EQ(run.backend.row(2), padded(""));
-  EXPECT_EQ(run.backend.row(3), padded("Redo from start"));
-  EXPECT_EQ(run.backend.row(4), padded("NAME\"Smith, John\""));
+  EXPECT_EQ(run.row(1), padded("NAMESmith, John"));
+  EXPECT_EQ(run.row(2), padded(""));
+  EXPECT_EQ(run.row(3), padded("Redo from start"));
+  EXPECT_EQ(run.row(4), padded("NAME\"Smith, John\""));
 }
 
 struct IntegerEntry {
@@ -38,8 +38,7 @@ TEST_P(IntegerEntries, GiveTheValue) {
   HeadlessRun run;
   run.backend.type(std::string(GetParam().typed) + "\r5\r");
   EXPECT_EQ(Console::inputInteger("AGE", true), GetParam().value);
-  EXPECT_EQ(run.backend.textDump().find("Redo from start") != std::string::npos,
-            GetParam().redo > 0);
+  EXPECT_EQ(run.textDump().find("Redo from start") != std::string::npos, GetParam().redo > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IntegerEntries,
@@ -52,9 +51,9 @@ TEST(LineEntry, OverflowThenRedoFromStart) {
   HeadlessRun run;
   run.backend.type("40000\r7\r");
   EXPECT_EQ(Console::inputInteger("AGE", false), 7);
-  EXPECT_EQ(run.backend.row(3), padded("Overflow"));
-  EXPECT_EQ(run.backend.row(4), padded("Redo from start"));
-  EXPECT_EQ(run.backend.row(5), padded("AGE7"));
+  EXPECT_EQ(run.row(3), padded("Overflow"));
+  EXPECT_EQ(run.row(4), padded("Redo from start"));
+  EXPECT_EQ(run.row(5), padded("AGE7"));
 }
 
 TEST(LineEntry, EditedLineShowsItsFinalForm) {
@@ -65,7 +64,7 @@ TEST(LineEntry, EditedLineShowsItsFinalForm) {
   run.backend.press(Keys::End);
   run.backend.type("\b\r");
   EXPECT_EQ(Console::inputText("", false), "bcde");
-  EXPECT_EQ(run.backend.row(1), padded("bcde"));
+  EXPECT_EQ(run.row(1), padded("bcde"));
 }
 
 TEST(LineEntry, A256thCharacterBeeps) {
@@ -74,7 +73,7 @@ TEST(LineEntry, A256thCharacterBeeps) {
   EXPECT_EQ(Console::inputText("", false).size(), 255u);
   EXPECT_EQ(run.backend.tones().size(), 1u);
   // 255 characters from column 1 end on row 4; the line end moves to row 5.
-  EXPECT_EQ(run.backend.screen().cursorRow, 5);
+  EXPECT_EQ(run.screen().cursorRow, 5);
 }
 
 TEST(LineEntry, CtrlCAndBreakEndTheProgram) {
@@ -95,9 +94,9 @@ TEST(LineEntry, EntryAtTheViewportBottomScrollsAsItGrows) {
   Console::locate(25, 75);
   run.backend.type("0123456789\r");
   EXPECT_EQ(Console::inputText("", false), "0123456789");
-  EXPECT_EQ(run.backend.row(23).substr(74), "012345");
-  EXPECT_EQ(run.backend.row(24), padded("6789"));
-  EXPECT_EQ(run.backend.row(25), padded(""));
+  EXPECT_EQ(run.row(23).substr(74), "012345");
+  EXPECT_EQ(run.row(24), padded("6789"));
+  EXPECT_EQ(run.row(25), padded(""));
 }
 
 TEST(LineEntry, APromptThatFillsItsRowLeavesTheWrapPending) {
@@ -111,12 +110,12 @@ TEST(LineEntry, APromptThatFillsItsRowLeavesTheWrapPending) {
     run.backend.type(t.typed);
     const std::string prompt(78, 'p');
     const std::string entry = Console::inputText(prompt, true);
-    EXPECT_EQ(run.backend.row(1), prompt + "? ");
+    EXPECT_EQ(run.row(1), prompt + "? ");
     if (entry == "ab") {
-      EXPECT_EQ(run.backend.row(2), padded("ab"));
+      EXPECT_EQ(run.row(2), padded("ab"));
     }
-    EXPECT_EQ(run.backend.screen().cursorRow, t.rowAfter);
-    EXPECT_EQ(run.backend.screen().cursorColumn, 1);
+    EXPECT_EQ(run.screen().cursorRow, t.rowAfter);
+    EXPECT_EQ(run.screen().cursorColumn, 1);
   }
 }
 

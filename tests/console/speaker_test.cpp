@@ -1,6 +1,6 @@
+#include "console/device/tone_queue.h"
 #include "console/fatal.h"
 #include "console/speaker.h"
-#include "console/tone_queue.h"
 #include "tests/support/headless_run.h"
 #include <gtest/gtest.h>
 

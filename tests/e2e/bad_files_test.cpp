@@ -1,7 +1,7 @@
-#include "console/cp437.h"
-#include "tests/support/safe_text.h"
+#include "console/glyphs/cp437.h"
 #include "tests/e2e/program_run.h"
 #include "tests/screens/frame_fixtures.h"
+#include "tests/support/safe_text.h"
 #include "tests/users/screen_text.h"
 #include <filesystem>
 #include <fstream>

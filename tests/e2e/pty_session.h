@@ -26,10 +26,12 @@ bool shows(const TerminalGrid& grid, std::string_view text);
 
 // How the real program is started.
 struct PtyLaunch {
-  std::filesystem::path folder;         // its current directory
-  std::vector<std::string> environment; // NAME=value, over the inherited ones
-  bool inputFromNull = false;           // stdin /dev/null instead of the terminal
-  bool outputToPipes = false;           // stdout and stderr pipes instead of the terminal
+  std::filesystem::path folder;              // its current directory
+  std::vector<std::string> environment = {}; // NAME=value, over the inherited ones
+  bool inputFromNull = false;                // stdin /dev/null instead of the terminal
+  bool outputToPipes = false;                // stdout and stderr pipes instead of the terminal
+  std::filesystem::path program = RIDEO_BINARY;
+  std::vector<std::string> arguments = {}; // after the program's name
 };
 
 struct PtyExit {

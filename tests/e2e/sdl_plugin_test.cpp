@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-// SDL comes with the plugin beside the program, loaded only by a process that uses it:
-// the window program, and the terminal program's sound helper, which never outlives it.
+// SDL comes with the plugin beside the program, loaded only where it is used: for the
+// window, and for the terminal's sound once the first frame is out.
 namespace {
 std::string readText(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -37,26 +37,8 @@ std::optional<ProcessStat> statOf(pid_t pid) {
   return stat;
 }
 
-std::vector<pid_t> childrenOf(pid_t parent) {
-  std::vector<pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos)
-      continue;
-    const pid_t pid = std::stoi(name);
-    if (auto stat = statOf(pid); stat && stat->parent == parent && stat->state != 'Z')
-      children.push_back(pid);
-  }
-  return children;
-}
-
 bool maps(pid_t pid, std::string_view library) {
   return readText("/proc/" + std::to_string(pid) + "/maps").find(library) != std::string::npos;
-}
-
-bool ended(pid_t pid) {
-  auto stat = statOf(pid);
-  return !stat || stat->state == 'Z' || stat->state == 'X';
 }
 
 template <typename Condition> bool soon(Condition condition) {
@@ -68,35 +50,57 @@ template <typename Condition> bool soon(Condition condition) {
   return false;
 }
 
-enum class Ending { Exit, Kill };
-
-TEST(SdlPlugin, TheTerminalsSoundHelperHoldsSdlAndEndsWithTheProgram) {
-  for (Ending ending : {Ending::Exit, Ending::Kill}) {
-    SCOPED_TRACE(ending == Ending::Exit ? "exit" : "kill");
-    PtyLaunch launch{TestPaths::freshFolder("sound-helper"), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
-    std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
-    PtySession s(launch);
-    ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
-    std::vector<pid_t> helpers;
-    ASSERT_TRUE(soon([&] { return (helpers = childrenOf(s.pid)).size() == 1; }));
-    const pid_t helper = helpers[0];
-    // The sound opens after the first frame.
-    EXPECT_TRUE(soon([&] { return maps(helper, "libSDL2"); }));
-    EXPECT_FALSE(maps(s.pid, "libSDL2"));
-    EXPECT_FALSE(maps(s.pid, "rideometrics-sdl.so"));
-
-    if (ending == Ending::Exit) {
-      s.type("\r");
-      ASSERT_TRUE(s.waitForText(" Select User - "));
-      s.type("1\r");
-      ASSERT_TRUE(s.waitForText("SELECTION:"));
-      s.type("X\r");
-    } else {
-      s.signal(SIGKILL);
-    }
-    ASSERT_TRUE(s.waitEnd());
-    EXPECT_TRUE(soon([&] { return ended(helper); })) << "the helper outlived the program";
+bool hasChildren(pid_t parent) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (auto stat = statOf(std::stoi(name)); stat && stat->parent == parent)
+      return true;
   }
+  return false;
+}
+
+void exitFromTheTitle(PtySession& s) {
+  s.type("\r");
+  ASSERT_TRUE(s.waitForText(" Select User - "));
+  s.type("1\r");
+  ASSERT_TRUE(s.waitForText("SELECTION:"));
+  s.type("X\r");
+  auto end = s.waitEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 0);
+}
+
+TEST(SdlPlugin, TheTerminalsSoundLoadsSdlIntoTheProgramAfterTheFirstFrame) {
+  PtyLaunch launch{TestPaths::freshFolder("terminal-sound")};
+  launch.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  EXPECT_TRUE(soon([&] { return maps(s.pid, "libSDL2"); }));
+  EXPECT_TRUE(maps(s.pid, "rideometrics-sdl.so"));
+  EXPECT_FALSE(hasChildren(s.pid)) << "the sound plays in the program's own process";
+  exitFromTheTitle(s);
+}
+
+TEST(SdlPlugin, WithoutThePluginTheTerminalRunsSilentlyAndSaysWhyOnce) {
+  PtyLaunch launch{TestPaths::freshFolder("no-plugin")};
+  std::filesystem::copy_file(RIDEO_BINARY, launch.folder / "rideometrics");
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  launch.program = launch.folder / "rideometrics";
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.pump(Millis(200));
+  EXPECT_FALSE(maps(s.pid, "libSDL2"));
+  exitFromTheTitle(s);
+  // Told after the terminal is back, so the screen never shows it.
+  const std::size_t told = s.output.find("rideometrics-sdl.so");
+  ASSERT_NE(told, std::string::npos) << s.output;
+  EXPECT_EQ(s.output.find("rideometrics-sdl.so", told + 1 + s.output.substr(told).find('\n')),
+            std::string::npos);
+  EXPECT_GT(told, s.output.rfind("\x1b[?1049l"));
 }
 
 TEST(SdlPlugin, TheWindowComesFromThePlugin) {

@@ -39,16 +39,16 @@ TEST(HealthWarning, ShowsTheWarningInWhiteOnRedAndWaitsAtThePrompt) {
   EXPECT_THROW(showHealthWarning(), HeadlessBackend::ScriptEnded);
   for (int row = 1; row <= 25; ++row) {
     const auto it = WarningRows.find(row);
-    EXPECT_EQ(run.backend.row(row), it == WarningRows.end() ? std::string(80, ' ') : it->second)
+    EXPECT_EQ(run.row(row), it == WarningRows.end() ? std::string(80, ' ') : it->second)
         << "row " << row;
     for (int column = 1; column <= 80; ++column) {
-      const Cell& cell = run.backend.screen().cell(row, column);
+      const Cell& cell = run.screen().cell(row, column);
       ASSERT_EQ(cell.fg, 15) << row << ", " << column;
       ASSERT_EQ(cell.bg, 4) << row << ", " << column;
     }
   }
-  EXPECT_EQ(run.backend.screen().cursorRow, 24);
-  EXPECT_EQ(run.backend.screen().cursorColumn, 29);
+  EXPECT_EQ(run.screen().cursorRow, 24);
+  EXPECT_EQ(run.screen().cursorColumn, 29);
 }
 
 TEST(HealthWarning, SoundsTheAlertOnceBeforeThePrompt) {
@@ -72,9 +72,9 @@ TEST(HealthWarning, AnEnterTypedAheadAnswersThePromptAfterTheAlert) {
   EXPECT_EQ(run.backend.tones().size(), 502u);
   EXPECT_EQ(Console::pollKey(), "");
   for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(run.backend.row(row), std::string(80, ' ')) << "row " << row;
+    EXPECT_EQ(run.row(row), std::string(80, ' ')) << "row " << row;
     for (int column = 1; column <= 80; ++column) {
-      const Cell& cell = run.backend.screen().cell(row, column);
+      const Cell& cell = run.screen().cell(row, column);
       ASSERT_EQ(cell.fg, 15) << row << ", " << column;
       ASSERT_EQ(cell.bg, 1) << row << ", " << column;
     }
@@ -85,8 +85,8 @@ TEST(HealthWarning, ARefusedEntryBringsThePromptBack) {
   HeadlessRun run;
   run.backend.type("Smith, John\r");
   EXPECT_THROW(showHealthWarning(), HeadlessBackend::ScriptEnded);
-  EXPECT_EQ(run.backend.row(21), rowAt(1, "    Press ENTER To Continue Smith, John"));
-  EXPECT_EQ(run.backend.row(23), rowAt(1, "Redo from start"));
-  EXPECT_EQ(run.backend.row(24), rowAt(1, "Press ENTER To Continue "));
+  EXPECT_EQ(run.row(21), rowAt(1, "    Press ENTER To Continue Smith, John"));
+  EXPECT_EQ(run.row(23), rowAt(1, "Redo from start"));
+  EXPECT_EQ(run.row(24), rowAt(1, "Press ENTER To Continue "));
   EXPECT_EQ(run.backend.tones().size(), 502u);
 }

@@ -170,10 +170,10 @@ TEST(RiderFrames, SetEveryBitOfAWordWrittenAsMinusOne) {
   GraphicsScreen::enter();
   GraphicsScreen::putImage(0, 0, imageOf(frames[0]), PutMode::Xor);
   for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(run.backend.screen().pixel(x, 0), 15) << x;
+    EXPECT_EQ(run.screen().pixel(x, 0), 15) << x;
   }
-  EXPECT_EQ(run.backend.screen().pixel(8, 0), 0);
-  EXPECT_EQ(run.backend.screen().pixel(0, 1), 0);
+  EXPECT_EQ(run.screen().pixel(8, 0), 0);
+  EXPECT_EQ(run.screen().pixel(0, 1), 0);
 }
 
 TEST(RiderFrames, OurPictureFileHoldsFourFramesThatFitTheCourse) {

@@ -29,10 +29,10 @@ TEST(TitleScreen, CentresTheBoxAndTheTextsOnBlue) {
   };
   for (int row = 1; row <= 25; ++row) {
     const auto it = expected.find(row);
-    EXPECT_EQ(run.backend.row(row), it == expected.end() ? std::string(80, ' ') : it->second)
+    EXPECT_EQ(run.row(row), it == expected.end() ? std::string(80, ' ') : it->second)
         << "row " << row;
     for (int column = 1; column <= 80; ++column) {
-      const Cell& cell = run.backend.screen().cell(row, column);
+      const Cell& cell = run.screen().cell(row, column);
       ASSERT_EQ(cell.fg, 7) << row << ", " << column;
       ASSERT_EQ(cell.bg, 1) << row << ", " << column;
     }

@@ -82,7 +82,7 @@ TEST(WorkoutScreen, DrawsTheTicksOfTheWorkoutMinutes) {
     SCOPED_TRACE("minutes " + std::to_string(c.minutes));
     HeadlessRun run;
     drawWithFixtureFrames(c.minutes);
-    expectTicks(run.backend.screen(), c);
+    expectTicks(run.screen(), c);
   }
 }
 
@@ -90,20 +90,20 @@ TEST(WorkoutScreen, ARedrawKeepsOnlyTheTicksOfTheLatestMinutes) {
   HeadlessRun run;
   drawWithFixtureFrames(25);
   drawWithFixtureFrames(6);
-  expectTicks(run.backend.screen(), TickCases[3]);
+  expectTicks(run.screen(), TickCases[3]);
 }
 
 TEST(WorkoutScreen, DrawsPostsBannersAndTheRestingFrame) {
   HeadlessRun run;
   drawWithFixtureFrames(0);
-  const Screen& screen = run.backend.screen();
+  const Screen& screen = run.screen();
 
   EXPECT_EQ(screen.mode, DisplayMode::Graphics);
-  EXPECT_EQ(run.backend.row(1), TopBanner);
-  EXPECT_EQ(run.backend.row(9), CourseBanner);
+  EXPECT_EQ(run.row(1), TopBanner);
+  EXPECT_EQ(run.row(9), CourseBanner);
   for (int row = 2; row <= 25; ++row) {
     if (row != 9) {
-      EXPECT_EQ(run.backend.row(row), std::string(80, ' ')) << row;
+      EXPECT_EQ(run.row(row), std::string(80, ' ')) << row;
     }
   }
   const int restingColour = FrameFixtures::ShownColour[3];
@@ -137,11 +137,11 @@ TEST(WorkoutScreen, LeavesTheTextViewportBelowTheCourse) {
   Console::print("first line");
   Console::locate(25, 1);
   Console::printLine("last line");
-  EXPECT_EQ(run.backend.row(1), TopBanner);
-  EXPECT_EQ(run.backend.row(9), CourseBanner);
-  EXPECT_EQ(run.backend.row(24).substr(0, 9), "last line");
-  EXPECT_EQ(run.backend.row(10).substr(0, 10), std::string(10, ' ')); // scrolled away
-  expectTicks(run.backend.screen(), TickCases[3]);
+  EXPECT_EQ(run.row(1), TopBanner);
+  EXPECT_EQ(run.row(9), CourseBanner);
+  EXPECT_EQ(run.row(24).substr(0, 9), "last line");
+  EXPECT_EQ(run.row(10).substr(0, 10), std::string(10, ' ')); // scrolled away
+  expectTicks(run.screen(), TickCases[3]);
 
   // Console::locate(9) is refused here, so the banner row cannot be written by mistake.
   try {
@@ -159,9 +159,9 @@ TEST(WorkoutScreen, ARedrawClearsTheTextAndPutsTheRestingFrameBackAtTheStart) {
   Console::setColors(15, 5);
   Console::printLine("SOMETHING");
   drawWorkoutScreen(42, 610, 6, frames);
-  EXPECT_EQ(run.backend.row(10), std::string(80, ' '));
-  EXPECT_EQ(run.backend.screen().background, 1);
-  EXPECT_EQ(run.backend.screen().pixel(0, 14), FrameFixtures::ShownColour[3]);
+  EXPECT_EQ(run.row(10), std::string(80, ' '));
+  EXPECT_EQ(run.screen().background, 1);
+  EXPECT_EQ(run.screen().pixel(0, 14), FrameFixtures::ShownColour[3]);
 }
 
 TEST(WorkoutScreen, RefusesARestingFrameThatDoesNotFit) {

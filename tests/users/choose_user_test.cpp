@@ -42,12 +42,12 @@ std::string slotRow(int slot, std::string_view name) {
 TEST_F(ChooseUserTest, ListsSevenBlankSlotsWhenThereIsNoFile) {
   ASSERT_FALSE(runUntilScriptEnds());
   EXPECT_TRUE(std::filesystem::exists(UserFile::Name));
-  EXPECT_EQ(run.backend.row(11), rowOf(" CURRENT USERS ON DISK;"));
-  EXPECT_EQ(run.backend.row(12), blankRow());
+  EXPECT_EQ(run.row(11), rowOf(" CURRENT USERS ON DISK;"));
+  EXPECT_EQ(run.row(12), blankRow());
   for (int slot = 1; slot <= 7; ++slot)
-    EXPECT_EQ(run.backend.row(12 + slot), slotRow(slot, std::string(20, ' '))) << slot;
-  EXPECT_EQ(run.backend.row(20), blankRow());
-  EXPECT_EQ(run.backend.row(21), rowOf(" Select User - ? "));
+    EXPECT_EQ(run.row(12 + slot), slotRow(slot, std::string(20, ' '))) << slot;
+  EXPECT_EQ(run.row(20), blankRow());
+  EXPECT_EQ(run.row(21), rowOf(" Select User - ? "));
 }
 
 TEST_F(ChooseUserTest, ShowsStoredNamesAsTheyAre) {
@@ -59,10 +59,10 @@ TEST_F(ChooseUserTest, ShowsStoredNamesAsTheyAre) {
   UserFile::save(5, damaged);
 
   ASSERT_FALSE(runUntilScriptEnds());
-  EXPECT_EQ(run.backend.row(14), slotRow(2, "Ann" + std::string(17, ' ')));
-  EXPECT_EQ(run.backend.row(17), slotRow(5, "Bo\rb\x01\x1b[2J" + std::string(11, ' ')));
-  EXPECT_EQ(run.backend.row(16), slotRow(4, std::string(20, ' ')));
-  EXPECT_EQ(run.backend.row(18), slotRow(6, std::string(20, ' ')));
+  EXPECT_EQ(run.row(14), slotRow(2, "Ann" + std::string(17, ' ')));
+  EXPECT_EQ(run.row(17), slotRow(5, "Bo\rb\x01\x1b[2J" + std::string(11, ' ')));
+  EXPECT_EQ(run.row(16), slotRow(4, std::string(20, ' ')));
+  EXPECT_EQ(run.row(18), slotRow(6, std::string(20, ' ')));
 }
 
 TEST_F(ChooseUserTest, AsksAgainForAnythingOutsideOneToSeven) {
@@ -70,7 +70,7 @@ TEST_F(ChooseUserTest, AsksAgainForAnythingOutsideOneToSeven) {
     run.backend.type(refused);
     ASSERT_FALSE(runUntilScriptEnds()) << refused;
     Files::closeAll();
-    EXPECT_EQ(run.backend.row(21), rowOf(" Select User - ? ")) << refused;
+    EXPECT_EQ(run.row(21), rowOf(" Select User - ? ")) << refused;
   }
 }
 
@@ -80,8 +80,8 @@ TEST_F(ChooseUserTest, GivesTheSlotAndLeavesTheViewportCleared) {
   EXPECT_EQ(chosen, 7);
   EXPECT_FALSE(Files::anyOpen());
   for (int row = 10; row <= 25; ++row)
-    EXPECT_EQ(run.backend.row(row), blankRow()) << row;
-  EXPECT_EQ(run.backend.row(5), rowOf("COURSE"));
+    EXPECT_EQ(run.row(row), blankRow()) << row;
+  EXPECT_EQ(run.row(5), rowOf("COURSE"));
 }
 
 TEST_F(ChooseUserTest, TakesEverySlotNumber) {

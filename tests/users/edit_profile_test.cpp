@@ -37,8 +37,8 @@ protected:
 
   void expectViewportBlank() {
     for (int row = 10; row <= 25; ++row)
-      EXPECT_EQ(run.backend.row(row), blankRow()) << row;
-    EXPECT_EQ(run.backend.row(5), rowOf("COURSE"));
+      EXPECT_EQ(run.row(row), blankRow()) << row;
+    EXPECT_EQ(run.row(5), rowOf("COURSE"));
   }
 
   HeadlessRun run;
@@ -48,12 +48,12 @@ protected:
 TEST_F(EditProfileTest, EditTypeListsTheChoicesAndAsksUntilEOrR) {
   run.backend.type("x\redit\r");
   ASSERT_FALSE(runUntilScriptEnds(chooseEditType));
-  EXPECT_EQ(run.backend.row(15), rowOf("  EDIT TYPE;"));
-  EXPECT_EQ(run.backend.row(16), blankRow());
-  EXPECT_EQ(run.backend.row(17), rowOf("  E - edit existing parameters"));
-  EXPECT_EQ(run.backend.row(18), rowOf("  R - reset all parameters"));
-  EXPECT_EQ(run.backend.row(19), blankRow());
-  EXPECT_EQ(run.backend.row(20), rowOf("  Edit Selection - ? "));
+  EXPECT_EQ(run.row(15), rowOf("  EDIT TYPE;"));
+  EXPECT_EQ(run.row(16), blankRow());
+  EXPECT_EQ(run.row(17), rowOf("  E - edit existing parameters"));
+  EXPECT_EQ(run.row(18), rowOf("  R - reset all parameters"));
+  EXPECT_EQ(run.row(19), blankRow());
+  EXPECT_EQ(run.row(20), rowOf("  Edit Selection - ? "));
   EXPECT_EQ(profile.name, ann().name);
 }
 
@@ -75,25 +75,25 @@ TEST_F(EditProfileTest, EditTypeRunsTheChosenOperation) {
 
 TEST_F(EditProfileTest, EditShowsEachCurrentValueWithItsHints) {
   ASSERT_FALSE(runUntilScriptEnds(editProfile));
-  EXPECT_EQ(run.backend.row(15), rowOf("CURRENT NAME: Ann"));
-  EXPECT_EQ(run.backend.row(16), blankRow());
-  EXPECT_EQ(run.backend.row(17), rowOf("NEW NAME: "));
-  EXPECT_EQ(run.backend.row(21), rowOf("Valid input 20 characters or less"));
-  EXPECT_EQ(run.backend.row(22), rowOf("Input null to leave unchanged"));
+  EXPECT_EQ(run.row(15), rowOf("CURRENT NAME: Ann"));
+  EXPECT_EQ(run.row(16), blankRow());
+  EXPECT_EQ(run.row(17), rowOf("NEW NAME: "));
+  EXPECT_EQ(run.row(21), rowOf("Valid input 20 characters or less"));
+  EXPECT_EQ(run.row(22), rowOf("Input null to leave unchanged"));
 
   run.backend.type("Zed\r");
   ASSERT_FALSE(runUntilScriptEnds(editProfile));
-  EXPECT_EQ(run.backend.row(15), rowOf("CURRENT AGE:  35"));
-  EXPECT_EQ(run.backend.row(17), rowOf("NEW AGE: "));
-  EXPECT_EQ(run.backend.row(21), rowOf("Valid input 15 - 75"));
-  EXPECT_EQ(run.backend.row(22), rowOf("Input 0 to leave unchanged"));
+  EXPECT_EQ(run.row(15), rowOf("CURRENT AGE:  35"));
+  EXPECT_EQ(run.row(17), rowOf("NEW AGE: "));
+  EXPECT_EQ(run.row(21), rowOf("Valid input 15 - 75"));
+  EXPECT_EQ(run.row(22), rowOf("Input 0 to leave unchanged"));
 
   run.backend.type("\r40\r");
   ASSERT_FALSE(runUntilScriptEnds(editProfile));
-  EXPECT_EQ(run.backend.row(15), rowOf("CURRENT LEVEL:  5"));
-  EXPECT_EQ(run.backend.row(17), rowOf("NEW LEVEL: "));
-  EXPECT_EQ(run.backend.row(21), rowOf("Valid input 1 - 12"));
-  EXPECT_EQ(run.backend.row(22), rowOf("Input 0 to leave unchanged"));
+  EXPECT_EQ(run.row(15), rowOf("CURRENT LEVEL:  5"));
+  EXPECT_EQ(run.row(17), rowOf("NEW LEVEL: "));
+  EXPECT_EQ(run.row(21), rowOf("Valid input 1 - 12"));
+  EXPECT_EQ(run.row(22), rowOf("Input 0 to leave unchanged"));
 
   run.backend.type("\r\r\r");
   ASSERT_TRUE(runUntilScriptEnds(editProfile));
@@ -128,13 +128,13 @@ TEST_F(EditProfileTest, EditTakesOnlyValidValues) {
 
 TEST_F(EditProfileTest, ResetWarnsFirst) {
   ASSERT_FALSE(runUntilScriptEnds(resetProfile));
-  EXPECT_EQ(run.backend.row(11), blankRow());
-  EXPECT_EQ(run.backend.row(12), rowOf(std::string(31, ' ') + "**** WARNING ****"));
-  EXPECT_EQ(run.backend.row(13), blankRow());
-  EXPECT_EQ(run.backend.row(14), rowOf(std::string(24, ' ') + "The option you have selected will"));
-  EXPECT_EQ(run.backend.row(15), rowOf(std::string(24, ' ') + "ERASE all previous records!"));
-  EXPECT_EQ(run.backend.row(16), blankRow());
-  EXPECT_EQ(run.backend.row(17), rowOf(std::string(24, ' ') + "Proceed ? "));
+  EXPECT_EQ(run.row(11), blankRow());
+  EXPECT_EQ(run.row(12), rowOf(std::string(31, ' ') + "**** WARNING ****"));
+  EXPECT_EQ(run.row(13), blankRow());
+  EXPECT_EQ(run.row(14), rowOf(std::string(24, ' ') + "The option you have selected will"));
+  EXPECT_EQ(run.row(15), rowOf(std::string(24, ' ') + "ERASE all previous records!"));
+  EXPECT_EQ(run.row(16), blankRow());
+  EXPECT_EQ(run.row(17), rowOf(std::string(24, ' ') + "Proceed ? "));
 }
 
 TEST_F(EditProfileTest, ResetChangesNothingWithoutY) {
@@ -154,8 +154,8 @@ TEST_F(EditProfileTest, ResetChangesNothingWithoutY) {
 TEST_F(EditProfileTest, ResetStartsAFreshProfileToday) {
   run.backend.type("Y\rZoe\r");
   ASSERT_FALSE(runUntilScriptEnds(resetProfile));
-  EXPECT_EQ(run.backend.row(12), rowOf("NAME: ? Zoe"));
-  EXPECT_EQ(run.backend.row(13), rowOf("AGE: ? "));
+  EXPECT_EQ(run.row(12), rowOf("NAME: ? Zoe"));
+  EXPECT_EQ(run.row(13), rowOf("AGE: ? "));
 
   const struct {
     const char* keys;

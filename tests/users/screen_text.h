@@ -1,5 +1,5 @@
 #pragma once
-#include "console/cp437.h"
+#include "console/glyphs/cp437.h"
 #include <string>
 #include <string_view>
 

@@ -39,23 +39,23 @@ UserProfile ann() {
 
 TEST_F(SummaryMenuTest, ShowsTheRiderAndThePlanInTwoColumns) {
   ASSERT_FALSE(runUntilScriptEnds(ann(), table.planFor(5)));
-  EXPECT_EQ(run.backend.row(10), blankRow());
-  EXPECT_EQ(run.backend.row(11), rowOf("**** USER DATA ****"));
-  EXPECT_EQ(run.backend.row(12), rowOf("NAME   : Ann", "AGE    :  35"));
-  EXPECT_EQ(run.backend.row(13), rowOf("St.DATE: 08-10-1990", "Lt.DATE: 12-21-2026"));
-  EXPECT_EQ(run.backend.row(14), rowOf("Level  :  5", "Freq   :  3"));
-  EXPECT_EQ(run.backend.row(15), rowOf("Speed  :  20", "Time   :  14"));
-  EXPECT_EQ(run.backend.row(16), rowOf("Meters :  11733"));
-  EXPECT_EQ(run.backend.row(17), blankRow());
-  EXPECT_EQ(run.backend.row(18), rowOf("**** MENU SELECTIONS ****"));
-  EXPECT_EQ(run.backend.row(19), rowOf("C - change user"));
-  EXPECT_EQ(run.backend.row(20), rowOf("E - edit user parameters"));
-  EXPECT_EQ(run.backend.row(21), rowOf("S - start the workout"));
-  EXPECT_EQ(run.backend.row(22), rowOf("X - exit the program"));
-  EXPECT_EQ(run.backend.row(23), blankRow());
-  EXPECT_EQ(run.backend.row(24), rowOf("    SELECTION:? "));
-  EXPECT_EQ(run.backend.screen().cell(12, 40).fg, 15);
-  EXPECT_EQ(run.backend.screen().cell(12, 40).bg, 1);
+  EXPECT_EQ(run.row(10), blankRow());
+  EXPECT_EQ(run.row(11), rowOf("**** USER DATA ****"));
+  EXPECT_EQ(run.row(12), rowOf("NAME   : Ann", "AGE    :  35"));
+  EXPECT_EQ(run.row(13), rowOf("St.DATE: 08-10-1990", "Lt.DATE: 12-21-2026"));
+  EXPECT_EQ(run.row(14), rowOf("Level  :  5", "Freq   :  3"));
+  EXPECT_EQ(run.row(15), rowOf("Speed  :  20", "Time   :  14"));
+  EXPECT_EQ(run.row(16), rowOf("Meters :  11733"));
+  EXPECT_EQ(run.row(17), blankRow());
+  EXPECT_EQ(run.row(18), rowOf("**** MENU SELECTIONS ****"));
+  EXPECT_EQ(run.row(19), rowOf("C - change user"));
+  EXPECT_EQ(run.row(20), rowOf("E - edit user parameters"));
+  EXPECT_EQ(run.row(21), rowOf("S - start the workout"));
+  EXPECT_EQ(run.row(22), rowOf("X - exit the program"));
+  EXPECT_EQ(run.row(23), blankRow());
+  EXPECT_EQ(run.row(24), rowOf("    SELECTION:? "));
+  EXPECT_EQ(run.screen().cell(12, 40).fg, 15);
+  EXPECT_EQ(run.screen().cell(12, 40).bg, 1);
 }
 
 TEST_F(SummaryMenuTest, ShowsTheWholeWorkoutDistanceOfEachLevel) {
@@ -66,7 +66,7 @@ TEST_F(SummaryMenuTest, ShowsTheWholeWorkoutDistanceOfEachLevel) {
     profile.level = level;
     Console::clear(ClearScope::Text);
     ASSERT_FALSE(runUntilScriptEnds(profile, table.planFor(level)));
-    EXPECT_EQ(run.backend.row(16), rowOf("Meters :  " + std::to_string(metres[level - 1])))
+    EXPECT_EQ(run.row(16), rowOf("Meters :  " + std::to_string(metres[level - 1])))
         << "level " << level;
   }
 }
@@ -77,19 +77,19 @@ TEST_F(SummaryMenuTest, NeverWrittenSlotShowsZerosAndBlanks) {
   empty.startDate = std::string(10, '\0');
   empty.workoutDates.fill(std::string(10, '\0'));
   ASSERT_FALSE(runUntilScriptEnds(empty, table.planFor(0)));
-  EXPECT_EQ(run.backend.row(12), rowOf("NAME   : ", "AGE    :  0"));
-  EXPECT_EQ(run.backend.row(13), rowOf("St.DATE: ", "Lt.DATE: "));
-  EXPECT_EQ(run.backend.row(14), rowOf("Level  :  0", "Freq   :  0"));
-  EXPECT_EQ(run.backend.row(15), rowOf("Speed  :  0", "Time   :  0"));
-  EXPECT_EQ(run.backend.row(16), rowOf("Meters :  0"));
+  EXPECT_EQ(run.row(12), rowOf("NAME   : ", "AGE    :  0"));
+  EXPECT_EQ(run.row(13), rowOf("St.DATE: ", "Lt.DATE: "));
+  EXPECT_EQ(run.row(14), rowOf("Level  :  0", "Freq   :  0"));
+  EXPECT_EQ(run.row(15), rowOf("Speed  :  0", "Time   :  0"));
+  EXPECT_EQ(run.row(16), rowOf("Meters :  0"));
 }
 
 TEST_F(SummaryMenuTest, ControlCodesInANameStayInTheirCells) {
   UserProfile profile = ann();
   profile.name = "A\rB\x07\x1b" + std::string(15, ' ');
   ASSERT_FALSE(runUntilScriptEnds(profile, table.planFor(5)));
-  EXPECT_EQ(run.backend.row(12), rowOf("NAME   : A\rB\x07\x1b", "AGE    :  35"));
-  EXPECT_EQ(run.backend.row(13), rowOf("St.DATE: 08-10-1990", "Lt.DATE: 12-21-2026"));
+  EXPECT_EQ(run.row(12), rowOf("NAME   : A\rB\x07\x1b", "AGE    :  35"));
+  EXPECT_EQ(run.row(13), rowOf("St.DATE: 08-10-1990", "Lt.DATE: 12-21-2026"));
 }
 
 TEST_F(SummaryMenuTest, GivesOneOfTheEightLetters) {
@@ -104,8 +104,8 @@ TEST_F(SummaryMenuTest, RefusesOtherAnswersSilently) {
   for (const char* refused : {"q\r", "start\r", "\r", "CE\r", "\"\"\r"}) {
     run.backend.type(refused);
     ASSERT_FALSE(runUntilScriptEnds(ann(), table.planFor(5))) << refused;
-    EXPECT_EQ(run.backend.row(24), rowOf("    SELECTION:? ")) << refused;
-    EXPECT_EQ(run.backend.row(25), blankRow()) << refused;
+    EXPECT_EQ(run.row(24), rowOf("    SELECTION:? ")) << refused;
+    EXPECT_EQ(run.row(25), blankRow()) << refused;
   }
   run.backend.type("start\rs\r");
   ASSERT_TRUE(runUntilScriptEnds(ann(), table.planFor(5)));

@@ -56,14 +56,14 @@ TEST(CountDown, ShowsTheCentredTextOnRedAndLeavesWhiteOnBlack) {
   EXPECT_EQ(backgroundWhileBeeping, 4);
   std::string row13 = std::string(30, ' ') + "Prepare to start...";
   row13 += std::string(80 - row13.size(), ' ');
-  EXPECT_EQ(run.backend.row(13), row13);
-  EXPECT_EQ(run.backend.screen().cell(13, 31).fg, 15);
+  EXPECT_EQ(run.row(13), row13);
+  EXPECT_EQ(run.screen().cell(13, 31).fg, 15);
   for (int row = 10; row <= 25; ++row) {
     if (row != 13) {
-      EXPECT_EQ(run.backend.row(row), std::string(80, ' ')) << row;
+      EXPECT_EQ(run.row(row), std::string(80, ' ')) << row;
     }
   }
-  EXPECT_EQ(run.backend.screen().background, 0);
+  EXPECT_EQ(run.screen().background, 0);
 }
 
 TEST(CountDown, OfZeroLetsOnlyOneToneBeHeard) {

@@ -78,11 +78,11 @@ TEST(PhasePanel, ShowsTheNonZeroValuesCentredInThePhaseColours) {
 
     for (int row = 10; row <= 25; ++row) {
       const auto it = c.rows.find(row);
-      EXPECT_EQ(run.backend.row(row), it == c.rows.end() ? std::string(80, ' ') : it->second)
+      EXPECT_EQ(run.row(row), it == c.rows.end() ? std::string(80, ' ') : it->second)
           << "row " << row;
     }
-    EXPECT_EQ(run.backend.screen().background, c.background);
-    EXPECT_EQ(run.backend.screen().cell(13, 40).fg, 15);
-    EXPECT_EQ(run.backend.row(1).substr(0, 4), ">>>>"); // the banner stays
+    EXPECT_EQ(run.screen().background, c.background);
+    EXPECT_EQ(run.screen().cell(13, 40).fg, 15);
+    EXPECT_EQ(run.row(1).substr(0, 4), ">>>>"); // the banner stays
   }
 }

@@ -38,6 +38,11 @@ PanelView panelOn(const HeadlessBackend& backend) {
   return {trimmed(backend.row(13)), trimmed(backend.row(16)), trimmed(backend.row(17)),
           trimmed(backend.row(20)), backend.screen().background};
 }
+// The panel as the devices hold it now.
+PanelView panelOn(HeadlessRun& run) {
+  run.screen();
+  return panelOn(run.backend);
+}
 
 // The panel of every quarter-step, as shown while its pacing wait runs: each quarter-step
 // starts exactly one tone, so the tones so far number the quarter-step.
@@ -96,8 +101,8 @@ struct Ride {
     courseBefore = course();
     start = run.backend.now();
   }
-  std::vector<std::uint8_t> course() const {
-    const auto& pixels = run.backend.screen().pixels;
+  std::vector<std::uint8_t> course() {
+    const auto& pixels = run.screen().pixels;
     return {pixels.begin() + CourseTop * Screen::Width,
             pixels.begin() + (CourseBottom + 1) * Screen::Width};
   }
@@ -151,7 +156,7 @@ TEST(RunWorkout, RidesAWholeSixMinutePlan) {
   EXPECT_EQ(log.byQuarterStep.at(1680),
             (PanelView{"COOL-DN", "SPEED -  20", secondsRow(840), "METERS -  7466", 2}));
   EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3));
-  EXPECT_EQ(ride.run.backend.screen().background, 0);
+  EXPECT_EQ(ride.run.screen().background, 0);
   EXPECT_EQ(ride.run.backend.silences().size(), 0u);
 }
 
@@ -222,9 +227,9 @@ TEST(RunWorkout, EndsAfterTheFirstQuarterStepOnAnEscTypedDuringTheCountDown) {
   ASSERT_EQ(ride.tones().size(), countDownTones + 1);
   EXPECT_EQ(ride.tones().back().requestedHz, 50);
   EXPECT_EQ(ride.course(), ride.courseWithFrameAt(0, 0));
-  EXPECT_EQ(panelOn(ride.run.backend),
+  EXPECT_EQ(panelOn(ride.run),
             (PanelView{"WARM-UP", "SPEED -  20", secondsRow(0), "METERS -  4", 0}));
-  EXPECT_EQ(ride.run.backend.screen().cell(13, 37).fg, 15);
+  EXPECT_EQ(ride.run.screen().cell(13, 37).fg, 15);
   EXPECT_EQ(Console::pollKey(), "");
   EXPECT_EQ(ride.run.backend.silences().size(), 1u); // the count-down's only
 }
@@ -240,7 +245,7 @@ TEST(RunWorkout, EndsAtOnceOnEscDuringAPulseCheckAndLetsItsToneSound) {
   EXPECT_GT(ride.tones().back().end(), ride.run.backend.now());
   EXPECT_TRUE(ride.run.backend.silences().empty());
   EXPECT_EQ(ride.run.backend.now(), ride.start + 240'700 * Millis);
-  const PanelView panel = panelOn(ride.run.backend);
+  const PanelView panel = panelOn(ride.run);
   EXPECT_EQ(panel.label, "PULSE CHECK");
   EXPECT_EQ(panel.seconds, secondsRow(241));
   EXPECT_EQ(panel.background, 0);
@@ -272,7 +277,7 @@ TEST(RunWorkout, OtherKeysOnlyCutTheirWaitShort) {
     EXPECT_EQ(ride.tones()[i].start, ride.start + expectedStarts[i] * Millis) << i;
   }
   EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3));
-  EXPECT_EQ(panelOn(ride.run.backend).seconds, secondsRow(480));
+  EXPECT_EQ(panelOn(ride.run).seconds, secondsRow(480));
 }
 
 TEST(RunWorkout, RidesAFrameAsWideAsTheCourseAllowsToTheRightEdge) {
@@ -280,7 +285,7 @@ TEST(RunWorkout, RidesAFrameAsWideAsTheCourseAllowsToTheRightEdge) {
   Ride ride(0, wide);
   runWorkout({0, 0, 0}, ride.frames);
   EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3, 72, 27));
-  EXPECT_EQ(ride.run.backend.screen().pixel(639, FrameY), ShownColour[3]);
+  EXPECT_EQ(ride.run.screen().pixel(639, FrameY), ShownColour[3]);
 }
 
 TEST(RunWorkout, StopsTheProgramWhenAFrameWouldLeaveTheCourse) {

@@ -1,6 +1,5 @@
 #include "console/backends/headless/headless_backend.h"
-#include "console/cp437.h"
-#include "console/devices.h"
+#include "console/glyphs/cp437.h"
 #include <cmath>
 #include <ctime>
 
@@ -35,7 +34,7 @@ void HeadlessBackend::after(double seconds) {
 }
 
 const Screen& HeadlessBackend::screen() const {
-  return Devices::screen();
+  return *shown_;
 }
 
 std::string HeadlessBackend::row(int row) const {
@@ -53,7 +52,9 @@ std::string HeadlessBackend::textDump() const {
 }
 
 void HeadlessBackend::present(const Screen& screen) {
-  ++presents_;
+  if (screen.version != shown_->version || !presented_)
+    *shown_ = screen;
+  presented_ = true;
   if (onPresent)
     onPresent(screen);
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include "console/backend.h"
+#include "console/backend/backend.h"
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,13 @@ public:
   // Later scripted events become available `seconds` after the one scripted before.
   void after(double seconds);
 
-  // What the program showed and played.
+  // What the program showed last, and what it played.
   const Screen& screen() const;
   std::string row(int row) const; // 80 characters as UTF-8
   std::string textDump() const;   // 25 rows, each followed by a line feed
   const std::vector<ScheduledTone>& tones() const { return tones_; }
   const std::vector<Nanos>& silences() const { return silences_; }
   Nanos now() const { return now_; }
-  int presents() const { return presents_; }
   std::function<void(const Screen&)> onPresent;
   bool restored() const { return restored_; }
 
@@ -62,7 +62,8 @@ private:
   std::deque<Scripted> script_;
   Nanos scriptTime_ = 0;
   Nanos now_ = 0;
-  int presents_ = 0;
+  std::unique_ptr<Screen> shown_ = std::make_unique<Screen>();
+  bool presented_ = false;
   bool restored_ = false;
   std::vector<ScheduledTone> tones_;
   std::vector<Nanos> silences_;

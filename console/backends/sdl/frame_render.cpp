@@ -1,5 +1,5 @@
 #include "console/backends/sdl/frame_render.h"
-#include "console/font.h"
+#include "console/glyphs/font.h"
 #include <algorithm>
 #include <array>
 

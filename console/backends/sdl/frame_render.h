@@ -1,6 +1,6 @@
 #pragma once
-#include "console/palette.h"
-#include "console/screen.h"
+#include "console/backend/screen.h"
+#include "console/backends/common/palette.h"
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "console/backends/sdl/key_translation.h"
-#include "console/cp437.h"
+#include "console/glyphs/cp437.h"
 #include <array>
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "console/key.h"
+#include "console/backend/key.h"
 #include <SDL.h>
 #include <optional>
 #include <string_view>

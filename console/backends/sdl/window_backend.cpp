@@ -1,10 +1,9 @@
 #include "console/backends/sdl/window_backend.h"
-#include "console/audio/quiet_stderr.h"
-#include "console/audio/sdl_speaker.h"
+#include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/key_translation.h"
+#include "console/backends/sdl/quiet_stderr.h"
+#include "console/backends/sdl/sdl_speaker.h"
 #include "console/backends/sdl/window_presenter.h"
-#include "console/fatal.h"
-#include "console/host_clock.h"
 #include <SDL.h>
 #include <algorithm>
 #include <climits>
@@ -68,7 +67,7 @@ public:
       SDL_Event event;
       if (!deadline) {
         if (!SDL_WaitEvent(&event))
-          fail("Device unavailable", Where::current());
+          return InputEvent{InputEvent::Kind::Failed, {}};
       } else {
         Nanos left = *deadline - HostClock::monotonicNow();
         if (left > 0 && left < 2'000'000) {
@@ -193,10 +192,12 @@ bool showsAWindow() {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-bool startVideo() {
+bool startVideo(std::string& why) {
   QuietStderr quiet; // display libraries complain there about displays they cannot reach
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
     return false;
+  }
   if (showsAWindow())
     return true;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -204,10 +205,10 @@ bool startVideo() {
 }
 } // namespace
 
-std::unique_ptr<Backend> makeWindowBackend() {
+std::unique_ptr<Backend> makeWindowBackend(std::string& why) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!startVideo())
+  if (!startVideo(why))
     return nullptr;
   int width = 0, height = 0;
   initialSize(width, height);
@@ -216,6 +217,7 @@ std::unique_ptr<Backend> makeWindowBackend() {
                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window ? createRenderer(window) : nullptr;
   if (!renderer) {
+    why = SDL_GetError();
     if (window)
       SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

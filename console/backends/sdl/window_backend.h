@@ -1,7 +1,8 @@
 #pragma once
-#include "console/backend.h"
+#include "console/backend/backend.h"
 #include <memory>
+#include <string>
 
 // The console in an SDL2 window that shows both display modes, with sound.
-// Nothing when no display can be opened.
-std::unique_ptr<Backend> makeWindowBackend();
+// Nothing when no display can be opened; `why` then says what failed, where SDL told.
+std::unique_ptr<Backend> makeWindowBackend(std::string& why);

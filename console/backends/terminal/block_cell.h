@@ -1,5 +1,5 @@
 #pragma once
-#include "console/screen.h"
+#include "console/backend/screen.h"
 #include <cstdint>
 
 // A graphics cell as one quadrant block character: each 4x4 quarter of its 8x8 pixels

@@ -1,9 +1,8 @@
 #include "console/backends/terminal/terminal_backend.h"
-#include "console/backends/terminal/sound_helper.h"
+#include "console/backends/common/host_clock.h"
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_session.h"
-#include "console/host_clock.h"
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
@@ -36,11 +35,15 @@ Nanos withoutSlack(Nanos timeout) {
   return timeout > Short ? timeout - timeout / 500 : timeout;
 }
 
+struct Silence final : ToneSink {
+  void scheduleTone(const ScheduledTone&) override {}
+  void silence(Nanos) override {}
+};
+
 class TerminalBackend final : public Backend {
 public:
-  explicit TerminalBackend(SoundServer sound) {
-    // Before anything else: the helper must not inherit the terminal's mode or handlers.
-    speaker_.start(sound);
+  explicit TerminalBackend(std::unique_ptr<ToneSink> sound)
+      : speaker_(sound ? std::move(sound) : std::make_unique<Silence>()) {
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
       wake_[0] = wake_[1] = -1;
     size_ = terminalSize();
@@ -63,7 +66,7 @@ public:
     *last_ = screen;
     presented_ = true;
     draw();
-    speaker_.open();
+    speaker_->open();
   }
 
   std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) override {
@@ -92,14 +95,14 @@ public:
 
   Nanos monotonicNow() override { return HostClock::monotonicNow(); }
   LocalDateTime localNow() override { return HostClock::localNow(); }
-  ToneSink& speaker() override { return speaker_; }
+  ToneSink& speaker() override { return *speaker_; }
   bool interactive() override { return true; }
 
   void restore() override {
     if (restored_)
       return;
     restored_ = true;
-    speaker_.stop();
+    speaker_->stop();
     TerminalSession::end();
   }
 
@@ -185,7 +188,7 @@ private:
     draw();
   }
 
-  SoundHelper speaker_;
+  std::unique_ptr<ToneSink> speaker_;
   int wake_[2] = {-1, -1};
   Size size_;
   TerminalView view_;
@@ -200,8 +203,8 @@ private:
 };
 } // namespace
 
-std::unique_ptr<Backend> makeTerminalBackend(SoundServer sound) {
+std::unique_ptr<Backend> makeTerminalBackend(std::unique_ptr<ToneSink> sound) {
   if (!::isatty(Input) || !::isatty(Output))
     return nullptr;
-  return std::make_unique<TerminalBackend>(sound);
+  return std::make_unique<TerminalBackend>(std::move(sound));
 }

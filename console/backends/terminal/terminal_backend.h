@@ -1,9 +1,7 @@
 #pragma once
-#include "console/backend.h"
-#include "console/backends/terminal/sound_helper.h"
+#include "console/backend/backend.h"
 #include <memory>
 
-// The console in a terminal of at least 80x25 cells; its sound is played by a helper
-// process running `sound` (none: no sound). Nothing when standard input and output are
-// not both a terminal.
-std::unique_ptr<Backend> makeTerminalBackend(SoundServer sound = nullptr);
+// The console in a terminal of at least 80x25 cells, its tones played by `sound` (none:
+// silent). Nothing when standard input and output are not both a terminal.
+std::unique_ptr<Backend> makeTerminalBackend(std::unique_ptr<ToneSink> sound = nullptr);

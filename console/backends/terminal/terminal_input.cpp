@@ -1,5 +1,5 @@
 #include "console/backends/terminal/terminal_input.h"
-#include "console/cp437.h"
+#include "console/glyphs/cp437.h"
 #include <optional>
 
 namespace {

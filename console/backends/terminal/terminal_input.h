@@ -1,6 +1,6 @@
 #pragma once
-#include "console/key.h"
-#include "console/time_types.h"
+#include "console/backend/key.h"
+#include "console/backend/time_types.h"
 #include <string>
 #include <string_view>
 #include <vector>

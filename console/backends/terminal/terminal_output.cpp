@@ -1,6 +1,6 @@
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/block_cell.h"
-#include "console/cp437.h"
+#include "console/glyphs/cp437.h"
 #include <optional>
 
 namespace {

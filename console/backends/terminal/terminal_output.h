@@ -1,5 +1,5 @@
 #pragma once
-#include "console/screen.h"
+#include "console/backend/screen.h"
 #include <array>
 #include <cstdint>
 #include <string>

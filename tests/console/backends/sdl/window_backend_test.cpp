@@ -1,7 +1,7 @@
 #include "app/program.h"
+#include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/frame_render.h"
 #include "console/backends/sdl/window_backend.h"
-#include "console/host_clock.h"
 #include "tests/support/test_paths.h"
 #include <SDL.h>
 #include <algorithm>
@@ -20,8 +20,9 @@ protected:
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    backend = makeWindowBackend();
-    ASSERT_TRUE(backend) << SDL_GetError();
+    std::string why;
+    backend = makeWindowBackend(why);
+    ASSERT_TRUE(backend) << why;
   }
   void TearDown() override {
     if (backend)

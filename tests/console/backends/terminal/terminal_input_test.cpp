@@ -14,6 +14,8 @@ std::string describe(const InputEvent& e) {
     return "modifier";
   case InputEvent::Kind::Quit:
     return "quit";
+  case InputEvent::Kind::Failed:
+    return "failed";
   case InputEvent::Kind::Key:
     break;
   }

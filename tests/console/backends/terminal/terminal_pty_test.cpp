@@ -1,8 +1,8 @@
 // The terminal backend in a real pseudo-terminal: a child process runs it, the test plays
 // the terminal on the master side.
+#include "console/backends/common/host_clock.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include "console/backends/terminal/terminal_output.h"
-#include "console/host_clock.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdio>

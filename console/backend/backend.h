@@ -1,0 +1,30 @@
+#pragma once
+#include "console/backend/key.h"
+#include "console/backend/screen.h"
+#include "console/backend/time_types.h"
+#include "console/backend/tone.h"
+#include <optional>
+
+// The one interface between the console services and the outside world.
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  // Show the screen. Called before every wait; cheap when screen.version is unchanged.
+  virtual void present(const Screen& screen) = 0;
+
+  // The next input event, waiting until the monotonic deadline at most (none: no limit).
+  // A deadline already passed only polls. Gives nothing when the deadline passes.
+  virtual std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) = 0;
+
+  virtual Nanos monotonicNow() = 0;
+  virtual LocalDateTime localNow() = 0;
+
+  virtual ToneSink& speaker() = 0;
+
+  // Whether standard input and output are the console (the fatal report waits for a key then).
+  virtual bool interactive() = 0;
+
+  // Back to the display as it was when the program started; sound stopped.
+  virtual void restore() = 0;
+};

@@ -1,0 +1,16 @@
+#include "console/backends/common/background_thread.h"
+#include <csignal>
+#include <pthread.h>
+#include <thread>
+
+void runInBackground(std::function<void()> work) {
+  sigset_t all, previous;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+  try {
+    std::thread(std::move(work)).detach();
+  } catch (...) {
+    // No thread to be had: the work is optional, so it is left undone.
+  }
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}

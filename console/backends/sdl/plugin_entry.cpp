@@ -1,0 +1,36 @@
+#include "console/backends/common/host_clock.h"
+#include "console/backends/sdl/plugin_api.h"
+#include "console/backends/sdl/sdl_speaker.h"
+#include "console/backends/sdl/window_backend.h"
+#include <SDL.h>
+
+namespace {
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
+
+std::unique_ptr<Backend> openWindow(std::string& why) noexcept {
+  try {
+    // SDL's own messages would land in the middle of a terminal's screen.
+    SDL_LogSetOutputFunction(discardLog, nullptr);
+    return makeWindowBackend(why);
+  } catch (const std::exception& error) {
+    why = error.what();
+  } catch (...) {
+    why = "unknown failure";
+  }
+  return nullptr;
+}
+
+std::unique_ptr<ToneSink> openSound() noexcept {
+  try {
+    return std::make_unique<SdlSpeaker>(HostClock::monotonicNow);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+constexpr SdlPluginEntry Entry{&openWindow, &openSound};
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const SdlPluginEntry* rideometricsSdlPlugin() {
+  return &Entry;
+}

@@ -1,0 +1,6 @@
+#include "console/device/device_state.h"
+
+DeviceState& deviceState() {
+  static DeviceState state;
+  return state;
+}

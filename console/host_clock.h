@@ -1,8 +1,0 @@
-#pragma once
-#include "console/time_types.h"
-
-// The machine's own clocks, for the real backends.
-namespace HostClock {
-Nanos monotonicNow();
-LocalDateTime localNow();
-} // namespace HostClock
