@@ -42,8 +42,9 @@ std::string shownText(std::string_view stored, bool& damaged) {
   return shown;
 }
 
+// The program stores MM-DD-YYYY or, in a slot never written, nothing.
 std::string shownDate(std::string_view stored, bool& damaged) {
-  if (!isBlank(stored) && dayNumber(stored) == 0)
+  if (!isBlank(stored) && laterDate(stored, 0).empty())
     damaged = true;
   return shownText(stored, damaged);
 }

@@ -28,7 +28,9 @@ struct RiderStanding {
   // The fewest rides, one a day from today, after which the level is above levelAtNextStart;
   // none when the rule never raises it.
   std::optional<int> ridesToRaiseLevel;
-  bool damaged = false; // the record holds what the program never writes
+  // The record holds what the program never writes: a control byte in a text, a level
+  // outside 0 to 12, or a date field that is neither blank nor a calendar date MM-DD-YYYY.
+  bool damaged = false;
 };
 
 // A slot holds a rider unless every byte of its record is 0 or a space: the state of a
