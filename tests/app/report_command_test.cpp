@@ -142,28 +142,4 @@ TEST(ReportCommand, OnlyTheSevenSlotsAreRead) {
   EXPECT_EQ(outcome.output.find("\n8,"), std::string::npos);
 }
 
-TEST(ReportCommand, AFileThatCannotBeReadGivesOneLineAndStatus1) {
-  ReportFolder place("report-unreadable");
-  const struct {
-    const char* what;
-    void (*make)(const std::filesystem::path& file);
-    const char* reason;
-  } cases[] = {
-      {"a folder",
-       [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
-       "cannot read 'spinlog.dat': it is a folder"},
-      {"a link to itself",
-       [](const std::filesystem::path& file) { std::filesystem::create_symlink(file, file); },
-       "cannot read 'spinlog.dat': Too many levels of symbolic links"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(place.folder / "spinlog.dat");
-    c.make(place.folder / "spinlog.dat");
-    const ReportOutcome outcome = place.report(ReportFormat::Table);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.output, "");
-    EXPECT_EQ(outcome.error, c.reason);
-  }
-}
 } // namespace

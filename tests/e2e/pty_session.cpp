@@ -257,7 +257,11 @@ PtySession::PtySession(const PtyLaunch& launch) {
   for (const std::string& entry : environment)
     envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(RIDEO_BINARY), nullptr};
+  std::vector<std::string> arguments = launch.arguments;
+  std::vector<char*> argv{const_cast<char*>(RIDEO_BINARY)};
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const std::string folder = launch.folder.string();
 
   std::lock_guard lock(forking);
@@ -291,7 +295,7 @@ PtySession::PtySession(const PtyLaunch& launch) {
     ::dup2(launch.outputToPipes ? err[1] : slave, STDERR_FILENO);
     if (::chdir(folder.c_str()) != 0)
       ::_exit(126);
-    ::execve(argv[0], argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   closeFd(slave);

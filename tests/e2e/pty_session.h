@@ -30,6 +30,7 @@ struct PtyLaunch {
   std::vector<std::string> environment; // NAME=value, over the inherited ones
   bool inputFromNull = false;           // stdin /dev/null instead of the terminal
   bool outputToPipes = false;           // stdout and stderr pipes instead of the terminal
+  std::vector<std::string> arguments{}; // after the program's name
 };
 
 struct PtyExit {
