@@ -5,7 +5,9 @@
 
 namespace {
 std::string quoted(std::string_view argument) {
-  return "'" + printableText(argument) + "'";
+  std::string shown = "'";
+  shown += printableText(argument);
+  return shown += "'";
 }
 
 CommandLine refused(std::string error) {

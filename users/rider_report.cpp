@@ -121,13 +121,17 @@ std::string json(const std::vector<RiderStanding>& riders) {
 std::string csv(const std::vector<RiderStanding>& riders) {
   std::string out;
   const std::vector<Field> header = fieldsOf(RiderStanding{});
-  for (std::size_t f = 0; f < header.size(); ++f)
-    out += (f ? "," : "") + std::string(header[f].name);
+  for (std::size_t f = 0; f < header.size(); ++f) {
+    out += f ? "," : "";
+    out += header[f].name;
+  }
   out += '\n';
   for (const RiderStanding& rider : riders) {
     const std::vector<Field> fields = fieldsOf(rider);
-    for (std::size_t f = 0; f < fields.size(); ++f)
-      out += (f ? "," : "") + csvValue(fields[f]);
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      out += f ? "," : "";
+      out += csvValue(fields[f]);
+    }
     out += '\n';
   }
   return out;
@@ -195,8 +199,10 @@ std::string table(const std::vector<RiderStanding>& riders, std::string_view tod
   std::string out = "Rider report for " + std::string(today) + "\n";
   if (riders.empty())
     return out + "\nNo riders.\n";
-  for (const RiderStanding& rider : riders)
-    out += "\n" + tableBlock(rider);
+  for (const RiderStanding& rider : riders) {
+    out += "\n";
+    out += tableBlock(rider);
+  }
   return out;
 }
 } // namespace

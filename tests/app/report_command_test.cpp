@@ -133,7 +133,8 @@ TEST(ReportCommand, OnlyTheSevenSlotsAreRead) {
   ReportFolder place("report-long");
   Bytes bytes;
   for (int slot = 1; slot <= 9; ++slot) {
-    const Bytes one = riderRecord("R" + std::to_string(slot), 30, 1, "12-01-2026", {});
+    const Bytes one =
+        riderRecord(std::string("R").append(std::to_string(slot)), 30, 1, "12-01-2026", {});
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
   place.write(bytes);
