@@ -17,7 +17,8 @@ window when a display is reachable, else in its terminal (at least 80x25).
 Files: spinlog.dat (the riders, 74 bytes each) and spinloge.pic (the cyclist's
 pictures) in the folder the program is started in. With --home they live in
 $XDG_DATA_HOME/rideometrics (by default ~/.local/share/rideometrics), which is
-made where missing and given the installed picture file where it has none.
+made where missing and given the installed picture file where it has none
+(a report makes nothing there).
 
 Options:
   --home     use the per-user folder instead of the current one

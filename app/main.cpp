@@ -46,21 +46,25 @@ int main(int argc, char** argv) {
     return print(stdout, line.mode == RunMode::Help ? helpText() : versionText())
                ? 0
                : failed("cannot write to standard output", 1);
+  std::string folder;
   if (line.home) {
-    const std::string folder =
-        HomeFolder::locate(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    folder = HomeFolder::locate(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty())
       return failed("no per-user folder: HOME is not set to an absolute folder", 1);
+  }
+  // A report makes nothing, not even the per-user folder.
+  if (line.mode == RunMode::Report) {
+    const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
+    const ReportOutcome report = reportOnRiders(file, line.format, HostClock::todayText());
+    if (report.status != 0)
+      return failed(report.error, report.status);
+    return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
+  }
+  if (line.home) {
     const std::string entered =
         HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
     if (!entered.empty())
       return failed(entered, 1);
-  }
-  if (line.mode == RunMode::Report) {
-    const ReportOutcome report = reportOnRiders(line.format, HostClock::todayText());
-    if (report.status != 0)
-      return failed(report.error, report.status);
-    return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
   }
   return runInteractive();
 }

@@ -9,8 +9,8 @@ namespace {
 constexpr int Slots = 7;
 } // namespace
 
-ReportOutcome reportOnRiders(ReportFormat format, std::string_view today) {
-  const StoredRecords stored = RecordSnapshot::read("spinlog.dat", UserRecord::Size, Slots);
+ReportOutcome reportOnRiders(const std::string& path, ReportFormat format, std::string_view today) {
+  const StoredRecords stored = RecordSnapshot::read(path, UserRecord::Size, Slots);
   if (!stored.error.empty())
     return {1, "", stored.error};
   LevelTable levels;

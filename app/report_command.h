@@ -9,5 +9,5 @@ struct ReportOutcome {
   std::string error;  // one line for standard error, without the program's name
 };
 
-// The rider report on the profile file of the current folder, read and left as it is.
-ReportOutcome reportOnRiders(ReportFormat format, std::string_view today);
+// The rider report on the profile file at `path`, read and left as it is.
+ReportOutcome reportOnRiders(const std::string& path, ReportFormat format, std::string_view today);

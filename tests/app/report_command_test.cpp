@@ -33,8 +33,7 @@ struct ReportFolder {
               static_cast<std::streamsize>(bytes.size()));
   }
   ReportOutcome report(ReportFormat format) const {
-    TestPaths::InFolder inside(folder);
-    return reportOnRiders(format, "12-23-2026");
+    return reportOnRiders((folder / "spinlog.dat").string(), format, "12-23-2026");
   }
   std::filesystem::path folder;
 };

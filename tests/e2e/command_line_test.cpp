@@ -142,8 +142,8 @@ TEST(CommandLineRun, AFileThatCannotBeReadIsOneLineAndStatus1) {
   }
 }
 
-TEST(CommandLineRun, HomeIsTheXdgDataFolderMadeAndSeeded) {
-  Place place("cli-home");
+TEST(CommandLineRun, AHomeReportReadsTheXdgDataFolderAndMakesNothing) {
+  Place place("cli-home-report");
   const fs::path data = place.root / "data", home = place.root / "home";
   fs::create_directory(place.root / "here");
   const struct {
@@ -156,15 +156,20 @@ TEST(CommandLineRun, HomeIsTheXdgDataFolderMadeAndSeeded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder.string());
-    const BinaryRun run =
-        runBinary({"--report", "--csv", "--home"}, place.root / "here", c.environment);
-    EXPECT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(linesOf(run.output).size(), 1u); // the header: no riders there yet
-    struct stat status {};
-    ASSERT_EQ(::stat(c.folder.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(contentsOf(c.folder / "spinloge.pic"), contentsOf(RIDEO_PICTURE_FILE));
-    EXPECT_FALSE(fs::exists(c.folder / "spinlog.dat"));
+    const std::vector<std::string> arguments{"--report", "--csv", "--home"};
+    const BinaryRun none = runBinary(arguments, place.root / "here", c.environment);
+    EXPECT_EQ(none.status, 0) << none.error;
+    EXPECT_EQ(linesOf(none.output).size(), 1u); // the header alone
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_FALSE(fs::exists(home));
+
+    fs::create_directories(c.folder);
+    writeBytes(c.folder / "spinlog.dat", riderRecord("Ann", 35, 4, "12-01-2026", {}));
+    const BinaryRun one = runBinary(arguments, place.root / "here", c.environment);
+    EXPECT_EQ(one.status, 0) << one.error;
+    EXPECT_EQ(linesOf(one.output).size(), 2u);
+    EXPECT_TRUE(one.output.find("\n1,Ann,35,4,") != std::string::npos) << one.output;
+    EXPECT_FALSE(fs::exists(c.folder / "spinloge.pic"));
     fs::remove_all(data);
     fs::remove_all(home);
   }
@@ -184,7 +189,7 @@ TEST(CommandLineRun, AHomeThatCannotBeMadeIsOneLineAndStatus1) {
   EXPECT_EQ(linesOf(homeless.error).size(), 1u);
 }
 
-TEST(CommandLineRun, TheProgramRunsInTheHomeFolder) {
+TEST(CommandLineRun, TheProgramRunsInTheHomeFolderMadeAndSeeded) {
   Place place("cli-home-run");
   PtyLaunch launch{place.root,
                    {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "XDG_DATA_HOME",
@@ -204,8 +209,14 @@ TEST(CommandLineRun, TheProgramRunsInTheHomeFolder) {
     EXPECT_TRUE(ended->exited);
     EXPECT_EQ(ended->code, 0);
   }
-  EXPECT_TRUE(fs::exists(folder / "spinlog.dat"));
-  EXPECT_TRUE(fs::exists(folder / "spinloge.pic"));
+  for (const fs::path& made :
+       {place.root / "home/.local", place.root / "home/.local/share", folder}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(made.c_str(), &status), 0) << made;
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
+  }
+  EXPECT_EQ(contentsOf(folder / "spinloge.pic"), contentsOf(RIDEO_PICTURE_FILE));
+  EXPECT_EQ(fs::file_size(folder / "spinlog.dat"), 0u); // made by the choice of a rider
   EXPECT_FALSE(fs::exists(place.root / "spinlog.dat"));
 }
 } // namespace
