@@ -1,0 +1,22 @@
+#pragma once
+#include "users/rider_report.h"
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class RunMode { Program, Help, Version, Report };
+
+// What the command line asks for.
+struct CommandLine {
+  RunMode mode = RunMode::Program;
+  bool home = false; // the per-user folder instead of the current one
+  ReportFormat format = ReportFormat::Table;
+  std::string error; // why the line was refused, with its argument shown safely; empty when taken
+};
+
+// The arguments after the program's name.
+CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// A text from outside as it may be shown on a terminal: printable ASCII as it is, every other
+// byte as \xHH.
+std::string printableText(std::string_view text);

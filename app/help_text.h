@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// What `--help` and `--version` print.
+std::string helpText();
+std::string versionText();

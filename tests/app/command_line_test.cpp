@@ -1,0 +1,82 @@
+#include "app/command_line.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+CommandLine parsed(std::vector<std::string_view> arguments) {
+  return parseCommandLine(arguments);
+}
+
+TEST(CommandLine, TakesEachWayToStart) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    RunMode mode;
+    bool home;
+    ReportFormat format;
+  } cases[] = {
+      {{}, RunMode::Program, false, ReportFormat::Table},
+      {{"--home"}, RunMode::Program, true, ReportFormat::Table},
+      {{"--help"}, RunMode::Help, false, ReportFormat::Table},
+      {{"--version"}, RunMode::Version, false, ReportFormat::Table},
+      {{"--report"}, RunMode::Report, false, ReportFormat::Table},
+      {{"--report", "--json"}, RunMode::Report, false, ReportFormat::Json},
+      {{"--csv", "--report"}, RunMode::Report, false, ReportFormat::Csv},
+      {{"--home", "--report", "--csv"}, RunMode::Report, true, ReportFormat::Csv},
+      {{"--report", "--json", "--home"}, RunMode::Report, true, ReportFormat::Json},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    const std::string shown = c.arguments.empty() ? "(none)" : std::string(c.arguments[0]);
+    EXPECT_EQ(line.error, "") << shown;
+    EXPECT_EQ(line.mode, c.mode) << shown;
+    EXPECT_EQ(line.home, c.home) << shown;
+    EXPECT_EQ(line.format, c.format) << shown;
+  }
+}
+
+TEST(CommandLine, RefusesEverythingElseWithOneReason) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--x"}, "unknown option '--x'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--HELP"}, "unknown option '--HELP'"},
+      {{"--report=json"}, "unknown option '--report=json'"},
+      {{"--"}, "unknown option '--'"},
+      {{"-"}, "unknown option '-'"},
+      {{"report"}, "unexpected argument 'report'"},
+      {{""}, "unexpected argument ''"},
+      {{"--home", "--x"}, "unknown option '--x'"},
+      {{"--home", "--home"}, "option '--home' given twice"},
+      {{"--report", "--report"}, "option '--report' given twice"},
+      {{"--report", "--json", "--json"}, "option '--json' given twice"},
+      {{"--report", "--json", "--csv"}, "option '--json' cannot be used with '--csv'"},
+      {{"--json"}, "option '--json' needs '--report'"},
+      {{"--home", "--csv"}, "option '--csv' needs '--report'"},
+      {{"--help", "--version"}, "option '--help' cannot be used with '--version'"},
+      {{"--help", "--home"}, "option '--help' cannot be used with '--home'"},
+      {{"--report", "--version"}, "option '--version' cannot be used with '--report'"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(CommandLine, ShowsNoControlByteOfAnArgument) {
+  const struct {
+    std::string_view argument;
+    const char* error;
+  } cases[] = {
+      {"--\x1b[2J", "unknown option '--\\x1B[2J'"},
+      {"--a\nb\r", "unknown option '--a\\x0Ab\\x0D'"},
+      {"--\x7f\x9b", "unknown option '--\\x7F\\x9B'"},
+      {"--caf\xC3\xA9", "unknown option '--caf\\xC3\\xA9'"},
+      {"--a\\x", "unknown option '--a\\x5Cx'"},
+      {std::string_view("x\0y", 3), "unexpected argument 'x\\x00y'"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(parsed({c.argument}).error, c.error);
+}
+} // namespace
