@@ -158,6 +158,15 @@ TEST_F(WindowBackendTest, CtrlLetterGivesItsControlCodeAndNoCharacter) {
   expectKey(Keys::character('b'));
 }
 
+TEST_F(WindowBackendTest, AltLetterGivesItsScanCodeAndNoCharacter) {
+  pushKey(SDLK_x, KMOD_LALT);
+  pushText("x");
+  pushKey(SDLK_q, KMOD_RALT); // AltGr types
+  pushText("@");
+  expectKey(Keys::extended(0x2D));
+  expectKey(Keys::character('@'));
+}
+
 TEST_F(WindowBackendTest, BreakModifiersAndClosingTheWindow) {
   pushKey(SDLK_c, KMOD_LCTRL);
   pushKey(SDLK_PAUSE, KMOD_RCTRL);
