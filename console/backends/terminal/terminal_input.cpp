@@ -58,7 +58,8 @@ void unicodeKey(DecodedInput& out, char32_t c) {
     ++out.beeps;
 }
 
-// The scan code of a key typed with Alt, named by what it types without Alt.
+// The scan code of a key typed with Alt, named by what it types without Alt. With Ctrl
+// too a letter gives its Alt code, as Alt wins over Ctrl.
 std::optional<std::uint8_t> altScan(char32_t typed) {
   switch (typed) {
   case '\r':
@@ -69,12 +70,15 @@ std::optional<std::uint8_t> altScan(char32_t typed) {
   case '\t':
     return PcKeys::AltTab;
   default:
+    if (typed >= 1 && typed <= 26)
+      return PcKeys::altScan(U'a' + typed - 1);
     return PcKeys::altScan(typed);
   }
 }
 
 // Esc and a byte that came with it: a terminal's way of sending that key with Alt. Gives
-// the bytes used. Before a control byte without an Alt form, the Esc is the Esc key alone.
+// the bytes used. Before another Esc or a byte without an Alt form, the Esc is the Esc key
+// alone.
 std::size_t altKey(DecodedInput& out, std::uint8_t next) {
   const std::optional<std::uint8_t> scan = altScan(next);
   if (!scan && (next < ' ' || next >= 0x7F)) {

@@ -85,6 +85,8 @@ const SameKey Table[] = {
      "A",
      SDLK_a, KMOD_LALT | KMOD_LSHIFT},
     {"Alt+M", "\x1bm", SDLK_m, KMOD_LALT},
+    {"Ctrl+Alt+A", "\x1b\x01", SDLK_a, KMOD_LCTRL | KMOD_LALT},
+    {"Ctrl+Alt+C", "\x1b\x03", SDLK_c, KMOD_LCTRL | KMOD_LALT},
     {"Alt+Z", "\x1bz", SDLK_z, KMOD_LALT},
     {"Alt+1",
      "\x1b"

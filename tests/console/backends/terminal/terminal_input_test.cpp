@@ -136,7 +136,8 @@ const std::vector<Case> Cases = {
     {"\x1b;\x1b/\x1b`", {"x27", "x35", "x29"}},
     {"\x1b\r\x1b\x7f\x1b\t", {"x1C", "x0E", "xA5"}},
     {"\x1b x", {"120"}},
-    {"\x1b\x01", {"27", "1"}},
+    {"\x1b\x01\x1b\x1a", {"x1E", "x2C"}}, // Ctrl+Alt+A, Ctrl+Alt+Z
+    {"\x1b\x1c", {"27", "28"}},
     {"\x1b\x1b[A", {"27", "x48"}},
     {"\x1b[97;3u\x1b[27;3;49~", {"x1E", "x78"}},
     // Sequences that name no key are swallowed; decoding goes on after them.
