@@ -2,18 +2,21 @@
 #include "console/fatal.h"
 #include <cerrno>
 #include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace OsErrors {
 namespace {
-// A missing name is "File not found" only when its folder is there to look in.
+// A missing name is "File not found" only when its folder is there to look in. A folder
+// removed while the program stands in it can still be looked at, but it has no links left.
 std::string missingName(std::string_view path) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) {
     folder = ".";
   }
-  std::error_code ignored;
-  return std::filesystem::is_directory(folder, ignored) ? "File not found" : "Path not found";
+  struct stat status {};
+  const bool there =
+      ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_nlink > 0;
+  return there ? "File not found" : "Path not found";
 }
 } // namespace
 

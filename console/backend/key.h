@@ -1,4 +1,5 @@
 #pragma once
+#include "console/backend/pc_keys.h"
 #include <cstdint>
 
 // One key as the program sees it, whatever device it came from: a key with a
@@ -25,28 +26,24 @@ constexpr Key Tab = character(9);
 constexpr Key Enter = character(13);
 constexpr Key Escape = character(27);
 
-// Scan codes of the keys without a character code.
-constexpr std::uint8_t F1 = 0x3B; // F1 to F10 are 0x3B to 0x44
-constexpr std::uint8_t F11 = 0x85;
-constexpr std::uint8_t F12 = 0x86;
-constexpr Key Home = extended(0x47);
-constexpr Key Up = extended(0x48);
-constexpr Key PageUp = extended(0x49);
-constexpr Key Left = extended(0x4B);
-constexpr Key Right = extended(0x4D);
-constexpr Key End = extended(0x4F);
-constexpr Key Down = extended(0x50);
-constexpr Key PageDown = extended(0x51);
-constexpr Key Insert = extended(0x52);
-constexpr Key Delete = extended(0x53);
-constexpr Key CtrlLeft = extended(0x73);
-constexpr Key CtrlRight = extended(0x74);
-constexpr Key CtrlEnd = extended(0x75);
-constexpr Key CtrlPageDown = extended(0x76);
-constexpr Key CtrlHome = extended(0x77);
-constexpr Key CtrlPageUp = extended(0x84);
+constexpr Key Home = extended(PcKeys::Home.plain);
+constexpr Key Up = extended(PcKeys::Up.plain);
+constexpr Key PageUp = extended(PcKeys::PageUp.plain);
+constexpr Key Left = extended(PcKeys::Left.plain);
+constexpr Key Right = extended(PcKeys::Right.plain);
+constexpr Key End = extended(PcKeys::End.plain);
+constexpr Key Down = extended(PcKeys::Down.plain);
+constexpr Key PageDown = extended(PcKeys::PageDown.plain);
+constexpr Key Insert = extended(PcKeys::Insert.plain);
+constexpr Key Delete = extended(PcKeys::Delete.plain);
+constexpr Key CtrlLeft = extended(PcKeys::Left.ctrl);
+constexpr Key CtrlRight = extended(PcKeys::Right.ctrl);
+constexpr Key CtrlEnd = extended(PcKeys::End.ctrl);
+constexpr Key CtrlPageDown = extended(PcKeys::PageDown.ctrl);
+constexpr Key CtrlHome = extended(PcKeys::Home.ctrl);
+constexpr Key CtrlPageUp = extended(PcKeys::PageUp.ctrl);
 constexpr Key function(int n) {
-  return extended(static_cast<std::uint8_t>(n <= 10 ? F1 + n - 1 : F11 + n - 11));
+  return extended(PcKeys::function(n).plain);
 }
 } // namespace Keys
 

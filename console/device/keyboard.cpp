@@ -3,8 +3,9 @@
 #include "console/fatal.h"
 
 namespace {
-// Like a PC's buffer it is bounded; a long run of typed keys beyond it is dropped.
-constexpr std::size_t BufferLimit = 255;
+// A PC's buffer holds 15 keys and drops a key that finds it full, so a held key's repeats
+// cannot run on for long after it is let go.
+constexpr std::size_t BufferLimit = 15;
 } // namespace
 
 namespace Keyboard {

@@ -48,4 +48,16 @@ TEST(OsErrorsTest, MissingNameDependsOnItsFolder) {
   EXPECT_EQ(OsErrors::messageFor(ENOENT, "absent/spinloge.pic"), "Path not found");
   EXPECT_EQ(OsErrors::messageFor(ENOENT, (folder / "absent" / "x").string()), "Path not found");
 }
+
+TEST(OsErrorsTest, MissingNameInAFolderRemovedWhileInItIsPathNotFound) {
+  auto folder = TestPaths::freshFolder("os-errors-removed");
+  std::filesystem::create_directory(folder / "gone");
+  {
+    TestPaths::InFolder inside(folder / "gone");
+    std::filesystem::remove(folder / "gone");
+    EXPECT_EQ(OsErrors::messageFor(ENOENT, "spinlog.dat"), "Path not found");
+    EXPECT_EQ(OsErrors::messageFor(ENOENT, "./spinlog.dat"), "Path not found");
+  }
+  std::filesystem::remove_all(folder);
+}
 } // namespace

@@ -13,7 +13,11 @@ TEST(RiderEditing, EditStoresNameAgeAndLevel) {
   auto bytes = other;
   bytes.insert(bytes.end(), other.begin(), other.end());
   p.writeProfileBytes(bytes);
-  p.backend.type("\r2\re\re\rA name longer than twenty\r44\r9\rx\r");
+  // The rest typed once the prompts have come: more than 15 keys typed ahead through the
+  // title and the warning's sounds would find the keyboard buffer full.
+  p.backend.type("\r");
+  p.backend.at(30);
+  p.backend.type("2\re\re\rA name longer than twenty\r44\r9\rx\r");
   ASSERT_TRUE(p.run());
   const auto stored = p.profileBytes();
   ASSERT_EQ(stored.size(), 148u);
@@ -27,7 +31,9 @@ TEST(RiderEditing, EditStoresNameAgeAndLevel) {
 
 TEST(RiderEditing, ResetStartsTheRiderAnew) {
   ProgramRun p("reset");
-  p.backend.type("\r4\re\rr\ry\rZoe\r29\rx\r");
+  p.backend.type("\r");
+  p.backend.at(30);
+  p.backend.type("4\re\rr\ry\rZoe\r29\rx\r");
   ASSERT_TRUE(p.run());
   const auto stored = p.profileBytes();
   ASSERT_EQ(stored.size(), 4u * 74);

@@ -7,6 +7,8 @@
 #include "tests/support/test_paths.h"
 #include "workout/alert_sounds.h"
 #include "workout/workout_engine.h"
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -340,4 +342,66 @@ TEST(RunWorkout, RidesOurPicturesFromStartToFinish) {
   GraphicsScreen::putImage(568, 4, imageOf(frames[3]), PutMode::Xor);
   GraphicsScreen::putImage(0, 4, imageOf(frames[3]), PutMode::Xor);
   EXPECT_EQ(ride.course(), ride.courseBefore);
+}
+
+namespace {
+// A key held down from `from` to `to` seconds after the ride began, repeating 25 times a
+// second as a keyboard's repeat does.
+void holdKey(Ride& ride, double from, double to) {
+  const double start = static_cast<double>(ride.start) / NanosPerSecond;
+  for (double t = from; t < to; t += 0.04) {
+    ride.run.backend.at(start + t);
+    ride.run.backend.type("a");
+  }
+}
+
+// The gaps between the tones that start quarter-steps after `after` seconds of the ride.
+std::vector<Nanos> stepsAfter(const Ride& ride, double after) {
+  std::vector<Nanos> gaps;
+  const Nanos from = ride.start + std::llround(after * NanosPerSecond);
+  for (std::size_t i = 1; i < ride.tones().size(); ++i)
+    if (ride.tones()[i - 1].start >= from)
+      gaps.push_back(ride.tones()[i].start - ride.tones()[i - 1].start);
+  return gaps;
+}
+} // namespace
+
+TEST(RunWorkout, HeldKeyHurriesTheRideOnlyWhileItIsHeld) {
+  Ride ride(6);
+  holdKey(ride, 0, 8);
+  const double start = static_cast<double>(ride.start) / NanosPerSecond;
+  ride.run.backend.at(start + 11);
+  ride.run.backend.type("\x1b");
+  runWorkout({20, 6, 3}, ride.frames);
+
+  // Hurried while held: far more than the two quarter-steps a second of the pace.
+  EXPECT_GT(ride.tones().size(), 100u);
+  // Within a second of the release the pace is back, and the Esc ends the next wait.
+  const std::vector<Nanos> paced = stepsAfter(ride, 8 + 1);
+  EXPECT_GE(paced.size(), 3u);
+  for (Nanos gap : paced)
+    EXPECT_EQ(gap, 500 * Millis);
+  EXPECT_LE(ride.run.backend.now(), ride.start + 11500 * Millis);
+  EXPECT_GE(ride.run.backend.now(), ride.start + 11000 * Millis);
+}
+
+TEST(RunWorkout, KeysHeldThroughTheCountDownHurryOnlyTheFirstFifteenSteps) {
+  Ride ride(6);
+  holdKey(ride, 0, 20);
+  countDown(15, "Prepare to start...");
+  const std::size_t countDownTones = ride.tones().size();
+  const Nanos workoutStart = ride.run.backend.now();
+  ride.run.backend.at(static_cast<double>(workoutStart) / NanosPerSecond + 30);
+  ride.run.backend.type("\x1b");
+  runWorkout({20, 6, 3}, ride.frames);
+
+  // The keys that waited through the count-down are the buffer's fifteen and the ones held
+  // meanwhile; once let go, every step takes its half-second.
+  std::size_t quick = 0;
+  for (std::size_t i = countDownTones + 1; i < ride.tones().size(); ++i)
+    if (ride.tones()[i].start - ride.tones()[i - 1].start < 500 * Millis)
+      ++quick;
+  const double heldAfterCountDown = 20 - static_cast<double>(workoutStart - ride.start) / 1e9;
+  EXPECT_GE(quick, 15u);
+  EXPECT_LE(quick, 15u + static_cast<std::size_t>(std::max(0.0, heldAfterCountDown) * 25) + 1);
 }

@@ -1,4 +1,5 @@
 #include "console/backends/sdl/key_translation.h"
+#include "console/backend/pc_keys.h"
 #include "console/glyphs/cp437.h"
 #include <array>
 
@@ -12,19 +13,19 @@ InputEvent breakEvent() {
 
 struct Movement {
   SDL_Keycode sym;
-  std::uint8_t plain, ctrl;
+  PcKeys::Forms forms;
 };
 constexpr std::array<Movement, 10> Movements{{
-    {SDLK_HOME, 0x47, 0x77},
-    {SDLK_UP, 0x48, 0x8D},
-    {SDLK_PAGEUP, 0x49, 0x84},
-    {SDLK_LEFT, 0x4B, 0x73},
-    {SDLK_RIGHT, 0x4D, 0x74},
-    {SDLK_END, 0x4F, 0x75},
-    {SDLK_DOWN, 0x50, 0x91},
-    {SDLK_PAGEDOWN, 0x51, 0x76},
-    {SDLK_INSERT, 0x52, 0x92},
-    {SDLK_DELETE, 0x53, 0x93},
+    {SDLK_HOME, PcKeys::Home},
+    {SDLK_UP, PcKeys::Up},
+    {SDLK_PAGEUP, PcKeys::PageUp},
+    {SDLK_LEFT, PcKeys::Left},
+    {SDLK_RIGHT, PcKeys::Right},
+    {SDLK_END, PcKeys::End},
+    {SDLK_DOWN, PcKeys::Down},
+    {SDLK_PAGEDOWN, PcKeys::PageDown},
+    {SDLK_INSERT, PcKeys::Insert},
+    {SDLK_DELETE, PcKeys::Delete},
 }};
 
 // The keypad's digits and point move the cursor while Num Lock is off.
@@ -44,21 +45,6 @@ constexpr std::array<KeypadMovement, 10> KeypadMovements{{
     {SDLK_KP_0, SDLK_INSERT},
     {SDLK_KP_PERIOD, SDLK_DELETE},
 }};
-
-// Scan codes of F1 to F12, alone and with Shift, Ctrl or Alt.
-struct FunctionScans {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-FunctionScans functionScans(int n) {
-  if (n <= 10) {
-    const auto i = static_cast<std::uint8_t>(n - 1);
-    return {static_cast<std::uint8_t>(0x3B + i), static_cast<std::uint8_t>(0x54 + i),
-            static_cast<std::uint8_t>(0x5E + i), static_cast<std::uint8_t>(0x68 + i)};
-  }
-  const auto i = static_cast<std::uint8_t>(n - 11);
-  return {static_cast<std::uint8_t>(0x85 + i), static_cast<std::uint8_t>(0x87 + i),
-          static_cast<std::uint8_t>(0x89 + i), static_cast<std::uint8_t>(0x8B + i)};
-}
 
 int functionNumber(SDL_Keycode sym) {
   if (sym >= SDLK_F1 && sym <= SDLK_F12)
@@ -95,16 +81,28 @@ std::optional<Key> ctrlPunctuation(SDL_Keycode sym) {
   case SDLK_MINUS:
     return Keys::character(31);
   case SDLK_2:
-    return Keys::extended(0x03); // the PC's NUL key
+    return Keys::extended(PcKeys::CtrlAt);
   default:
     return std::nullopt;
   }
+}
+
+// Right Alt is AltGr on many layouts, where it types characters; only the left Alt gives
+// the Alt forms of the typewriter keys.
+bool altTyping(Uint16 mod) {
+  return (mod & KMOD_LALT) && !(mod & KMOD_MODE);
+}
+
+bool typewriterKey(SDL_Keycode sym) {
+  return sym >= ' ' && sym < 0x7F;
 }
 
 std::optional<InputEvent> translate(SDL_Keycode sym, Uint16 mod) {
   const bool ctrl = mod & KMOD_CTRL;
   const bool shift = mod & KMOD_SHIFT;
   const bool alt = mod & KMOD_ALT;
+  const unsigned modifiers =
+      (shift ? PcKeys::Shift : 0u) | (ctrl ? PcKeys::Ctrl : 0u) | (alt ? PcKeys::Alt : 0u);
 
   if (isModifier(sym))
     return InputEvent{InputEvent::Kind::ModifierPress, {}};
@@ -117,25 +115,33 @@ std::optional<InputEvent> translate(SDL_Keycode sym, Uint16 mod) {
         sym = k.as;
   for (const Movement& m : Movements)
     if (m.sym == sym)
-      return keyEvent(Keys::extended(ctrl ? m.ctrl : m.plain));
-  if (int n = functionNumber(sym)) {
-    const FunctionScans s = functionScans(n);
-    return keyEvent(Keys::extended(alt ? s.alt : ctrl ? s.ctrl : shift ? s.shift : s.plain));
-  }
+      return keyEvent(Keys::extended(PcKeys::scan(m.forms, modifiers)));
+  if (int n = functionNumber(sym))
+    return keyEvent(Keys::extended(PcKeys::scan(PcKeys::function(n), modifiers)));
 
   switch (sym) {
   case SDLK_RETURN:
   case SDLK_KP_ENTER:
-    return keyEvent(ctrl ? Keys::character(10) : Keys::Enter);
+    return keyEvent(alt    ? Keys::extended(PcKeys::AltEnter)
+                    : ctrl ? Keys::character(10)
+                           : Keys::Enter);
   case SDLK_BACKSPACE:
-    return keyEvent(ctrl ? Keys::character(127) : Keys::Backspace);
+    return keyEvent(alt    ? Keys::extended(PcKeys::AltBackspace)
+                    : ctrl ? Keys::character(127)
+                           : Keys::Backspace);
   case SDLK_TAB:
-    return keyEvent(shift ? Keys::extended(0x0F) : Keys::Tab);
+    return keyEvent(alt     ? Keys::extended(PcKeys::AltTab)
+                    : shift ? Keys::extended(PcKeys::ShiftTab)
+                            : Keys::Tab);
   case SDLK_ESCAPE:
     return keyEvent(Keys::Escape);
   default:
     break;
   }
+
+  if (altTyping(mod) && typewriterKey(sym))
+    if (auto scan = PcKeys::altScan(static_cast<char32_t>(sym)))
+      return keyEvent(Keys::extended(*scan));
 
   if (ctrl) {
     if (sym >= SDLK_a && sym <= SDLK_z) {
@@ -180,8 +186,8 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
 
 namespace KeyTranslation {
 KeyDown keyDown(SDL_Keycode sym, Uint16 mod) {
-  // With Ctrl held a key never types its character (AltGr is not Ctrl here).
-  return {translate(sym, mod), !(mod & KMOD_CTRL)};
+  // With Ctrl or Alt held a key never types its character (AltGr is neither here).
+  return {translate(sym, mod), !(mod & KMOD_CTRL) && !(altTyping(mod) && typewriterKey(sym))};
 }
 
 std::vector<InputEvent> textInput(std::string_view utf8) {

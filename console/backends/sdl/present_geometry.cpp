@@ -18,4 +18,12 @@ PresentGeometry geometry(int outputWidth, int outputHeight) {
   g.y = (outputHeight - g.height) / 2;
   return g;
 }
+
+WindowSize firstWindow(int usableWidth, int usableHeight) {
+  constexpr int StepWidth = 160, StepHeight = 120, LeastSteps = 2;
+  // A twentieth of each side is left free, for the window's frame and the desktop around.
+  const int steps = std::max(
+      LeastSteps, std::min(usableWidth * 19 / 20 / StepWidth, usableHeight * 19 / 20 / StepHeight));
+  return {StepWidth * steps, StepHeight * steps};
+}
 } // namespace Present

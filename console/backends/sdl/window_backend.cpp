@@ -1,8 +1,10 @@
 #include "console/backends/sdl/window_backend.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/key_translation.h"
+#include "console/backends/sdl/present_geometry.h"
 #include "console/backends/sdl/quiet_stderr.h"
 #include "console/backends/sdl/sdl_speaker.h"
+#include "console/backends/sdl/window_manager.h"
 #include "console/backends/sdl/window_presenter.h"
 #include <SDL.h>
 #include <algorithm>
@@ -13,17 +15,14 @@
 #include <deque>
 
 namespace {
-constexpr int BaseWidth = 640; // one 4:3 step of the window size
-constexpr int BaseHeight = 480;
+constexpr int LeastWidth = 320;
+constexpr int LeastHeight = 240;
 
-// Whole-number steps of 640x480 that fit the desktop comfortably.
-void initialSize(int& width, int& height) {
-  int steps = 1;
+WindowSize initialSize() {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    steps = std::max(1, std::min(usable.w * 9 / 10 / BaseWidth, usable.h * 9 / 10 / BaseHeight));
-  width = BaseWidth * steps;
-  height = BaseHeight * steps;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    return {640, 480};
+  return Present::firstWindow(usable.w, usable.h);
 }
 
 // SDL waits in whole milliseconds, and the kernel may end its poll late by a thousandth
@@ -160,9 +159,39 @@ private:
   }
 
   void toggleFullScreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coverOn_) {
+      uncover();
+    } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+      SDL_SetWindowFullscreen(window_, 0);
+    } else if (WindowManager::present(window_)) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      cover();
+    }
     WindowPresent::redraw(presenter_);
+  }
+
+  // Without a window manager a request for full screen goes unanswered, while SDL takes
+  // the window for the display's size and the picture is cut off: the window itself is
+  // made to cover the display, and put back as it was.
+  void cover() {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0)
+      return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    coverOn_ = true;
+  }
+
+  void uncover() {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    coverOn_ = false;
   }
 
   SDL_Window* window_;
@@ -172,6 +201,8 @@ private:
   std::deque<InputEvent> pending_;
   bool textAccepted_ = true;
   bool restored_ = false;
+  bool coverOn_ = false; // covering the display by itself, for want of a window manager
+  SDL_Rect windowed_{};  // where the window was before it covered the display
 };
 
 // Two small frames a second need no graphics card: the software renderer keeps the
@@ -210,11 +241,10 @@ std::unique_ptr<Backend> makeWindowBackend(std::string& why) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!startVideo(why))
     return nullptr;
-  int width = 0, height = 0;
-  initialSize(width, height);
+  const WindowSize size = initialSize();
   SDL_Window* window =
-      SDL_CreateWindow("RIDEOMETRICS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow("RIDEOMETRICS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window ? createRenderer(window) : nullptr;
   if (!renderer) {
     why = SDL_GetError();
@@ -223,7 +253,7 @@ std::unique_ptr<Backend> makeWindowBackend(std::string& why) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, BaseWidth / 2, BaseHeight / 2);
+  SDL_SetWindowMinimumSize(window, LeastWidth, LeastHeight);
   SDL_StartTextInput();
   auto backend = std::make_unique<WindowBackend>(window, renderer);
   if (!backend->start())

@@ -1,4 +1,5 @@
 #include "console/backends/terminal/terminal_input.h"
+#include "console/backend/pc_keys.h"
 #include "console/glyphs/cp437.h"
 #include <optional>
 
@@ -7,36 +8,11 @@ constexpr char Esc = 0x1B;
 // A sequence longer than this is garbage, not a key; it is dropped.
 constexpr std::size_t LongestSequence = 64;
 
-constexpr unsigned Shift = 1, Alt = 2, Ctrl = 4;
-
-// A key without a character code as the PC gives it: plain, with Shift, Ctrl or Alt.
-struct ExtendedKey {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr ExtendedKey UpKey{0x48, 0x48, 0x8D, 0x98};
-constexpr ExtendedKey DownKey{0x50, 0x50, 0x91, 0xA0};
-constexpr ExtendedKey LeftKey{0x4B, 0x4B, 0x73, 0x9B};
-constexpr ExtendedKey RightKey{0x4D, 0x4D, 0x74, 0x9D};
-constexpr ExtendedKey HomeKey{0x47, 0x47, 0x77, 0x97};
-constexpr ExtendedKey EndKey{0x4F, 0x4F, 0x75, 0x9F};
-constexpr ExtendedKey PageUpKey{0x49, 0x49, 0x84, 0x99};
-constexpr ExtendedKey PageDownKey{0x51, 0x51, 0x76, 0xA1};
-constexpr ExtendedKey InsertKey{0x52, 0x52, 0x92, 0xA2};
-constexpr ExtendedKey DeleteKey{0x53, 0x53, 0x93, 0xA3};
-constexpr std::uint8_t ShiftTabScan = 0x0F;
-constexpr std::uint8_t CtrlAtScan = 0x03;
+using PcKeys::Alt;
+using PcKeys::Ctrl;
+using PcKeys::Shift;
 // The Pause key in the kitty keyboard protocol; with Ctrl it is Ctrl+Break.
 constexpr int PauseKeyCode = 57362;
-
-ExtendedKey functionKey(int n) {
-  auto i = static_cast<std::uint8_t>(n - 1);
-  if (n <= 10)
-    return {static_cast<std::uint8_t>(0x3B + i), static_cast<std::uint8_t>(0x54 + i),
-            static_cast<std::uint8_t>(0x5E + i), static_cast<std::uint8_t>(0x68 + i)};
-  if (n == 11)
-    return {0x85, 0x87, 0x89, 0x8B};
-  return {0x86, 0x88, 0x8A, 0x8C};
-}
 
 void key(DecodedInput& out, Key k) {
   out.events.push_back({InputEvent::Kind::Key, k});
@@ -46,19 +22,15 @@ void breakRequest(DecodedInput& out) {
   out.events.push_back({InputEvent::Kind::Break, {}});
 }
 
-void extended(DecodedInput& out, ExtendedKey k, unsigned mods) {
-  std::uint8_t scan = (mods & Ctrl)    ? k.ctrl
-                      : (mods & Alt)   ? k.alt
-                      : (mods & Shift) ? k.shift
-                                       : k.plain;
-  key(out, Keys::extended(scan));
+void extended(DecodedInput& out, PcKeys::Forms k, unsigned mods) {
+  key(out, Keys::extended(PcKeys::scan(k, mods)));
 }
 
 // A byte below 128 as a key: control bytes are their control codes.
 void asciiKey(DecodedInput& out, std::uint8_t b) {
   switch (b) {
   case 0:
-    key(out, Keys::extended(CtrlAtScan));
+    key(out, Keys::extended(PcKeys::CtrlAt));
     break;
   case 3:
     breakRequest(out);
@@ -67,7 +39,6 @@ void asciiKey(DecodedInput& out, std::uint8_t b) {
   case 127:
     key(out, Keys::Backspace);
     break;
-  case 10:
   case 13:
     key(out, Keys::Enter);
     break;
@@ -87,6 +58,38 @@ void unicodeKey(DecodedInput& out, char32_t c) {
     ++out.beeps;
 }
 
+// The scan code of a key typed with Alt, named by what it types without Alt. With Ctrl
+// too a letter gives its Alt code, as Alt wins over Ctrl.
+std::optional<std::uint8_t> altScan(char32_t typed) {
+  switch (typed) {
+  case '\r':
+    return PcKeys::AltEnter;
+  case '\b':
+  case 0x7F:
+    return PcKeys::AltBackspace;
+  case '\t':
+    return PcKeys::AltTab;
+  default:
+    if (typed >= 1 && typed <= 26)
+      return PcKeys::altScan(U'a' + typed - 1);
+    return PcKeys::altScan(typed);
+  }
+}
+
+// Esc and a byte that came with it: a terminal's way of sending that key with Alt. Gives
+// the bytes used. Before another Esc or a byte without an Alt form, the Esc is the Esc key
+// alone.
+std::size_t altKey(DecodedInput& out, std::uint8_t next) {
+  const std::optional<std::uint8_t> scan = altScan(next);
+  if (!scan && (next < ' ' || next >= 0x7F)) {
+    key(out, Keys::Escape);
+    return 1;
+  }
+  if (scan)
+    key(out, Keys::extended(*scan));
+  return 2;
+}
+
 // A character key reported with its modifiers (kitty's CSI u, xterm's modifyOtherKeys).
 void modifiedCharacter(DecodedInput& out, int code, unsigned mods) {
   if (code == PauseKeyCode) {
@@ -96,6 +99,11 @@ void modifiedCharacter(DecodedInput& out, int code, unsigned mods) {
   }
   if (code <= 0 || code > 0x10FFFF)
     return;
+  if (mods & Alt) {
+    if (auto scan = altScan(static_cast<char32_t>(code)))
+      key(out, Keys::extended(*scan));
+    return;
+  }
   bool controllable = (code >= '@' && code <= '_') || (code >= 'a' && code <= 'z');
   if ((mods & Ctrl) && controllable) {
     asciiKey(out, static_cast<std::uint8_t>(code & 0x1F));
@@ -165,28 +173,28 @@ unsigned modifierBits(int value) {
 bool arrowOrHome(DecodedInput& out, char final, unsigned mods) {
   switch (final) {
   case 'A':
-    extended(out, UpKey, mods);
+    extended(out, PcKeys::Up, mods);
     return true;
   case 'B':
-    extended(out, DownKey, mods);
+    extended(out, PcKeys::Down, mods);
     return true;
   case 'C':
-    extended(out, RightKey, mods);
+    extended(out, PcKeys::Right, mods);
     return true;
   case 'D':
-    extended(out, LeftKey, mods);
+    extended(out, PcKeys::Left, mods);
     return true;
   case 'H':
-    extended(out, HomeKey, mods);
+    extended(out, PcKeys::Home, mods);
     return true;
   case 'F':
-    extended(out, EndKey, mods);
+    extended(out, PcKeys::End, mods);
     return true;
   case 'P':
   case 'Q':
   case 'R':
   case 'S':
-    extended(out, functionKey(final - 'P' + 1), mods);
+    extended(out, PcKeys::function(final - 'P' + 1), mods);
     return true;
   default:
     return false;
@@ -195,7 +203,7 @@ bool arrowOrHome(DecodedInput& out, char final, unsigned mods) {
 
 // rxvt's lower-case arrows: a b c d for Up Down Right Left.
 void rxvtArrow(DecodedInput& out, char final, unsigned mods) {
-  constexpr ExtendedKey Arrows[] = {UpKey, DownKey, RightKey, LeftKey};
+  constexpr PcKeys::Forms Arrows[] = {PcKeys::Up, PcKeys::Down, PcKeys::Right, PcKeys::Left};
   extended(out, Arrows[final - 'a'], mods);
 }
 
@@ -204,23 +212,23 @@ void tildeKey(DecodedInput& out, const Sequence& s, unsigned mods) {
   switch (n) {
   case 1:
   case 7:
-    extended(out, HomeKey, mods);
+    extended(out, PcKeys::Home, mods);
     return;
   case 2:
-    extended(out, InsertKey, mods);
+    extended(out, PcKeys::Insert, mods);
     return;
   case 3:
-    extended(out, DeleteKey, mods);
+    extended(out, PcKeys::Delete, mods);
     return;
   case 4:
   case 8:
-    extended(out, EndKey, mods);
+    extended(out, PcKeys::End, mods);
     return;
   case 5:
-    extended(out, PageUpKey, mods);
+    extended(out, PcKeys::PageUp, mods);
     return;
   case 6:
-    extended(out, PageDownKey, mods);
+    extended(out, PcKeys::PageDown, mods);
     return;
   case 27:
     modifiedCharacter(out, param(s, 2), mods);
@@ -229,11 +237,11 @@ void tildeKey(DecodedInput& out, const Sequence& s, unsigned mods) {
     break;
   }
   if (n >= 11 && n <= 15)
-    extended(out, functionKey(n - 10), mods);
+    extended(out, PcKeys::function(n - 10), mods);
   else if (n >= 17 && n <= 21)
-    extended(out, functionKey(n - 11), mods);
+    extended(out, PcKeys::function(n - 11), mods);
   else if (n == 23 || n == 24)
-    extended(out, functionKey(n - 12), mods);
+    extended(out, PcKeys::function(n - 12), mods);
 }
 
 void csiKey(DecodedInput& out, const Sequence& s) {
@@ -244,7 +252,7 @@ void csiKey(DecodedInput& out, const Sequence& s) {
     return;
   switch (s.final) {
   case 'Z':
-    key(out, Keys::extended(ShiftTabScan));
+    key(out, Keys::extended(PcKeys::ShiftTab));
     break;
   case 'a':
   case 'b':
@@ -345,15 +353,13 @@ std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool at
       key(out, Keys::Escape);
       return 1;
     }
-    if (s[1] != '[' && s[1] != 'O') {
-      key(out, Keys::Escape);
-      return 1;
-    }
+    if (s[1] != '[' && s[1] != 'O')
+      return altKey(out, static_cast<std::uint8_t>(s[1]));
     if (s[1] == '[' && s.size() > 2 && s[2] == '[') { // the Linux console's F1 to F5
       if (s.size() == 3)
         return atEnd ? s.size() : 0;
       if (s[3] >= 'A' && s[3] <= 'E')
-        extended(out, functionKey(s[3] - 'A' + 1), 0);
+        extended(out, PcKeys::function(s[3] - 'A' + 1), 0);
       return 4;
     }
     Parsed p = parseSequence(s, 2);

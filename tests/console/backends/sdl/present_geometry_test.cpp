@@ -27,6 +27,29 @@ TEST(PresentGeometry, LargestCentredFourByThree) {
   }
 }
 
+TEST(PresentGeometry, FirstWindowIsTheLargestFourByThreeThatFitsWithAMargin) {
+  struct Case {
+    int usableWidth, usableHeight, width, height;
+  };
+  const Case cases[] = {
+      {1366, 768, 960, 720},                          // a laptop
+      {1366, 741, 800, 600},                          // the same under a panel
+      {1920, 1080, 1280, 960},                        //
+      {1920, 1050, 1280, 960},                        //
+      {1280, 800, 960, 720},                          //
+      {1024, 768, 960, 720},                          // narrower than high enough
+      {800, 600, 640, 480},                           //
+      {640, 480, 480, 360},                           //
+      {3840, 2160, 2720, 2040}, {300, 200, 320, 240}, // never smaller than half the frame
+      {0, 0, 320, 240},                               // the display told nothing
+  };
+  for (const Case& c : cases) {
+    const WindowSize size = Present::firstWindow(c.usableWidth, c.usableHeight);
+    EXPECT_EQ(size.width, c.width) << c.usableWidth << "x" << c.usableHeight;
+    EXPECT_EQ(size.height, c.height) << c.usableWidth << "x" << c.usableHeight;
+  }
+}
+
 TEST(PresentGeometry, AlwaysFitsTheOutput) {
   for (int w = 1; w <= 4000; w += 37)
     for (int h = 1; h <= 3000; h += 41) {

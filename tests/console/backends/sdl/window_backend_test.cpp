@@ -46,6 +46,12 @@ protected:
     SDL_PushEvent(&e);
   }
   static void pushReturn() { pushKey(SDLK_RETURN, KMOD_NONE); }
+  static SDL_Window* theWindow() {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 1000 && !window; ++id)
+      window = SDL_GetWindowFromID(id);
+    return window;
+  }
   static void pushQuit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -152,6 +158,15 @@ TEST_F(WindowBackendTest, CtrlLetterGivesItsControlCodeAndNoCharacter) {
   expectKey(Keys::character('b'));
 }
 
+TEST_F(WindowBackendTest, AltLetterGivesItsScanCodeAndNoCharacter) {
+  pushKey(SDLK_x, KMOD_LALT);
+  pushText("x");
+  pushKey(SDLK_q, KMOD_RALT); // AltGr types
+  pushText("@");
+  expectKey(Keys::extended(0x2D));
+  expectKey(Keys::character('@'));
+}
+
 TEST_F(WindowBackendTest, BreakModifiersAndClosingTheWindow) {
   pushKey(SDLK_c, KMOD_LCTRL);
   pushKey(SDLK_PAUSE, KMOD_RCTRL);
@@ -201,7 +216,9 @@ TEST_F(WindowBackendTest, RunsTheProgramUpToTheWorkoutScreen) {
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");
   TestPaths::InFolder inside(folder);
 
-  // The window is 640x480: screen pixel (x, y) shows at (x, 2.4 y).
+  // At 640x480 screen pixel (x, y) shows at (x, 2.4 y).
+  ASSERT_TRUE(theWindow());
+  SDL_SetWindowSize(theWindow(), 640, 480);
   std::vector<Rgb> seen;
   const auto look = [&] {
     for (auto [x, y] : {std::pair{44, 35}, {608, 35}, {320, 35}, {320, 9}, {636, 197}})

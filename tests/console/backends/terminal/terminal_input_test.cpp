@@ -76,7 +76,7 @@ const std::vector<Case> Cases = {
     {"\x1b[3;5~", {"x93"}},
     {"\x1b[1;3D", {"x9B"}},
     {"\x1b[1;2A", {"x48"}},
-    {"\x1b[1;7C", {"x74"}},
+    {"\x1b[1;7C", {"x9D"}}, // Alt wins over Ctrl
     {"\x1bOd", {"x73"}},
     {"\x1bOc", {"x74"}},
     {"\x1b[5^", {"x84"}},
@@ -105,10 +105,10 @@ const std::vector<Case> Cases = {
     {"\x1bOp\x1bOy\x1bOk", {"48", "57", "43"}},
     // Control bytes.
     {"\r", {"13"}},
-    {"\n", {"13"}},
+    {"\n", {"10"}}, // Ctrl+J, no Enter
     {"\r\n", {"13"}},
     {"\r\r", {"13", "13"}},
-    {"\n\n", {"13", "13"}},
+    {"\n\n", {"10", "10"}},
     {"\x7f", {"8"}},
     {"\b", {"8"}},
     {"\t", {"9"}},
@@ -123,9 +123,23 @@ const std::vector<Case> Cases = {
     {"\x1b[57362;5u", {"break"}},
     {"\x1b[57362u", {}},
     {"\x1b[13u", {"13"}},
-    // Esc followed by a byte that starts no sequence is the Esc key, then that byte.
-    {"\x1bx", {"27", "120"}},
+    // Esc together with a key is that key with Alt; before a control byte without an Alt
+    // form or another Esc, it is the Esc key.
+    {"\x1bx", {"x2D"}},
+    {"\x1b"
+     "a\x1bZ\x1bq",
+     {"x1E", "x2C", "x10"}},
+    {"\x1b"
+     "1\x1b"
+     "0\x1b-\x1b=\x1b!",
+     {"x78", "x81", "x82", "x83", "x78"}},
+    {"\x1b;\x1b/\x1b`", {"x27", "x35", "x29"}},
+    {"\x1b\r\x1b\x7f\x1b\t", {"x1C", "x0E", "xA5"}},
+    {"\x1b x", {"120"}},
+    {"\x1b\x01\x1b\x1a", {"x1E", "x2C"}}, // Ctrl+Alt+A, Ctrl+Alt+Z
+    {"\x1b\x1c", {"27", "28"}},
     {"\x1b\x1b[A", {"27", "x48"}},
+    {"\x1b[97;3u\x1b[27;3;49~", {"x1E", "x78"}},
     // Sequences that name no key are swallowed; decoding goes on after them.
     {"\x1b[99~x", {"120"}},
     {"\x1b[?1;2cx", {"120"}},
@@ -250,12 +264,12 @@ TEST(InputDecoder, EndlessSequenceDoesNotPileUp) {
 }
 
 TEST(InputDecoder, LineFeedRightAfterCarriageReturnIsTheSameEnter) {
-  // Enter sends CR; a terminal that adds LF sends both at once. A lone LF is Enter too.
+  // Enter sends CR; a terminal that adds LF sends both at once. A lone LF is Ctrl+J.
   InputDecoder d;
   Seen seen;
   add(seen, TerminalInput::decode(d, "\r"));
   add(seen, TerminalInput::decode(d, "\n"));
   add(seen, TerminalInput::decode(d, "a\n"));
-  EXPECT_EQ(seen.events, (std::vector<std::string>{"13", "97", "13"}));
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"13", "97", "10"}));
 }
 } // namespace

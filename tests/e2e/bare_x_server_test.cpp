@@ -1,0 +1,158 @@
+#include "tests/e2e/pty_session.h"
+#include "tests/support/test_paths.h"
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// The window on an X server of its own with no window manager, as in a kiosk.
+namespace {
+bool onPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Xvfb on a display number it picks itself; ended with the test.
+struct BareXServer {
+  explicit BareXServer(const std::string& screen) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0)
+      return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(ready[1], 3); // dup2 clears close-on-exec for the copy
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    std::string number;
+    pollfd in{ready[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&in, 1, 20000) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    ::close(ready[0]);
+    if (!number.empty())
+      display = ":" + number;
+  }
+  ~BareXServer() {
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  BareXServer(const BareXServer&) = delete;
+  BareXServer& operator=(const BareXServer&) = delete;
+
+  // What a command run against this display writes.
+  std::string run(const std::string& command) const {
+    std::string out;
+    if (FILE* p = ::popen(("DISPLAY=" + display + " timeout 20 " + command).c_str(), "r")) {
+      std::array<char, 256> buffer{};
+      while (std::fgets(buffer.data(), buffer.size(), p))
+        out += buffer.data();
+      ::pclose(p);
+    }
+    return out;
+  }
+
+  pid_t pid = -1;
+  std::string display; // empty when the server did not start
+};
+
+struct Geometry {
+  int x = -1, y = -1, width = 0, height = 0;
+  friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+}
+
+Geometry geometryOf(const BareXServer& x, const std::string& window) {
+  std::istringstream lines(x.run("xdotool getwindowgeometry --shell " + window));
+  Geometry g;
+  for (std::string line; std::getline(lines, line);) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos)
+      continue;
+    const std::string name = line.substr(0, equals);
+    const int value = std::atoi(line.c_str() + equals + 1);
+    if (name == "X")
+      g.x = value;
+    else if (name == "Y")
+      g.y = value;
+    else if (name == "WIDTH")
+      g.width = value;
+    else if (name == "HEIGHT")
+      g.height = value;
+  }
+  return g;
+}
+
+// The window's geometry once it has settled on `wanted`, or the last one seen.
+Geometry settlesOn(PtySession& s, const BareXServer& x, const std::string& window,
+                   const Geometry& wanted) {
+  Geometry g;
+  for (int i = 0; i < 50 && !(g == wanted); ++i) {
+    s.pump(Millis(100));
+    g = geometryOf(x, window);
+  }
+  return g;
+}
+
+struct Folder {
+  explicit Folder(const std::string& name) : path(TestPaths::freshFolder(name)) {
+    std::filesystem::copy_file(RIDEO_PICTURE_FILE, path / "spinloge.pic");
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  std::filesystem::path path;
+};
+
+TEST(BareXServer, AltEnterCoversTheDisplayAndGivesTheWindowBack) {
+  if (!onPath("Xvfb"))
+    GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(onPath("xdotool")) << "xdotool is needed to press keys in the window";
+  BareXServer x("1366x768x24");
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  Folder folder("bare-x");
+  PtySession s(PtyLaunch{folder.path, {"DISPLAY=" + x.display, "LANG=C.UTF-8"}});
+
+  std::string window = x.run("xdotool search --sync --name '^RIDEOMETRICS$'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << "no window came up";
+
+  // The first window: the largest 4:3 size a laptop's 1366x768 display takes with room.
+  const Geometry first = settlesOn(s, x, window, {203, 24, 960, 720});
+  EXPECT_EQ(first.width, 960);
+  EXPECT_EQ(first.height, 720);
+
+  x.run("xdotool windowfocus --sync " + window);
+  x.run("xdotool key --clearmodifiers alt+Return");
+  EXPECT_EQ(settlesOn(s, x, window, {0, 0, 1366, 768}), (Geometry{0, 0, 1366, 768}));
+
+  x.run("xdotool key --clearmodifiers alt+Return");
+  EXPECT_EQ(settlesOn(s, x, window, first), first);
+
+  // And again, the same both ways.
+  x.run("xdotool key --clearmodifiers alt+Return");
+  EXPECT_EQ(settlesOn(s, x, window, {0, 0, 1366, 768}), (Geometry{0, 0, 1366, 768}));
+  x.run("xdotool key --clearmodifiers alt+Return");
+  EXPECT_EQ(settlesOn(s, x, window, first), first);
+  EXPECT_FALSE(s.ended);
+}
+} // namespace
