@@ -1,9 +1,9 @@
 #include "app/program.h"
 #include "console/backends/choose_backend.h"
 #include "console/fatal.h"
-#include <cstdio>
 
-int main() {
+namespace {
+int run() {
   auto backend = chooseBackend();
   if (!backend)
     return 1;
@@ -11,7 +11,11 @@ int main() {
   backend.reset();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
-  if (!lastReport().empty())
-    std::fprintf(stderr, "%s\n", lastReport().c_str());
+  repeatReport();
   return status;
+}
+} // namespace
+
+int main() {
+  return runGuarded(run);
 }
