@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure program build sanitize-test fuzz-smoke bench clean
+.PHONY: run test deps configure program build sanitize-test fuzz-smoke bench package clean
 
 deps:
 	@sh tools/install_dependencies.sh
@@ -40,5 +40,13 @@ fuzz-smoke:
 bench: build
 	sh bench/run_bench.sh $(BUILD)
 
+# The Debian package, from a Release build without the tests:
+# $(BUILD)-package/rideometrics_1.0.0_amd64.deb. Debian keeps its games in /usr/games.
+package:
+	@sh tools/install_dependencies.sh --packaging
+	cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=games >/dev/null
+	cmake --build $(BUILD)-package -j $(JOBS)
+	cd $(BUILD)-package && cpack
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package

@@ -41,8 +41,9 @@ TEST(InstalledProgram, HomeFolderIsMadeAndSeededAndTakesTheProfileFile) {
   ASSERT_TRUE(fs::is_regular_file(picture));
   for (const Setting& setting : Settings) {
     SCOPED_TRACE(setting.name);
-    if (setting.needsRoot && ::geteuid() != 0) {
-      std::cerr << "skipped without root: " << setting.name << "\n";
+    if (setting.needsRoot &&
+        (::geteuid() != 0 || std::system("/usr/bin/unshare --mount true 2>/dev/null") != 0)) {
+      std::cerr << "skipped, no mount namespace to be had: " << setting.name << "\n";
       continue;
     }
     const fs::path home = TestPaths::freshFolder("installed-home");
