@@ -41,10 +41,14 @@ bench: build
 	sh bench/run_bench.sh $(BUILD)
 
 # The Debian package, from a Release build without the tests:
-# $(BUILD)-package/rideometrics_1.0.0_amd64.deb. Debian keeps its games in /usr/games.
+# $(BUILD)-package/rideometrics_1.0.0_amd64.deb, with Debian's hardening flags. Debian
+# keeps its games in /usr/games.
 package:
 	@sh tools/install_dependencies.sh --packaging
-	cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=games >/dev/null
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	  CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=games >/dev/null
 	cmake --build $(BUILD)-package -j $(JOBS)
 	cd $(BUILD)-package && cpack
 
