@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure program build sanitize-test fuzz-smoke bench clean
+.PHONY: run test deps configure program build sanitize-test fuzz-smoke bench package clean
 
 deps:
 	@sh tools/install_dependencies.sh
@@ -35,10 +35,21 @@ fuzz-smoke:
 	@sh tools/install_dependencies.sh clang libclang-rt-14-dev
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=Debug -DRIDEO_FUZZ=ON -DRIDEO_WERROR=ON >/dev/null
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	sh fuzz/run_all.sh $(BUILD)-fuzz 20
+	sh fuzz/run_all.sh $(BUILD)-fuzz/fuzz 20
 
 bench: build
 	sh bench/run_bench.sh $(BUILD)
 
+# The Debian package, from a Release build without the tests:
+# $(BUILD)-package/rideometrics_1.0.0_amd64.deb, with Debian's hardening flags.
+package:
+	@sh tools/install_dependencies.sh --packaging
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	  CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	cmake --build $(BUILD)-package -j $(JOBS)
+	cd $(BUILD)-package && cpack
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-package

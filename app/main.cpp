@@ -30,13 +30,11 @@ int runInteractive() {
   backend.reset();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
-  if (!lastReport().empty())
-    std::fprintf(stderr, "%s\n", lastReport().c_str());
+  repeatReport();
   return status;
 }
-} // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine line = parseCommandLine(arguments);
   if (!line.error.empty()) {
@@ -68,4 +66,9 @@ int main(int argc, char** argv) {
       return failed(entered, 1);
   }
   return runInteractive();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  return runGuarded([&] { return run(argc, argv); });
 }

@@ -17,6 +17,7 @@
 #include "users/user_profile.h"
 #include "workout/alert_sounds.h"
 #include "workout/workout_engine.h"
+#include <new>
 
 namespace {
 constexpr std::int16_t CourseStart = 42;
@@ -85,6 +86,10 @@ int runProgram(Backend& backend) {
     status = reportBreak();
   } catch (const QuitRequest&) {
     status = normalEnd();
+  } catch (const std::bad_alloc&) {
+    status = reportFatal({"Out of memory", Where::current()});
+  } catch (const std::exception&) {
+    status = reportFatal({"Internal error", Where::current()});
   }
   backend.restore();
   return status;

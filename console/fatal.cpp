@@ -7,9 +7,13 @@
 #include "console/speaker.h"
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
+#include <cstring>
+#include <new>
+#include <unistd.h>
 
 namespace {
+using ReportLine = std::array<char, 192>;
+
 // CRC-16/CCITT of the source file's base name: a fixed number for each file.
 std::uint16_t crc16(std::string_view text) {
   std::uint16_t crc = 0xFFFF;
@@ -21,34 +25,71 @@ std::uint16_t crc16(std::string_view text) {
   return crc;
 }
 
-// Steps after the report line; any failure while reporting is dropped, as the program
-// is ending anyway.
+void writeAddress(char (&text)[16], Where where) noexcept {
+  std::string_view file = where.file_name();
+  if (auto slash = file.rfind('/'); slash != std::string_view::npos)
+    file.remove_prefix(slash + 1);
+  std::snprintf(text, sizeof text, "%04X:%04X", crc16(file),
+                static_cast<unsigned>(where.line() & 0xFFFF));
+}
+
+// Composed without allocating: the report may be one of no memory left.
+void compose(ReportLine& line, std::string_view message, Where where) noexcept {
+  char address[16];
+  writeAddress(address, where);
+  std::snprintf(line.data(), line.size(), "%.*s in module SPINLOGE at address %s",
+                static_cast<int>(message.size()), message.data(), address);
+}
+
+void writeAll(int fd, std::string_view text) noexcept {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void writeLine(std::string_view line) noexcept {
+  writeAll(STDERR_FILENO, line);
+  writeAll(STDERR_FILENO, "\n");
+}
+
+// The report on the screen; a failure while it is drawn leaves the rest of it out. The
+// line itself reaches standard error once the display is restored.
+template <typename Step> void onScreen(Step step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  } catch (const BreakRequest&) {
+  } catch (const QuitRequest&) {
+  }
+}
+
+// Steps after the report line.
 void closeAndWait() {
   Files::closeAll();
   DeviceState& state = deviceState();
   if (!state.backend)
     return;
-  try {
-    if (state.backend->interactive()) {
-      TextWriter::lineEnd();
-      TextWriter::write("Hit any key to return to system");
-      const Clock::Deadline moment = Clock::after(0.25);
-      while (!Clock::reached(moment))
-        Keyboard::pump(moment.at);
-      Keyboard::discardAll();
-      const std::uint64_t presses = state.keyPresses;
-      while (state.keys.empty() && state.keyPresses == presses)
-        Keyboard::pump(std::nullopt);
-      TextWriter::lineEnd();
-    }
-  } catch (const BreakRequest&) {
-  } catch (const QuitRequest&) {
-  }
-  try {
-    Speaker::stop();
-    state.backend->present(state.screen);
-  } catch (...) {
-  }
+  onScreen([&] {
+    if (!state.backend->interactive())
+      return;
+    TextWriter::lineEnd();
+    TextWriter::write("Hit any key to return to system");
+    const Clock::Deadline moment = Clock::after(0.25);
+    while (!Clock::reached(moment))
+      Keyboard::pump(moment.at);
+    Keyboard::discardAll();
+    const std::uint64_t presses = state.keyPresses;
+    while (state.keys.empty() && state.keyPresses == presses)
+      Keyboard::pump(std::nullopt);
+    TextWriter::lineEnd();
+  });
+  onScreen([] { Speaker::stop(); });
+  onScreen([&] { state.backend->present(state.screen); });
 }
 } // namespace
 
@@ -57,41 +98,38 @@ void fail(std::string message, Where where) {
 }
 
 std::string addressOf(Where where) {
-  std::string_view file = where.file_name();
-  if (auto slash = file.rfind('/'); slash != std::string_view::npos)
-    file.remove_prefix(slash + 1);
   char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", crc16(file),
-                static_cast<unsigned>(where.line() & 0xFFFF));
+  writeAddress(text, where);
   return text;
 }
 
 int reportFatal(const FatalError& error) {
-  std::string& reportLine = deviceState().reportLine;
-  reportLine = error.message + " in module SPINLOGE at address " + addressOf(error.where);
-  if (deviceState().backend) {
-    TextWriter::lineEnd();
-    TextWriter::write(reportLine);
-    TextWriter::lineEnd();
-  }
+  ReportLine& line = deviceState().reportLine;
+  compose(line, error.message, error.where);
+  if (deviceState().backend)
+    onScreen([&] {
+      TextWriter::lineEnd();
+      TextWriter::write(line.data());
+      TextWriter::lineEnd();
+    });
   closeAndWait();
   return 1;
 }
 
 int reportBreak() {
-  std::string& reportLine = deviceState().reportLine;
-  reportLine = "*Break*";
+  ReportLine& line = deviceState().reportLine;
+  std::snprintf(line.data(), line.size(), "*Break*");
   Keyboard::discardAll();
   if (deviceState().backend)
-    TextWriter::write(reportLine);
+    onScreen([&] { TextWriter::write(line.data()); });
   closeAndWait();
   return 130;
 }
 
 int normalEnd() {
-  deviceState().reportLine.clear();
-  Files::closeAll();
   DeviceState& state = deviceState();
+  state.reportLine[0] = '\0';
+  Files::closeAll();
   if (state.backend) {
     Speaker::stop();
     state.backend->present(state.screen); // the last screen, as the program left it
@@ -99,6 +137,26 @@ int normalEnd() {
   return 0;
 }
 
-const std::string& lastReport() {
-  return deviceState().reportLine;
+std::string_view lastReport() {
+  return deviceState().reportLine.data();
+}
+
+void repeatReport() noexcept {
+  if (const std::string_view line = lastReport(); !line.empty())
+    writeLine(line);
+}
+
+int reportEscaped(Where where) noexcept {
+  ReportLine line;
+  try {
+    throw;
+  } catch (const FatalError& error) {
+    compose(line, error.message, error.where);
+  } catch (const std::bad_alloc&) {
+    compose(line, "Out of memory", where);
+  } catch (...) {
+    compose(line, "Internal error", where);
+  }
+  writeLine(line.data());
+  return 1;
 }

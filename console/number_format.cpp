@@ -62,7 +62,9 @@ std::string plainForm(const Decimal& number) {
   int k = static_cast<int>(number.digits.size());
   int n = number.pointAt;
   if (n <= 0) {
-    return "." + std::string(-n, '0') + number.digits;
+    std::string text(static_cast<std::size_t>(1 - n), '0');
+    text[0] = '.';
+    return text.append(number.digits);
   }
   if (k <= n) {
     return number.digits + std::string(n - k, '0');

@@ -1,8 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when some are missing.
-# Usage: install_dependencies.sh [extra packages...]
+# Usage: install_dependencies.sh [--packaging] [extra packages...]
+# --packaging adds what building and checking the Debian package takes.
 set -e
-packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool $*"
+packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool"
+if [ "$1" = --packaging ]; then
+  shift
+  packages="$packages dpkg-dev file fakeroot lintian desktop-file-utils appstream util-linux"
+fi
+packages="$packages $*"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

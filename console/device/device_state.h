@@ -3,6 +3,7 @@
 #include "console/backend/key.h"
 #include "console/backend/screen.h"
 #include "console/device/tone_queue.h"
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -43,7 +44,8 @@ struct DeviceState {
   ToneQueue tones;
   OpenRecordFile recordFile;
   OpenNumberFile numberFile;
-  std::string reportLine; // of the last fatal report or break
+  // Of the last fatal report or break; kept without allocating, for a report of no memory.
+  std::array<char, 192> reportLine{};
 };
 
 DeviceState& deviceState();

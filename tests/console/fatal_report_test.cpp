@@ -2,7 +2,9 @@
 #include "console/fatal.h"
 #include "tests/support/headless_run.h"
 #include <gtest/gtest.h>
+#include <new>
 #include <regex>
+#include <stdexcept>
 
 namespace {
 TEST(FatalReport, LineAndKeyWait) {
@@ -40,5 +42,41 @@ TEST(BreakReport, WritesBreakAtTheCursor) {
   Console::print("ab");
   EXPECT_EQ(reportBreak(), 130);
   EXPECT_EQ(run.row(1).substr(0, 9), "ab*Break*");
+}
+} // namespace
+
+namespace {
+struct Escape {
+  const char* name;
+  int (*body)();
+  int status;
+  const char* line; // the start of the line on standard error; none when empty
+};
+
+const Escape Escapes[] = {
+    {"returns", [] { return 7; }, 7, ""},
+    {"fatal report", []() -> int { fail("Overflow", Where::current()); }, 1,
+     "Overflow in module SPINLOGE at address "},
+    {"no memory", []() -> int { throw std::bad_alloc(); }, 1,
+     "Out of memory in module SPINLOGE at address "},
+    {"library failure", []() -> int { throw std::runtime_error("x"); }, 1,
+     "Internal error in module SPINLOGE at address "},
+    {"anything else", []() -> int { throw 3; }, 1, "Internal error in module SPINLOGE at address "},
+};
+
+TEST(RunGuarded, NothingEscapesWithoutALineOnStandardError) {
+  for (const Escape& e : Escapes) {
+    SCOPED_TRACE(e.name);
+    testing::internal::CaptureStderr();
+    const int status = runGuarded(e.body);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, e.status);
+    if (*e.line == '\0')
+      EXPECT_EQ(told, "");
+    else
+      EXPECT_TRUE(
+          std::regex_match(told, std::regex(std::string(e.line) + "[0-9A-F]{4}:[0-9A-F]{4}\n")))
+          << told;
+  }
 }
 } // namespace

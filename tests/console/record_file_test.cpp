@@ -5,6 +5,7 @@
 #include "console/text_field.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/test_paths.h"
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -74,8 +75,8 @@ TEST_F(RecordFileTest, ARecordCutShortByTheEndIsCompletedWithZeros) {
   RecordFile::open("spinlog.dat", Length);
   std::vector<std::uint8_t> record = RecordFile::read(2);
   RecordFile::close();
-  std::vector<std::uint8_t> expected(26, 'a');
-  expected.resize(74, 0);
+  std::vector<std::uint8_t> expected(74, 0);
+  std::fill_n(expected.begin(), 26, 'a');
   EXPECT_EQ(record, expected);
   EXPECT_EQ(fs::file_size("spinlog.dat"), 100u);
 }

@@ -415,3 +415,72 @@ TEST(Faults, NoControlBytesReachTheTerminalInAnyLocale) {
   }
 }
 } // namespace
+
+namespace {
+
+// The program started by the shell with a set-up of its own before the exec.
+PtyLaunch throughShell(PtyLaunch launch, const std::string& setUp) {
+  launch.arguments = {"-c", setUp + "; exec \"$0\"", launch.program.string()};
+  launch.program = "/bin/sh";
+  return launch;
+}
+
+bool rowShows(const PtySession& s, const std::regex& pattern) {
+  for (int row = 1; row <= 25; ++row)
+    if (std::regex_search(TerminalGrids::rowText(s.grid, row), pattern))
+      return true;
+  return false;
+}
+
+TEST(Faults, TerminalGoneWhileTheReportWaitsLeavesTheLineOnStandardError) {
+  // As under nohup, so the hang-up ends the wait rather than the program.
+  PtyLaunch launch = throughShell(launchIn("hangup-report", false), "trap '' HUP");
+  launch.errorToPipe = true;
+  PtySession s(launch);
+  ASSERT_TRUE(pastTitle(s));
+  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
+  s.hangUp();
+  const std::optional<PtyExit> exit = s.waitEnd();
+  ASSERT_TRUE(exit) << "still waiting for a key from a terminal that is gone";
+  EXPECT_TRUE(exit->exited) << strsignal(exit->signal);
+  EXPECT_EQ(exit->code, 1);
+  EXPECT_TRUE(std::regex_search(s.standardError,
+                                std::regex("^File not found" + std::string(" in module SPINLOGE"))))
+      << s.standardError;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIDEO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RIDEO_ASAN 1
+#endif
+
+TEST(Faults, OutOfMemoryIsAFatalReport) {
+#ifdef RIDEO_ASAN
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit a limit on the address space";
+#endif
+  // A picture file of 4 GiB of zero bytes (sparse, so it takes no disk) read under a limit
+  // of 1 GiB of address space.
+  PtyLaunch launch = launchIn("out-of-memory", false);
+  std::ofstream(launch.folder / "spinloge.pic").close();
+  std::filesystem::resize_file(launch.folder / "spinloge.pic", std::uintmax_t{4} << 30);
+  PtySession s(throughShell(launch, "ulimit -v 1048576"));
+  ASSERT_TRUE(pastTitle(s));
+  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
+  const std::regex line("Out of memory in module SPINLOGE at address [0-9A-F]{4}:[0-9A-F]{4}");
+  EXPECT_TRUE(rowShows(s, line));
+  s.pump(Millis(600));
+  s.type("x");
+  const Ending e = endingOf(s, true);
+  ASSERT_TRUE(e.exit);
+  EXPECT_TRUE(e.exit->exited) << strsignal(e.exit->signal);
+  EXPECT_EQ(e.exit->code, 1);
+  expectRestored(e);
+  const std::size_t restoredAt = stateAfter(e.output).restoredAt;
+  ASSERT_NE(restoredAt, std::string::npos);
+  EXPECT_TRUE(std::regex_search(e.output.substr(restoredAt), line));
+}
+} // namespace

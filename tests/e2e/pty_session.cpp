@@ -274,7 +274,9 @@ PtySession::PtySession(const PtyLaunch& launch) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   ::tcgetattr(slave, &original);
   int out[2] = {-1, -1}, err[2] = {-1, -1};
-  if (launch.outputToPipes && (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0))
+  if (launch.outputToPipes && ::pipe2(out, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe2 failed");
+  if ((launch.outputToPipes || launch.errorToPipe) && ::pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe2 failed");
   int null = launch.inputFromNull ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
 
@@ -292,7 +294,7 @@ PtySession::PtySession(const PtyLaunch& launch) {
     ::ioctl(slave, TIOCSCTTY, 0);
     ::dup2(null >= 0 ? null : slave, STDIN_FILENO);
     ::dup2(launch.outputToPipes ? out[1] : slave, STDOUT_FILENO);
-    ::dup2(launch.outputToPipes ? err[1] : slave, STDERR_FILENO);
+    ::dup2(err[1] >= 0 ? err[1] : slave, STDERR_FILENO);
     if (::chdir(folder.c_str()) != 0)
       ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
@@ -387,6 +389,10 @@ void PtySession::pump(Millis duration) {
 
 void PtySession::signal(int sig) {
   ::kill(pid, sig);
+}
+
+void PtySession::hangUp() {
+  closeFd(master);
 }
 
 std::optional<PtyExit> PtySession::waitEnd(Millis timeout) {

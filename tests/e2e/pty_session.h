@@ -30,6 +30,7 @@ struct PtyLaunch {
   std::vector<std::string> environment = {}; // NAME=value, over the inherited ones
   bool inputFromNull = false;                // stdin /dev/null instead of the terminal
   bool outputToPipes = false;                // stdout and stderr pipes instead of the terminal
+  bool errorToPipe = false;                  // stderr alone a pipe
   std::filesystem::path program = RIDEO_BINARY;
   std::vector<std::string> arguments = {}; // after the program's name
 };
@@ -57,6 +58,8 @@ struct PtySession {
   // Reads what comes for a while, so the program never blocks on a full terminal.
   void pump(Millis duration);
   void signal(int sig);
+  // Closes the terminal's master side, as when the terminal window goes away.
+  void hangUp();
   // Reads to the end of the output once the program has ended.
   std::optional<PtyExit> waitEnd(Millis timeout = RoadWait);
   // The terminal's modes as the program left them (or as they are now).

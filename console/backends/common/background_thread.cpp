@@ -8,7 +8,13 @@ void runInBackground(std::function<void()> work) {
   sigfillset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, &previous);
   try {
-    std::thread(std::move(work)).detach();
+    // The work is optional: a failure in it leaves it undone and ends nothing.
+    std::thread([work = std::move(work)] {
+      try {
+        work();
+      } catch (...) {
+      }
+    }).detach();
   } catch (...) {
     // No thread to be had: the work is optional, so it is left undone.
   }

@@ -1,0 +1,188 @@
+// Draws the program's icon, the first rider frame of the picture file, as a PNG of each
+// size asked for: transparent around the rider, on its pixels' colours as the course
+// shows them.
+//
+//   make_icons <spinloge.pic> <output folder> <size>...
+//
+// Writes <output folder>/rideometrics-<size>.png for each size.
+#include "console/backends/common/palette.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+// The drawing's wheels are round in its own pixels, so the icon keeps them square.
+constexpr int PixelHeight = 1;
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> values; // row by row, 0 transparent
+};
+
+struct Failure {
+  std::string message;
+};
+
+std::vector<int> readWords(const std::string& path) {
+  std::ifstream in(path);
+  if (!in)
+    throw Failure{"cannot read " + path};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream items(text);
+  std::vector<int> words;
+  for (int word; items >> word;)
+    words.push_back(word);
+  return words;
+}
+
+// Width, height, then each row as planes 0 to 3, the leftmost pixel in the top bit of a
+// byte, two bytes to a word, low byte first.
+Frame firstFrame(const std::vector<int>& words) {
+  if (words.size() < 2 || words[0] <= 0 || words[1] <= 0)
+    throw Failure{"no frame in the picture file"};
+  Frame frame{words[0], words[1], {}};
+  const int stride = (frame.width + 7) / 8;
+  auto byteAt = [&](std::size_t i) -> std::uint8_t {
+    const std::size_t word = 2 + i / 2;
+    if (word >= words.size())
+      throw Failure{"the first frame is cut short"};
+    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(words[word]) >> (i % 2 ? 8 : 0));
+  };
+  frame.values.resize(static_cast<std::size_t>(frame.width * frame.height));
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      int value = 0;
+      for (int plane = 0; plane < 4; ++plane) {
+        const auto at = static_cast<std::size_t>((y * 4 + plane) * stride + x / 8);
+        if ((byteAt(at) >> (7 - x % 8)) & 1)
+          value |= 1 << plane;
+      }
+      frame.values[static_cast<std::size_t>(y * frame.width + x)] =
+          static_cast<std::uint8_t>(value);
+    }
+  return frame;
+}
+
+// The frame is put onto the blue course with exclusive-or: value v shows colour v xor 1.
+std::array<double, 4> shownColour(std::uint8_t value) {
+  if (value == 0)
+    return {0, 0, 0, 0};
+  const Rgb rgb = Palette[static_cast<std::size_t>(value ^ 1)];
+  return {rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0, 1.0};
+}
+
+// Each icon pixel averages the frame's area under it (premultiplied by coverage), the
+// frame centred and as large as the square allows.
+std::vector<std::uint8_t> drawIcon(const Frame& frame, int size) {
+  const double tallest = std::max(frame.width, frame.height * PixelHeight);
+  const double scale = size / tallest; // icon pixels per frame column
+  const double drawnWidth = frame.width * scale;
+  const double drawnHeight = frame.height * PixelHeight * scale;
+  const double left = (size - drawnWidth) / 2, top = (size - drawnHeight) / 2;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // The icon pixel in frame coordinates.
+      const double x0 = (x - left) / scale, x1 = (x + 1 - left) / scale;
+      const double y0 = (y - top) / scale / PixelHeight, y1 = (y + 1 - top) / scale / PixelHeight;
+      std::array<double, 4> sum{};
+      double area = 0;
+      for (int fy = std::max(0, int(y0)); fy < frame.height && fy < y1; ++fy)
+        for (int fx = std::max(0, int(x0)); fx < frame.width && fx < x1; ++fx) {
+          const double w = (std::min<double>(fx + 1, x1) - std::max<double>(fx, x0)) *
+                           (std::min<double>(fy + 1, y1) - std::max<double>(fy, y0));
+          if (w <= 0)
+            continue;
+          const auto c = shownColour(frame.values[static_cast<std::size_t>(fy * frame.width + fx)]);
+          for (int i = 0; i < 3; ++i)
+            sum[static_cast<std::size_t>(i)] += c[static_cast<std::size_t>(i)] * c[3] * w;
+          sum[3] += c[3] * w;
+          area += w;
+        }
+      const std::size_t at = static_cast<std::size_t>((y * size + x) * 4);
+      const double full = (x1 - x0) * (y1 - y0);
+      if (area <= 0 || sum[3] <= 0)
+        continue;
+      for (int i = 0; i < 3; ++i)
+        rgba[at + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(sum[static_cast<std::size_t>(i)] / sum[3] * 255 + 0.5);
+      rgba[at + 3] = static_cast<std::uint8_t>(std::min(1.0, sum[3] / full) * 255 + 0.5);
+    }
+  return rgba;
+}
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
+  putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  putBigEndian(out, static_cast<std::uint32_t>(
+                        ::crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
+}
+
+// An 8-bit RGBA PNG.
+std::vector<std::uint8_t> encodeRgbaPng(int size, const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0); // no filter
+    const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y * size * 4);
+    raw.insert(raw.end(), row, row + size * 4);
+  }
+  uLongf packedSize = ::compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  if (::compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
+      Z_OK)
+    throw Failure{"compression failed"};
+  packed.resize(packedSize);
+  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  putBigEndian(header, static_cast<std::uint32_t>(size));
+  putBigEndian(header, static_cast<std::uint32_t>(size));
+  header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
+  putChunk(out, "IHDR", header);
+  putChunk(out, "IDAT", packed);
+  putChunk(out, "IEND", {});
+  return out;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: make_icons <spinloge.pic> <output folder> <size>...\n";
+    return 2;
+  }
+  try {
+    const Frame frame = firstFrame(readWords(argv[1]));
+    for (int i = 3; i < argc; ++i) {
+      const int size = std::atoi(argv[i]);
+      if (size < 1 || size > 1024)
+        throw Failure{std::string("bad size ") + argv[i]};
+      const std::vector<std::uint8_t> png = encodeRgbaPng(size, drawIcon(frame, size));
+      const std::string path = std::string(argv[2]) + "/rideometrics-" + argv[i] + ".png";
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(png.data()),
+                static_cast<std::streamsize>(png.size()));
+      if (!out)
+        throw Failure{"cannot write " + path};
+    }
+  } catch (const Failure& failure) {
+    std::cerr << "make_icons: " << failure.message << "\n";
+    return 1;
+  }
+  return 0;
+}
