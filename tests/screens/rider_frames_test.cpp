@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-constexpr int Words = 500;
+constexpr int Words = WordsPerFrame;
 constexpr int AllWords = 4 * Words;
 
 // Every 16-bit value class: negatives, zero, both ends of the range.
