@@ -178,9 +178,7 @@ TEST(RiderFrames, SetEveryBitOfAWordWrittenAsMinusOne) {
 
 TEST(RiderFrames, OurPictureFileHoldsFourFramesThatFitTheCourse) {
   const std::filesystem::path picture = RIDEO_PICTURE_FILE;
-  if (!std::filesystem::exists(picture)) {
-    GTEST_SKIP() << "no generated picture file at " << picture;
-  }
+  ASSERT_TRUE(std::filesystem::exists(picture)) << "no generated picture file at " << picture;
   HeadlessRun run;
   const auto folder = TestPaths::freshFolder("frames-ours");
   std::filesystem::copy_file(picture, folder / "spinloge.pic");

@@ -321,9 +321,7 @@ TEST(RunWorkout, StopsTheProgramWhenThePlanOverflowsSixteenBitArithmetic) {
 
 TEST(RunWorkout, RidesOurPicturesFromStartToFinish) {
   const std::filesystem::path picture = RIDEO_PICTURE_FILE;
-  if (!std::filesystem::exists(picture)) {
-    GTEST_SKIP() << "no generated picture file at " << picture;
-  }
+  ASSERT_TRUE(std::filesystem::exists(picture)) << "no generated picture file at " << picture;
   const auto folder = TestPaths::freshFolder("ride-our-pictures");
   std::filesystem::copy_file(picture, folder / "spinloge.pic");
   RiderFrames frames{};
