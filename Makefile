@@ -35,7 +35,7 @@ fuzz-smoke:
 	@sh tools/install_dependencies.sh clang libclang-rt-14-dev
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=Debug -DRIDEO_FUZZ=ON -DRIDEO_WERROR=ON >/dev/null
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	sh fuzz/run_all.sh $(BUILD)-fuzz/fuzz 20
+	sh fuzz/run_all.sh $(BUILD)-fuzz 20
 
 bench: build
 	sh bench/run_bench.sh $(BUILD)

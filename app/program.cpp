@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/fatal.h"
+#include "screens/course_geometry.h"
 #include "screens/health_warning.h"
 #include "screens/rider_frames.h"
 #include "screens/title_screen.h"
@@ -20,9 +21,6 @@
 #include <new>
 
 namespace {
-constexpr std::int16_t CourseStart = 42;
-constexpr std::int16_t CourseFinish = 610;
-constexpr std::int16_t WordsPerFrame = 500;
 constexpr std::int16_t CountDownLength = 15;
 
 // What the entry holds for the whole run.

@@ -30,9 +30,10 @@ def play_folder(build_dir):
     return folder
 
 
-def children(pid):
-    """The live processes the program started (the terminal's sound helper)."""
-    found = []
+def process_tree(pid):
+    """The program and every live process below it: what its memory and CPU are counted
+    over, should it ever start one."""
+    parents = {}
     for name in os.listdir("/proc"):
         if not name.isdigit():
             continue
@@ -41,15 +42,18 @@ def children(pid):
                 fields = f.read().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        if int(fields[1]) == pid and fields[0] != "Z":
-            found.append(int(name))
-    return found
+        if fields[0] != "Z":
+            parents[int(name)] = int(fields[1])
+    tree = [pid]
+    for each in tree:
+        tree += [child for child, parent in parents.items() if parent == each]
+    return tree
 
 
 def cpu_seconds(pid):
-    """utime + stime of the program and its helpers (all their threads), in seconds."""
+    """utime + stime of the process tree (all its threads), in seconds."""
     total = 0
-    for each in [pid] + children(pid):
+    for each in process_tree(pid):
         try:
             with open(f"/proc/{each}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
@@ -60,12 +64,11 @@ def cpu_seconds(pid):
 
 
 def run_nanos(pid, main_thread_only=False):
-    """Time on a CPU to the nanosecond, summed over the live threads of the program and
-    its helpers."""
+    """Time on a CPU to the nanosecond, summed over the live threads of the process tree."""
     if main_thread_only:
         places = [(pid, str(pid))]
     else:
-        places = [(each, task) for each in [pid] + children(pid)
+        places = [(each, task) for each in process_tree(pid)
                   for task in os.listdir(f"/proc/{each}/task")]
     total = 0
     for each, task in places:
@@ -78,7 +81,42 @@ def run_nanos(pid, main_thread_only=False):
 
 
 def threads(pid):
-    return sum(len(os.listdir(f"/proc/{each}/task")) for each in [pid] + children(pid))
+    return sum(len(os.listdir(f"/proc/{each}/task")) for each in process_tree(pid))
+
+
+def memory_kb(pid):
+    """(PSS, private) of the process tree in kB, from smaps_rollup: PSS shares each page
+    among the processes that map it, private is Private_Clean + Private_Dirty."""
+    pss = private = 0
+    for each in process_tree(pid):
+        try:
+            with open(f"/proc/{each}/smaps_rollup") as f:
+                for line in f:
+                    key, _, rest = line.partition(":")
+                    if key == "Pss":
+                        pss += int(rest.split()[0])
+                    elif key in ("Private_Clean", "Private_Dirty"):
+                        private += int(rest.split()[0])
+        except OSError:
+            pass
+    return pss, private
+
+
+def sound_open(pid):
+    """Whether an SDL audio device plays in the process tree (SDL names its thread)."""
+    for each in process_tree(pid):
+        try:
+            tasks = os.listdir(f"/proc/{each}/task")
+        except OSError:
+            continue
+        for task in tasks:
+            try:
+                with open(f"/proc/{each}/task/{task}/comm") as f:
+                    if f.read().startswith("SDLAudio"):
+                        return True
+            except OSError:
+                pass
+    return False
 
 
 def peak_resident_kb(pid):
@@ -134,7 +172,7 @@ def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count):
                 "<= 0.01", ratio <= 0.01)
     figures.add("  same, from schedstat (ns)", f"{precise_cpu / wall:.5f}",
                 None, None)
-    figures.add("  threads during the workout (with helpers)", str(thread_count))
+    figures.add("  threads during the workout", str(thread_count))
     median = statistics.median(overheads)
     figures.add("quarter-step overhead, median", f"{median:.3f} ms", "<= 1 ms", median <= 1.0)
     figures.add("quarter-step overhead, max", f"{max(overheads):.3f} ms")
@@ -174,11 +212,16 @@ def add_escape_figures(figures, samples):
 
 def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
                     escape_to_summary):
-    """The workout figures and the Esc samples, the same way for either backend."""
+    """The workout figures and the Esc samples, the same way for either backend. Gives
+    the memory samples taken while riding: (PSS, private) in kB, and whether the sound
+    was open at each."""
     first = start_workout(p)
     marks = {}
+    memory = []
 
     def mark(step):
+        if step % 10 == 0:
+            memory.append(memory_kb(p.pid) + (sound_open(p.pid),))
         if step == count:
             marks["cpu"] = cpu_seconds(p.pid)
             marks["ns"] = run_nanos(p.pid)
@@ -195,22 +238,26 @@ def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
         quarter_steps(p, first, 2)
         samples.append(escape_to_summary(p))
     add_escape_figures(figures, samples)
+    return memory
 
 
-def add_start_and_memory(figures, title_seconds, peak_kb, limit_mb):
+def add_start(figures, title_seconds):
     """title_seconds: one value per start of the program."""
     ms = sorted(t * 1000 for t in title_seconds)
     figures.add(f"start to title screen, median of {len(ms)}", f"{statistics.median(ms):.1f} ms")
     figures.add("start to title screen, max", f"{ms[-1]:.1f} ms", "<= 100 ms", ms[-1] <= 100.0)
-    mb = peak_kb / 1024
-    figures.add("peak resident memory (VmHWM)", f"{mb:.1f} MB", f"<= {limit_mb} MB", mb <= limit_mb)
 
 
-def add_helper_memory(figures, pid):
-    """The terminal's sound helper: SDL's audio and the libraries it brings."""
-    for each in children(pid):
-        mb = peak_resident_kb(each) / 1024
-        figures.add("  sound helper's own peak (VmHWM)", f"{mb:.1f} MB")
+def add_memory(figures, samples, pss_limit_mb, peak_kb):
+    """samples: from measure_workout; the largest of them counts."""
+    sounding = all(s[2] for s in samples)
+    figures.add("sound device open while riding", "yes" if sounding else "no", "yes", sounding)
+    pss = max(s[0] for s in samples) / 1024
+    private = max(s[1] for s in samples) / 1024
+    figures.add(f"PSS while riding, largest of {len(samples)}", f"{pss:.1f} MB",
+                f"<= {pss_limit_mb} MB", pss <= pss_limit_mb)
+    figures.add("  private (clean + dirty), largest", f"{private:.1f} MB")
+    figures.add("  peak resident (VmHWM), before X", f"{peak_kb / 1024:.1f} MB")
 
 
 def timer_overshoot(samples=8, interval=QUARTER_STEP):

@@ -149,11 +149,10 @@ def main():
         p.send(b"1\r")
         p.wait_for(shows("SELECTION:"), 10, "the menu")
 
-        common.measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
-                               escape_to_summary)
-        peak = common.peak_resident_kb(p.pid)
-        common.add_start_and_memory(figures, titles, peak, 8)
-        common.add_helper_memory(figures, p.pid)
+        memory = common.measure_workout(p, figures, count, escapes, start_workout,
+                                        quarter_steps, escape_to_summary)
+        common.add_start(figures, titles)
+        common.add_memory(figures, memory, 6, common.peak_resident_kb(p.pid))
         p.send(b"X\r")
         status = p.proc.wait(10)
         figures.add("exit status after X", str(status), "0", status == 0)

@@ -193,10 +193,11 @@ def main():
         p.wait_colour("blue", 10)
         p.quiet(0.5)
 
-        common.measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
-                               escape_to_summary)
+        memory = common.measure_workout(p, figures, count, escapes, start_workout,
+                                        quarter_steps, escape_to_summary)
         figures.note(f"renderer: {renderer_of(p.pid)}")
-        common.add_start_and_memory(figures, titles, common.peak_resident_kb(p.pid), 64)
+        common.add_start(figures, titles)
+        common.add_memory(figures, memory, 24, common.peak_resident_kb(p.pid))
         p.keys("x", "Return")
         status = p.proc.wait(10)
         figures.add("exit status after X", str(status), "0", status == 0)

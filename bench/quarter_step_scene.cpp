@@ -2,13 +2,12 @@
 #include "bench/play_folder.h"
 #include "console/console.h"
 #include "console/graphics_screen.h"
+#include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "workout/distance.h"
 #include "workout/phase_panel.h"
 
 namespace {
-constexpr float CourseY = 4;
-
 const RiderFrame& frame(const QuarterStepScene& scene, int number) {
   return scene.frames[static_cast<std::size_t>(number - 1)];
 }
@@ -22,10 +21,11 @@ void put(const QuarterStepScene& scene, double x, int number) {
 namespace QuarterStep {
 void setUp(QuarterStepScene& scene) {
   PlayFolder::enter();
-  loadRiderFrames(scene.frames[0], scene.frames[1], scene.frames[2], scene.frames[3], 500);
-  drawWorkoutScreen(42, 610, scene.plan.minutes, scene.frames);
+  loadRiderFrames(scene.frames[0], scene.frames[1], scene.frames[2], scene.frames[3],
+                  WordsPerFrame);
+  drawWorkoutScreen(CourseStart, CourseFinish, scene.plan.minutes, scene.frames);
   scene.courseX = 0.0;
-  scene.stepDx = 568.0 / (120 * (scene.plan.minutes + 8));
+  scene.stepDx = CourseLength / (120.0 * (scene.plan.minutes + 8));
   scene.elapsedSeconds = 0.0f;
   scene.q = 1;
 }
@@ -38,7 +38,7 @@ void draw(QuarterStepScene& scene) {
   const float meters = distanceMeters(scene.plan.speed, scene.elapsedSeconds);
   put(scene, scene.courseX, scene.q);
   showPhasePanel(15, 2, "WARM-UP", scene.plan.speed, scene.elapsedSeconds, meters);
-  if (scene.q == 4 && scene.courseX + scene.stepDx > 568.0) {
+  if (scene.q == 4 && scene.courseX + scene.stepDx > CourseLength) {
     put(scene, scene.courseX, 4);
     put(scene, 0.0, 4);
     scene.courseX = 0.0;

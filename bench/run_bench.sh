@@ -3,21 +3,25 @@
 # driven through a workout in a pseudo-terminal and in a window on a private Xvfb.
 # Usage: sh bench/run_bench.sh <build-dir>. Exits 1 when a figure misses its goal.
 # BENCH_ESCAPES (Esc samples, default 3) and BENCH_STARTS (extra starts timed to the
-# title, default 8) tune the run; SDL_AUDIODRIVER is passed on to the program.
+# title, default 8) tune the run. The program rides with sound: SDL_AUDIODRIVER is passed
+# on, SDL's dummy device by default, so the whole sound path is loaded even without a
+# sound card and its memory counts.
 set -u
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export SDL_AUDIODRIVER
 
 if [ ! -x "$build/rideometrics" ] || [ ! -f "$build/spinloge.pic" ]; then
   echo "no $build/rideometrics or $build/spinloge.pic: build first" >&2
   exit 2
 fi
 
-if [ -x "$build/rideometrics_bench" ]; then
-  python3 "$here/run_benchmarks.py" "$build/rideometrics_bench" || status=1
+if [ -x "$build/bench/rideometrics_bench" ]; then
+  python3 "$here/run_benchmarks.py" "$build/bench/rideometrics_bench" || status=1
 else
-  echo "note: $build/rideometrics_bench is missing (is Google Benchmark installed?)"
+  echo "note: $build/bench/rideometrics_bench is missing (is Google Benchmark installed?)"
 fi
 
 python3 "$here/timer_baseline.py"

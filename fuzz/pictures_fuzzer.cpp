@@ -3,6 +3,7 @@
 #include "console/fatal.h"
 #include "console/files.h"
 #include "console/graphics_screen.h"
+#include "screens/course_geometry.h"
 #include "screens/rider_frames.h"
 #include "screens/workout_screen.h"
 #include <cstddef>
@@ -54,8 +55,7 @@ struct Inside {
 
 // The course positions a workout puts the frames at: its first and last steps and a few
 // between, each drawn and erased as a quarter-step does.
-constexpr float CourseY = 4;
-constexpr float CoursePositions[] = {0.0f, 0.4f, 71.0f, 284.5f, 497.0f, 567.6f, 568.0f};
+constexpr float CoursePositions[] = {0.0f, 0.4f, 71.0f, 284.5f, 497.0f, 567.6f, CourseLength};
 
 void rideAcross(const RiderFrames& frames) {
   for (float x : CoursePositions)
@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RiderFrames frames{};
     {
       const Inside inside(folder.path);
-      loadRiderFrames(frames[0], frames[1], frames[2], frames[3], 500);
+      loadRiderFrames(frames[0], frames[1], frames[2], frames[3], WordsPerFrame);
     }
-    drawWorkoutScreen(42, 610, 0, frames);
+    drawWorkoutScreen(CourseStart, CourseFinish, 0, frames);
     rideAcross(frames);
   } catch (const FatalError& error) {
     if (!expected(error.message)) {

@@ -12,7 +12,7 @@ seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 
 found=0
 failed=""
-for fuzzer in "$build"/*_fuzzer; do
+for fuzzer in "$build"/fuzz/*_fuzzer; do
   [ -x "$fuzzer" ] || continue
   found=$((found + 1))
   name=$(basename "$fuzzer")
@@ -34,7 +34,7 @@ for fuzzer in "$build"/*_fuzzer; do
 done
 
 if [ "$found" -eq 0 ]; then
-  echo "no *_fuzzer in $build" >&2
+  echo "no *_fuzzer in $build/fuzz" >&2
   exit 1
 fi
 if [ -n "$failed" ]; then

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/fatal.h"
+#include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/support/safe_text.h"
 #include "users/summary_menu.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     applyLevelDecay(profile, dayNumber(Clock::today()));
     const TrainingPlan plan = levels.planFor(profile.level);
-    drawWorkoutScreen(42, 610, plan.minutes, frames);
+    drawWorkoutScreen(CourseStart, CourseFinish, plan.minutes, frames);
     Console::setColors(15, 1);
     if (showSummaryMenu(profile, plan) != "x")
       std::abort();

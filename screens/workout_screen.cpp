@@ -1,6 +1,7 @@
 #include "screens/workout_screen.h"
 #include "console/console.h"
 #include "console/graphics_screen.h"
+#include "screens/course_geometry.h"
 #include <string_view>
 
 namespace {
@@ -41,7 +42,7 @@ void drawWorkoutScreen(std::int16_t start, std::int16_t finish, std::int16_t wor
   if (workoutMinutes > 0) {
     drawTicks(start, finish, workoutMinutes);
   }
-  GraphicsScreen::putImage(0, 4, imageOf(frames[3]), PutMode::Xor);
+  GraphicsScreen::putImage(0, CourseY, imageOf(frames[3]), PutMode::Xor);
   Console::setColors(15, 1);
   // Rows 1 and 9 lie above the text viewport of a redraw.
   Console::setTextViewport(1, 25);

@@ -5,6 +5,7 @@
 // The drawing: lines starting with '#' are comments and blank lines are skipped;
 // "colour <character> <value 0 to 15> [what it shows]" gives a character its pixel value;
 // "frame <n>" (1 to 4, in order) starts a frame, whose rows follow, one character per pixel.
+#include "screens/course_geometry.h"
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -16,12 +17,11 @@
 
 namespace {
 constexpr int FrameCount = 4;
-constexpr int WordsPerFrame = 500;
 constexpr int MaxFrameBytes = 2 * WordsPerFrame;
-// Where the frames are put: from course y 4 in a course 51 rows high, and up to course
-// x 568 in a course 640 pixels wide.
-constexpr int MaxWidth = 72;
-constexpr int MaxHeight = 47;
+// Where the frames are put: from course y CourseY, and from course x 0 up to CourseLength
+// (72 by 47 pixels at most).
+constexpr int MaxWidth = CourseWidth - CourseLength;
+constexpr int MaxHeight = CourseHeight - CourseY;
 constexpr int ValuesPerLine = 10;
 
 struct BadDrawing {

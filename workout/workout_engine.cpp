@@ -3,6 +3,7 @@
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
 #include "console/speaker.h"
+#include "screens/course_geometry.h"
 #include "workout/distance.h"
 #include "workout/pacing.h"
 #include "workout/phase_panel.h"
@@ -25,7 +26,6 @@ constexpr PhaseRow PulseCheck{"PULSE CHECK", 4, {1000, 500, 1000, 500}, 10};
 constexpr PhaseRow CoolDown{"COOL-DN", 2, {50, 50, 50, 50}, 1};
 
 constexpr int PanelForeground = 15;
-constexpr float CourseY = 4;
 constexpr std::string_view Escape = "\x1b";
 
 struct Ride {
@@ -50,7 +50,7 @@ double stepDxFor(std::int16_t minutes) {
   if (quarterSteps == 0) {
     fail("Division by zero", Where::current());
   }
-  return 568.0 / quarterSteps;
+  return CourseLength / static_cast<double>(quarterSteps);
 }
 
 // Quarter-step q (1 to 4) erases frame q - 1 (the fourth for q = 1) and draws frame q.

@@ -1,4 +1,5 @@
 #include "console/glyphs/cp437.h"
+#include "console/glyphs/utf8.h"
 #include <array>
 #include <iconv.h>
 #include <unordered_map>
@@ -11,26 +12,6 @@ constexpr std::array<char32_t, 32> LowGlyphs{
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
 constexpr char32_t DeleteGlyph = U'\u2302';
-
-std::string encodeUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 // The upper half from glibc's own code page 437 table.
 char32_t upperFromIconv(iconv_t cd, std::uint8_t code) {
@@ -46,7 +27,6 @@ char32_t upperFromIconv(iconv_t cd, std::uint8_t code) {
 }
 
 struct Table {
-  std::array<char32_t, 256> unicode{};
   std::array<std::string, 256> utf8;
   std::unordered_map<char32_t, std::uint8_t> codes;
   Table() {
@@ -61,8 +41,7 @@ struct Table {
         c = static_cast<char32_t>(code);
       else
         c = upperFromIconv(cd, static_cast<std::uint8_t>(code));
-      unicode[code] = c;
-      utf8[code] = encodeUtf8(c);
+      utf8[code] = Utf8::encode(c);
       if (code != 0)
         codes.emplace(c, static_cast<std::uint8_t>(code));
     }
@@ -78,10 +57,6 @@ const Table& table() {
 } // namespace
 
 namespace Cp437 {
-char32_t toUnicode(std::uint8_t code) {
-  return table().unicode[code];
-}
-
 std::optional<std::uint8_t> fromUnicode(char32_t c) {
   if (c == U' ')
     return std::uint8_t{32};

@@ -6,7 +6,6 @@
 
 // Code page 437 as Unicode: codes 1 to 31 and 127 as their PC glyphs, 0 as a blank.
 namespace Cp437 {
-char32_t toUnicode(std::uint8_t code);
 std::optional<std::uint8_t> fromUnicode(char32_t c);
 // UTF-8 of one code's glyph; never a control character.
 std::string_view utf8(std::uint8_t code);

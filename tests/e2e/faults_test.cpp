@@ -1,3 +1,4 @@
+#include "console/glyphs/utf8.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/pty_session.h"
 #include <csignal>
@@ -128,17 +129,14 @@ std::vector<std::string> unsafeBytes(std::string_view output) {
       at += 2;
       continue;
     }
-    const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
-    bool valid = length > 1 && at + length <= output.size();
-    for (std::size_t i = 1; valid && i < length; ++i)
-      valid = (static_cast<unsigned char>(output[at + i]) & 0xc0) == 0x80;
-    if (!valid) {
+    const Utf8::Decoded d = Utf8::first(output.substr(at));
+    if (d.status != Utf8::Status::Valid) {
       if (b <= 0x9f)
         note(at, "raw C1 control byte");
       ++at;
       continue;
     }
-    at += length;
+    at += d.length;
   }
   return found;
 }

@@ -1,4 +1,5 @@
 #include "tests/e2e/pty_session.h"
+#include "console/glyphs/utf8.h"
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -141,42 +142,11 @@ std::size_t step(TerminalGrid& g, std::string_view s) {
     put(g, b);
     return 1;
   }
-  const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
-  if (length == 1) {
-    put(g, U'\uFFFD');
-    return 1;
-  }
-  if (s.size() < length)
+  const Utf8::Decoded d = Utf8::first(s);
+  if (d.status == Utf8::Status::Incomplete)
     return 0;
-  char32_t c = b & (0x7f >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(s[i]);
-    if ((next & 0xc0) != 0x80) {
-      put(g, U'\uFFFD');
-      return i;
-    }
-    c = (c << 6) | (next & 0x3f);
-  }
-  put(g, c);
-  return length;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
+  put(g, d.status == Utf8::Status::Valid ? d.character : U'\uFFFD');
+  return d.length;
 }
 } // namespace
 
@@ -196,7 +166,7 @@ void feed(TerminalGrid& grid, std::string_view bytes) {
 std::string rowText(const TerminalGrid& grid, int row) {
   std::string text;
   for (char32_t c : grid.cells[row - 1])
-    appendUtf8(text, c == 0 ? U' ' : c);
+    Utf8::append(text, c == 0 ? U' ' : c);
   return text;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-constexpr int Words = 500;
+constexpr int Words = WordsPerFrame;
 constexpr int AllWords = 4 * Words;
 
 // Every 16-bit value class: negatives, zero, both ends of the range.
@@ -178,9 +178,7 @@ TEST(RiderFrames, SetEveryBitOfAWordWrittenAsMinusOne) {
 
 TEST(RiderFrames, OurPictureFileHoldsFourFramesThatFitTheCourse) {
   const std::filesystem::path picture = RIDEO_PICTURE_FILE;
-  if (!std::filesystem::exists(picture)) {
-    GTEST_SKIP() << "no generated picture file at " << picture;
-  }
+  ASSERT_TRUE(std::filesystem::exists(picture)) << "no generated picture file at " << picture;
   HeadlessRun run;
   const auto folder = TestPaths::freshFolder("frames-ours");
   std::filesystem::copy_file(picture, folder / "spinloge.pic");

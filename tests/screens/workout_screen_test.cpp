@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "console/fatal.h"
+#include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
@@ -73,7 +74,7 @@ void expectTicks(const Screen& screen, const TickCase& c) {
 }
 
 void drawWithFixtureFrames(std::int16_t minutes) {
-  drawWorkoutScreen(42, 610, minutes, FrameFixtures::colouredFrames());
+  drawWorkoutScreen(CourseStart, CourseFinish, minutes, FrameFixtures::colouredFrames());
 }
 } // namespace
 
@@ -155,10 +156,10 @@ TEST(WorkoutScreen, LeavesTheTextViewportBelowTheCourse) {
 TEST(WorkoutScreen, ARedrawClearsTheTextAndPutsTheRestingFrameBackAtTheStart) {
   HeadlessRun run;
   const RiderFrames frames = FrameFixtures::colouredFrames();
-  drawWorkoutScreen(42, 610, 6, frames);
+  drawWorkoutScreen(CourseStart, CourseFinish, 6, frames);
   Console::setColors(15, 5);
   Console::printLine("SOMETHING");
-  drawWorkoutScreen(42, 610, 6, frames);
+  drawWorkoutScreen(CourseStart, CourseFinish, 6, frames);
   EXPECT_EQ(run.row(10), std::string(80, ' '));
   EXPECT_EQ(run.screen().background, 1);
   EXPECT_EQ(run.screen().pixel(0, 14), FrameFixtures::ShownColour[3]);
@@ -179,7 +180,7 @@ TEST(WorkoutScreen, RefusesARestingFrameThatDoesNotFit) {
     RiderFrames frames = FrameFixtures::colouredFrames();
     frames[3] = FrameFixtures::solidFrame(c.width, c.height, 7);
     try {
-      drawWorkoutScreen(42, 610, 0, frames);
+      drawWorkoutScreen(CourseStart, CourseFinish, 0, frames);
       ADD_FAILURE() << "frame accepted";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.message, "Illegal function call");

@@ -1,4 +1,5 @@
 #include "console/speaker.h"
+#include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
@@ -27,7 +28,7 @@ void expectBackToBack(const std::vector<ScheduledTone>& tones) {
 
 TEST(CountDown, PlaysSixteenPairsAndCutsOffTheLastTone) {
   HeadlessRun run;
-  drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
+  drawWorkoutScreen(CourseStart, CourseFinish, 6, FrameFixtures::colouredFrames());
   countDown(15, "Prepare to start...");
 
   const auto& tones = run.backend.tones();
@@ -48,7 +49,7 @@ TEST(CountDown, PlaysSixteenPairsAndCutsOffTheLastTone) {
 
 TEST(CountDown, ShowsTheCentredTextOnRedAndLeavesWhiteOnBlack) {
   HeadlessRun run;
-  drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
+  drawWorkoutScreen(CourseStart, CourseFinish, 6, FrameFixtures::colouredFrames());
   std::uint8_t backgroundWhileBeeping = 0;
   run.backend.onPresent = [&](const Screen& screen) { backgroundWhileBeeping = screen.background; };
   countDown(15, "Prepare to start...");

@@ -1,3 +1,4 @@
+#include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
@@ -72,7 +73,7 @@ TEST(PhasePanel, ShowsTheNonZeroValuesCentredInThePhaseColours) {
   for (const PanelCase& c : PanelCases) {
     SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(c.seconds));
     HeadlessRun run;
-    drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
+    drawWorkoutScreen(CourseStart, CourseFinish, 6, FrameFixtures::colouredFrames());
     showPhasePanel(15, 5, "OLD PANEL", 99, 99, 99);
     showPhasePanel(15, c.background, c.label, c.speed, c.seconds, c.meters);
 

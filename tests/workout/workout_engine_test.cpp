@@ -1,6 +1,7 @@
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
+#include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
@@ -99,7 +100,7 @@ struct Ride {
 
   explicit Ride(std::int16_t minutes, RiderFrames riderFrames = FrameFixtures::colouredFrames())
       : frames(riderFrames) {
-    drawWorkoutScreen(42, 610, minutes, frames);
+    drawWorkoutScreen(CourseStart, CourseFinish, minutes, frames);
     courseBefore = course();
     start = run.backend.now();
   }
@@ -113,7 +114,7 @@ struct Ride {
   std::vector<std::uint8_t> courseWithFrameAt(int x, int shown, int width = 8,
                                               int height = 4) const {
     std::vector<std::uint8_t> expected = courseBefore;
-    for (int y = 4; y < 4 + height; ++y) {
+    for (int y = CourseY; y < CourseY + height; ++y) {
       for (int i = 0; i < width; ++i) {
         expected[y * Screen::Width + i] ^= static_cast<std::uint8_t>(ShownColour[3] ^ Course);
         expected[y * Screen::Width + x + i] ^=
@@ -157,7 +158,7 @@ TEST(RunWorkout, RidesAWholeSixMinutePlan) {
   EXPECT_EQ(log.changes(), expectedChanges(6));
   EXPECT_EQ(log.byQuarterStep.at(1680),
             (PanelView{"COOL-DN", "SPEED -  20", secondsRow(840), "METERS -  7466", 2}));
-  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3));
+  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(CourseLength, 3));
   EXPECT_EQ(ride.run.screen().background, 0);
   EXPECT_EQ(ride.run.backend.silences().size(), 0u);
 }
@@ -216,7 +217,7 @@ TEST(RunWorkout, PutsAPulseCheckEveryTwoMinutesOfAFifteenMinutePlan) {
   const auto changes = log.changes();
   EXPECT_EQ(changes, expectedChanges(15));
   EXPECT_EQ(changes.back(), (PanelLog::Change{"COOL-DN", secondsRow(1140), 2}));
-  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3));
+  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(CourseLength, 3));
 }
 
 TEST(RunWorkout, EndsAfterTheFirstQuarterStepOnAnEscTypedDuringTheCountDown) {
@@ -262,7 +263,7 @@ TEST(RunWorkout, RidesTheZeroPlanOfANeverWrittenSlot) {
   EXPECT_TRUE(tonesNotOf(ride.tones(), 50).empty());
   EXPECT_EQ(log.changes(), expectedChanges(0));
   EXPECT_EQ(log.byQuarterStep.at(960), (PanelView{"COOL-DN", "", secondsRow(480), "", 2}));
-  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3));
+  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(CourseLength, 3));
 }
 
 TEST(RunWorkout, OtherKeysOnlyCutTheirWaitShort) {
@@ -278,7 +279,7 @@ TEST(RunWorkout, OtherKeysOnlyCutTheirWaitShort) {
   for (std::size_t i = 0; i < std::size(expectedStarts); ++i) {
     EXPECT_EQ(ride.tones()[i].start, ride.start + expectedStarts[i] * Millis) << i;
   }
-  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3));
+  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(CourseLength, 3));
   EXPECT_EQ(panelOn(ride.run).seconds, secondsRow(480));
 }
 
@@ -286,7 +287,7 @@ TEST(RunWorkout, RidesAFrameAsWideAsTheCourseAllowsToTheRightEdge) {
   RiderFrames wide = FrameFixtures::colouredFrames(72, 27);
   Ride ride(0, wide);
   runWorkout({0, 0, 0}, ride.frames);
-  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(568, 3, 72, 27));
+  EXPECT_EQ(ride.course(), ride.courseWithFrameAt(CourseLength, 3, 72, 27));
   EXPECT_EQ(ride.run.screen().pixel(639, FrameY), ShownColour[3]);
 }
 
@@ -322,16 +323,14 @@ TEST(RunWorkout, StopsTheProgramWhenThePlanOverflowsSixteenBitArithmetic) {
 
 TEST(RunWorkout, RidesOurPicturesFromStartToFinish) {
   const std::filesystem::path picture = RIDEO_PICTURE_FILE;
-  if (!std::filesystem::exists(picture)) {
-    GTEST_SKIP() << "no generated picture file at " << picture;
-  }
+  ASSERT_TRUE(std::filesystem::exists(picture)) << "no generated picture file at " << picture;
   const auto folder = TestPaths::freshFolder("ride-our-pictures");
   std::filesystem::copy_file(picture, folder / "spinloge.pic");
   RiderFrames frames{};
   {
     HeadlessRun loading;
     TestPaths::InFolder inFolder(folder);
-    loadRiderFrames(frames[0], frames[1], frames[2], frames[3], 500);
+    loadRiderFrames(frames[0], frames[1], frames[2], frames[3], WordsPerFrame);
   }
   Ride ride(6, frames);
   runWorkout({20, 6, 3}, ride.frames);
@@ -339,8 +338,8 @@ TEST(RunWorkout, RidesOurPicturesFromStartToFinish) {
   EXPECT_NE(ride.course(), ride.courseBefore);
 
   // Taking the fourth frame back from the finish to the start restores the drawn course.
-  GraphicsScreen::putImage(568, 4, imageOf(frames[3]), PutMode::Xor);
-  GraphicsScreen::putImage(0, 4, imageOf(frames[3]), PutMode::Xor);
+  GraphicsScreen::putImage(CourseLength, CourseY, imageOf(frames[3]), PutMode::Xor);
+  GraphicsScreen::putImage(0, CourseY, imageOf(frames[3]), PutMode::Xor);
   EXPECT_EQ(ride.course(), ride.courseBefore);
 }
 

@@ -1,6 +1,7 @@
 #include "console/backends/sdl/key_translation.h"
 #include "console/backend/pc_keys.h"
 #include "console/glyphs/cp437.h"
+#include "console/glyphs/utf8.h"
 #include <array>
 
 namespace {
@@ -154,34 +155,6 @@ std::optional<InputEvent> translate(SDL_Keycode sym, Uint16 mod) {
   }
   return std::nullopt;
 }
-
-// Appends the code points of UTF-8 text; broken sequences are skipped.
-std::vector<char32_t> decodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-    if (length == 0 || i + length > text.size()) {
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = valid && (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (valid)
-      out.push_back(c);
-    i += valid ? length : 1;
-  }
-  return out;
-}
 } // namespace
 
 namespace KeyTranslation {
@@ -192,7 +165,7 @@ KeyDown keyDown(SDL_Keycode sym, Uint16 mod) {
 
 std::vector<InputEvent> textInput(std::string_view utf8) {
   std::vector<InputEvent> events;
-  for (char32_t c : decodeUtf8(utf8))
+  for (char32_t c : Utf8::decode(utf8))
     if (c >= 0x20 && c != 0x7F)
       if (auto code = Cp437::fromUnicode(c))
         events.push_back(keyEvent(Keys::character(*code)));

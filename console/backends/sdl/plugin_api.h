@@ -9,7 +9,7 @@
 struct SdlPluginEntry {
   // The window; nothing, with the reason in `why`, when no display opens.
   std::unique_ptr<Backend> (*openWindow)(std::string& why) noexcept;
-  // Sound for a backend without SDL of its own.
+  // Sound for the terminal; the window plays its own.
   std::unique_ptr<ToneSink> (*openSound)() noexcept;
 };
 

@@ -1,5 +1,6 @@
 #include "console/backends/sdl/window_backend.h"
 #include "console/backends/common/host_clock.h"
+#include "console/backends/common/poll_slack.h"
 #include "console/backends/sdl/key_translation.h"
 #include "console/backends/sdl/present_geometry.h"
 #include "console/backends/sdl/quiet_stderr.h"
@@ -25,16 +26,15 @@ WindowSize initialSize() {
   return Present::firstWindow(usable.w, usable.h);
 }
 
-// SDL waits in whole milliseconds, and the kernel may end its poll late by a thousandth
-// of the timeout; so a long wait stops a little early and the rest is slept precisely,
-// and a half-second step does not run up to a millisecond long.
-int wholeMilliseconds(Nanos left) {
-  return static_cast<int>(std::min<Nanos>((left - left / 500) / 1'000'000, INT_MAX));
-}
-
+// SDL waits in whole milliseconds, so the rest of a wait after its slack is slept
+// precisely, and a half-second step does not run up to a millisecond long.
 void sleepPrecisely(Nanos left) {
   timespec pause{0, static_cast<long>(left)};
   ::nanosleep(&pause, nullptr);
+}
+
+int wholeMilliseconds(Nanos wait) {
+  return static_cast<int>(std::min<Nanos>(wait / 1'000'000, INT_MAX));
 }
 
 class WindowBackend final : public Backend {
@@ -69,12 +69,13 @@ public:
           return InputEvent{InputEvent::Kind::Failed, {}};
       } else {
         Nanos left = *deadline - HostClock::monotonicNow();
-        if (left > 0 && left < 2'000'000) {
+        const Nanos first = PollSlack::firstPart(left);
+        if (left > 0 && first == left) {
           sleepPrecisely(left);
           left = 0;
         }
         const bool got = left <= 0 ? SDL_PollEvent(&event)
-                                   : SDL_WaitEventTimeout(&event, wholeMilliseconds(left));
+                                   : SDL_WaitEventTimeout(&event, wholeMilliseconds(first));
         if (!got) {
           if (left <= 0)
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "console/backends/terminal/terminal_backend.h"
 #include "console/backends/common/host_clock.h"
+#include "console/backends/common/poll_slack.h"
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_session.h"
@@ -25,14 +26,6 @@ Size terminalSize() {
       ws.ws_col > 0 && ws.ws_row > 0)
     return {ws.ws_col, ws.ws_row};
   return {};
-}
-
-// The kernel may end a poll late by a thousandth of its timeout (half a millisecond in a
-// quarter-step). A long wait therefore stops a little early, and the rest is waited for
-// on its own, with a far smaller slack.
-Nanos withoutSlack(Nanos timeout) {
-  constexpr Nanos Short = 2'000'000;
-  return timeout > Short ? timeout - timeout / 500 : timeout;
 }
 
 struct Silence final : ToneSink {
@@ -88,7 +81,7 @@ public:
       std::optional<Nanos> until = deadline;
       if (TerminalInput::waiting(decoder_) && (!until || escapeDeadline_ < *until))
         until = escapeDeadline_;
-      wait(until ? std::optional<Nanos>{withoutSlack(*until > now ? *until - now : 0)}
+      wait(until ? std::optional<Nanos>{PollSlack::firstPart(*until > now ? *until - now : 0)}
                  : std::nullopt);
     }
   }

@@ -1,6 +1,7 @@
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backend/pc_keys.h"
 #include "console/glyphs/cp437.h"
+#include "console/glyphs/utf8.h"
 #include <optional>
 
 namespace {
@@ -297,20 +298,6 @@ void ss3Key(DecodedInput& out, const Sequence& s) {
     rxvtArrow(out, s.final, Ctrl);
 }
 
-std::size_t utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF)
-    return 2;
-  if (lead >= 0xE0 && lead <= 0xEF)
-    return 3;
-  if (lead >= 0xF0 && lead <= 0xF4)
-    return 4;
-  return 0;
-}
-
-bool continuation(char c) {
-  return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
-}
-
 // A byte that is no part of valid UTF-8 comes from a terminal in another encoding; it is
 // taken as Latin-1, the likeliest one.
 std::size_t latin1(DecodedInput& out, std::uint8_t b) {
@@ -319,23 +306,13 @@ std::size_t latin1(DecodedInput& out, std::uint8_t b) {
 }
 
 std::size_t utf8Character(DecodedInput& out, std::string_view s, bool atEnd) {
-  auto lead = static_cast<std::uint8_t>(s[0]);
-  std::size_t length = utf8Length(lead);
-  if (length == 0)
-    return latin1(out, lead);
-  for (std::size_t k = 1; k < length && k < s.size(); ++k)
-    if (!continuation(s[k]))
-      return latin1(out, lead);
-  if (s.size() < length)
-    return atEnd ? latin1(out, lead) : 0;
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k)
-    c = (c << 6) | (static_cast<std::uint8_t>(s[k]) & 0x3F);
-  constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-    return latin1(out, lead);
-  unicodeKey(out, c);
-  return length;
+  const Utf8::Decoded d = Utf8::first(s);
+  if (d.status == Utf8::Status::Incomplete && !atEnd)
+    return 0;
+  if (d.status != Utf8::Status::Valid)
+    return latin1(out, static_cast<std::uint8_t>(s[0]));
+  unicodeKey(out, d.character);
+  return d.length;
 }
 
 // Decodes the key at the start of s; gives the bytes used, 0 when more must come first.

@@ -1,11 +1,17 @@
 #include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/sdl_speaker.h"
+#include "tests/support/test_paths.h"
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 // Sets an environment variable for one test and puts back what was there.
@@ -30,13 +36,77 @@ private:
   std::optional<std::string> previous_;
 };
 
-ScheduledTone beep(Nanos start, std::int64_t steps) {
+ScheduledTone toneOf(int hz, Nanos start, std::int64_t steps) {
   ScheduledTone tone;
-  tone.requestedHz = 1000;
-  tone.producedHz = 1193180.0 / 1193;
+  tone.requestedHz = hz;
+  tone.producedHz = static_cast<double>(TimerHz) / (TimerHz / hz);
   tone.start = start;
   tone.steps = steps;
   return tone;
+}
+
+ScheduledTone beep(Nanos start, std::int64_t steps) {
+  return toneOf(1000, start, steps);
+}
+
+constexpr Nanos Millis = 1'000'000;
+constexpr int Rate = 48000; // what the speaker asks for, and what SDL's disk device takes
+
+void sleepUntil(Nanos at) {
+  std::this_thread::sleep_for(std::chrono::nanoseconds(at - HostClock::monotonicNow()));
+}
+
+bool openedSoon(const SdlSpeaker& speaker) {
+  for (int i = 0; i < 500 && !speaker.playing(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return speaker.playing();
+}
+
+// SDL's disk device writes what it plays to a file: 16-bit samples, one channel.
+struct DiskDevice {
+  std::filesystem::path file;
+  ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
+  ScopedEnv output;
+  explicit DiskDevice(const std::string& name)
+      : file(TestPaths::freshFolder(name) / "samples.raw"),
+        output("SDL_DISKAUDIOFILE", file.c_str()) {}
+
+  std::vector<std::int16_t> samples() const {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+    return out;
+  }
+};
+
+// The part of the samples that sounds: from the first sample that is not silent to the
+// last, and how often the wave changes sign in it.
+struct Heard {
+  std::size_t length = 0;
+  int signChanges = 0;
+  double seconds() const { return static_cast<double>(length) / Rate; }
+  double hz() const { return signChanges / 2.0 / seconds(); }
+};
+
+Heard heard(const std::vector<std::int16_t>& samples) {
+  Heard h;
+  std::size_t first = samples.size(), last = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (samples[i] != 0) {
+      first = std::min(first, i);
+      last = i;
+    }
+  if (first > last)
+    return h;
+  h.length = last - first + 1;
+  for (std::size_t i = first + 1; i <= last; ++i)
+    if ((samples[i] < 0) != (samples[i - 1] < 0))
+      ++h.signChanges;
+  return h;
 }
 
 // A few beeps, a silence in the middle of one, and the end of the speaker.
@@ -76,11 +146,64 @@ TEST(SdlSpeaker, KeepsTheSoundLibrarysComplaintsOffTheScreen) {
   playAndStop("alsa");
 }
 
-TEST(SdlSpeaker, ASecondSpeakerOpensAfterTheFirstHasGone) {
-  ScopedEnv use("SDL_AUDIODRIVER", "dummy");
-  { SdlSpeaker first(HostClock::monotonicNow); }
+TEST(SdlSpeaker, PlaysATonesFrequencyForItsLength) {
+  const struct {
+    int hz;
+    std::int64_t steps;
+  } cases[] = {{440, 291}, {1000, 175}, {2000, 233}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hz) + " Hz");
+    DiskDevice device("speaker-" + std::to_string(c.hz));
+    const ScheduledTone tone = toneOf(c.hz, 0, c.steps);
+    {
+      SdlSpeaker speaker(HostClock::monotonicNow);
+      speaker.open();
+      ASSERT_TRUE(openedSoon(speaker));
+      ScheduledTone played = tone;
+      played.start = HostClock::monotonicNow() + 50 * Millis;
+      speaker.scheduleTone(played);
+      sleepUntil(played.end() + 100 * Millis);
+      speaker.stop();
+    }
+    const Heard h = heard(device.samples());
+    const double seconds = static_cast<double>(stepsToNanos(tone.steps)) / NanosPerSecond;
+    EXPECT_NEAR(h.seconds(), seconds, 0.01);
+    EXPECT_NEAR(h.hz(), tone.producedHz, tone.producedHz * 0.01);
+  }
+}
+
+TEST(SdlSpeaker, ASilenceCutsTheToneThatSounds) {
+  DiskDevice device("speaker-silenced");
+  {
+    SdlSpeaker speaker(HostClock::monotonicNow);
+    speaker.open();
+    ASSERT_TRUE(openedSoon(speaker));
+    const ScheduledTone tone = toneOf(1000, HostClock::monotonicNow() + 50 * Millis, 1165);
+    speaker.scheduleTone(tone); // two seconds
+    sleepUntil(tone.start + 300 * Millis);
+    speaker.silence(HostClock::monotonicNow());
+    sleepUntil(tone.start + 600 * Millis);
+    speaker.stop();
+  }
+  const Heard h = heard(device.samples());
+  EXPECT_NEAR(h.seconds(), 0.3, 0.05);
+  EXPECT_NEAR(h.hz(), 1193180.0 / 1193, 10);
+}
+
+TEST(SdlSpeaker, ASecondSpeakerPlaysAfterTheFirstHasGone) {
+  DiskDevice device("speaker-second");
+  {
+    SdlSpeaker first(HostClock::monotonicNow);
+    first.open();
+    ASSERT_TRUE(openedSoon(first));
+  }
   SdlSpeaker second(HostClock::monotonicNow);
-  second.scheduleTone(beep(HostClock::monotonicNow(), 10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  second.open();
+  ASSERT_TRUE(openedSoon(second));
+  const ScheduledTone tone = beep(HostClock::monotonicNow() + 50 * Millis, 60);
+  second.scheduleTone(tone);
+  sleepUntil(tone.end() + 100 * Millis);
+  second.stop();
+  EXPECT_NEAR(heard(device.samples()).seconds(), 0.103, 0.01);
 }
 } // namespace

@@ -1,0 +1,7 @@
+#include "console/backends/common/poll_slack.h"
+
+namespace PollSlack {
+Nanos firstPart(Nanos left) {
+  return left > ShortWait ? left - left / 500 : left;
+}
+} // namespace PollSlack
