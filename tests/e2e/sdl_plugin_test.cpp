@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 // SDL comes with the plugin beside the program, loaded only where it is used: for the
 // window, and for the terminal's sound once the first frame is out.
@@ -134,5 +137,58 @@ TEST(SdlPlugin, TheTerminalsTonesReachTheAudioDevice) {
   EXPECT_TRUE(soon(sounded));
   s.signal(SIGKILL);
   EXPECT_TRUE(s.waitEnd());
+}
+
+TEST(SdlPlugin, TheSoundLibrarysComplaintsStayOffTheTerminal) {
+  // ALSA without its configuration fails to open and says why on standard error.
+  PtyLaunch launch{TestPaths::freshFolder("alsa-complaint")};
+  launch.environment = {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/nonexistent/alsa.conf"};
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("IMPORTANT WARNING"));
+  s.pump(Millis(500));
+  std::string seen = s.output;
+  std::transform(seen.begin(), seen.end(), seen.begin(), [](char c) { return std::tolower(c); });
+  EXPECT_EQ(seen.find("alsa"), std::string::npos) << s.output;
+  s.signal(SIGKILL);
+  EXPECT_TRUE(s.waitEnd());
+}
+
+// A sound server that takes the connection and never answers it.
+struct SilentServer {
+  explicit SilentServer(const std::filesystem::path& path) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(fd, 4) == 0;
+  }
+  ~SilentServer() { ::close(fd); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  int fd = -1;
+  bool bound = false;
+};
+
+TEST(SdlPlugin, AStalledSoundServerHoldsNeitherAKeyNorTheReport) {
+  // No picture file: the program ends in its report while the sound device is still opening.
+  PtyLaunch launch{TestPaths::freshFolder("stalled-sound")};
+  SilentServer server(launch.folder / "pulse");
+  ASSERT_TRUE(server.bound);
+  launch.environment = {"SDL_AUDIODRIVER=pulseaudio",
+                        "PULSE_SERVER=unix:" + (launch.folder / "pulse").string()};
+  launch.errorToPipe = true;
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.type("\r");
+  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
+  s.pump(Millis(400)); // a key in the report's first moment is not yet its answer
+  s.type("x");
+  const auto end = s.waitEnd(Millis(5000));
+  ASSERT_TRUE(end) << "the end waited for the sound server";
+  EXPECT_EQ(end->code, 1);
+  EXPECT_NE(s.standardError.find("File not found in module SPINLOGE"), std::string::npos)
+      << s.standardError;
 }
 } // namespace

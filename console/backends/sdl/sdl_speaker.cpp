@@ -1,6 +1,5 @@
 #include "console/backends/sdl/sdl_speaker.h"
 #include "console/backends/common/background_thread.h"
-#include "console/backends/sdl/quiet_stderr.h"
 #include "console/backends/sdl/sample_clock.h"
 #include "console/backends/sdl/square_wave.h"
 #include <SDL.h>
@@ -16,7 +15,6 @@ constexpr Nanos KeepPlayed = NanosPerSecond;
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 void closeDevice(SDL_AudioDeviceID device) {
-  QuietStderr quiet;
   SDL_CloseAudioDevice(device);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -59,7 +57,7 @@ struct SdlSpeaker::State {
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec obtained{};
     {
-      QuietStderr quiet;
+      // What the sound libraries say here goes where the backend sends standard error.
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec wanted{};
         wanted.freq = WantedRate;

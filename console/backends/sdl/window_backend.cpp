@@ -1,9 +1,9 @@
 #include "console/backends/sdl/window_backend.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/common/poll_slack.h"
+#include "console/backends/common/quiet_stderr.h"
 #include "console/backends/sdl/key_translation.h"
 #include "console/backends/sdl/present_geometry.h"
-#include "console/backends/sdl/quiet_stderr.h"
 #include "console/backends/sdl/sdl_speaker.h"
 #include "console/backends/sdl/window_manager.h"
 #include "console/backends/sdl/window_presenter.h"
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <optional>
 
 namespace {
 constexpr int LeastWidth = 320;
@@ -40,7 +41,9 @@ int wholeMilliseconds(Nanos wait) {
 class WindowBackend final : public Backend {
 public:
   WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-      : window_(window), renderer_(renderer), speaker_(HostClock::monotonicNow) {}
+      : window_(window), renderer_(renderer), speaker_(HostClock::monotonicNow) {
+    quiet_.emplace();
+  }
   ~WindowBackend() override { restore(); }
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
@@ -101,6 +104,7 @@ public:
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    quiet_.reset();
   }
 
 private:
@@ -199,6 +203,7 @@ private:
   SDL_Renderer* renderer_;
   WindowPresenter presenter_;
   SdlSpeaker speaker_;
+  std::optional<QuietStderr> quiet_; // while the window is ours
   std::deque<InputEvent> pending_;
   bool textAccepted_ = true;
   bool restored_ = false;

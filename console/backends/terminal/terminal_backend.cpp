@@ -1,12 +1,14 @@
 #include "console/backends/terminal/terminal_backend.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/common/poll_slack.h"
+#include "console/backends/common/quiet_stderr.h"
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_session.h"
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -40,6 +42,7 @@ public:
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
       wake_[0] = wake_[1] = -1;
     size_ = terminalSize();
+    quiet_.emplace();
     TerminalSession::begin(Input, Output, wake_[1]);
   }
 
@@ -97,6 +100,7 @@ public:
     restored_ = true;
     speaker_->stop();
     TerminalSession::end();
+    quiet_.reset();
   }
 
 private:
@@ -182,6 +186,7 @@ private:
   }
 
   std::unique_ptr<ToneSink> speaker_;
+  std::optional<QuietStderr> quiet_; // while the screen is ours
   int wake_[2] = {-1, -1};
   Size size_;
   TerminalView view_;

@@ -140,12 +140,6 @@ TEST(SdlSpeaker, SaysNothingWhenNoDeviceOpens) {
   playAndStop("no-such-driver");
 }
 
-TEST(SdlSpeaker, KeepsTheSoundLibrarysComplaintsOffTheScreen) {
-  // ALSA without its configuration fails to open and prints why on standard error.
-  ScopedEnv config("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf");
-  playAndStop("alsa");
-}
-
 TEST(SdlSpeaker, PlaysATonesFrequencyForItsLength) {
   const struct {
     int hz;

@@ -1,4 +1,4 @@
-#include "console/backends/sdl/quiet_stderr.h"
+#include "console/backends/common/quiet_stderr.h"
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
