@@ -2,6 +2,7 @@
 #include "console/backends/common/host_clock.h"
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backends/terminal/terminal_output.h"
+#include "console/backends/terminal/terminal_probe.h"
 #include "console/backends/terminal/terminal_session.h"
 #include <cerrno>
 #include <deque>
@@ -10,6 +11,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace {
 constexpr int Input = STDIN_FILENO;
 constexpr int Output = STDOUT_FILENO;
@@ -17,14 +20,26 @@ constexpr int Output = STDOUT_FILENO;
 struct Size {
   int width = Screen::Columns;
   int height = Screen::Rows;
+  int cellWidth = 0; // pixels; 0: the terminal does not say
+  int cellHeight = 0;
 };
 
 Size terminalSize() {
   winsize ws{};
   if ((::ioctl(Output, TIOCGWINSZ, &ws) == 0 || ::ioctl(Input, TIOCGWINSZ, &ws) == 0) &&
       ws.ws_col > 0 && ws.ws_row > 0)
-    return {ws.ws_col, ws.ws_row};
+    return {ws.ws_col, ws.ws_row, ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row};
   return {};
+}
+
+GraphicsChoice detectGraphics(const Size& size, std::string& typed) {
+  const GraphicsEnvironment environment = TerminalProbe::environment(environ);
+  TerminalReplies replies;
+  if (GraphicsModes::needsQueries(environment))
+    replies = TerminalProbe::ask(Input, Output, !environment.multiplexer, typed);
+  replies.windowCellWidth = size.cellWidth;
+  replies.windowCellHeight = size.cellHeight;
+  return GraphicsModes::choose(replies, environment);
 }
 
 // The kernel may end a poll late by a thousandth of its timeout (half a millisecond in a
@@ -48,6 +63,12 @@ public:
       wake_[0] = wake_[1] = -1;
     size_ = terminalSize();
     TerminalSession::begin(Input, Output, wake_[1]);
+    std::string typed;
+    view_->graphics = detectGraphics(size_, typed);
+    if (view_->graphics.mode == GraphicsMode::Kitty)
+      TerminalSession::showsKittyImages();
+    if (!typed.empty())
+      take(TerminalInput::decode(decoder_, typed));
   }
 
   ~TerminalBackend() override {
@@ -112,12 +133,12 @@ private:
       return;
     if (size_.width < Screen::Columns || size_.height < Screen::Rows) {
       if (!tooSmallShown_)
-        send(TerminalOutput::tooSmall(view_, size_.width, size_.height));
+        send(TerminalOutput::tooSmall(*view_, size_.width, size_.height));
       tooSmallShown_ = true;
       return;
     }
     tooSmallShown_ = false;
-    send(TerminalOutput::frame(view_, *last_));
+    send(TerminalOutput::frame(*view_, *last_));
   }
 
   // The whole frame in one write where the terminal takes it.
@@ -182,8 +203,14 @@ private:
     char drain[64];
     while (::read(wake_[0], drain, sizeof drain) > 0) {
     }
+    const GraphicsChoice before = view_->graphics;
     size_ = terminalSize();
-    view_.known = false;
+    // A new font gives the cells a new size.
+    if (GraphicsModes::isImage(before.mode) && size_.cellWidth > 0 && size_.cellHeight > 0) {
+      view_->graphics.cellWidth = size_.cellWidth;
+      view_->graphics.cellHeight = size_.cellHeight;
+    }
+    view_->known = false;
     tooSmallShown_ = false;
     draw();
   }
@@ -191,7 +218,7 @@ private:
   std::unique_ptr<ToneSink> speaker_;
   int wake_[2] = {-1, -1};
   Size size_;
-  TerminalView view_;
+  std::unique_ptr<TerminalView> view_ = std::make_unique<TerminalView>();
   std::unique_ptr<Screen> last_ = std::make_unique<Screen>();
   bool presented_ = false;
   bool tooSmallShown_ = false;
