@@ -3,6 +3,7 @@
 #include "console/backends/terminal/sixel_encoder.h"
 #include <chafa.h>
 #include <memory>
+#include <utility>
 
 namespace {
 struct Unref {
@@ -25,20 +26,47 @@ std::uint8_t shown(const Screen& screen, int x, int y) {
   return p == 0 ? (screen.background & 15) : p;
 }
 
-// Each cell's pixels as cellWidth by cellHeight, nearest neighbour, so that no colour is
-// blended and a one-pixel tick stays one colour.
+// The page pixels [first, end) of one axis that target pixel `at` of a cell `size` pixels
+// long covers; at least one.
+std::pair<int, int> span(int at, int size) {
+  const int cell = at / size, inCell = at % size;
+  const int first = cell * 8 + inCell * 8 / size;
+  const int end = cell * 8 + (inCell + 1) * 8 / size;
+  return {first, end > first ? end : first + 1};
+}
+
+// One colour for the pixels of a span: the first that differs from the pixel before the
+// span, so that a line one pixel thin survives a cell narrower than eight pixels.
+template <typename At> std::uint8_t pick(int first, int end, At at) {
+  const std::uint8_t before = first > 0 ? at(first - 1) : at(first);
+  for (int i = first; i < end; ++i)
+    if (at(i) != before)
+      return at(i);
+  return at(first);
+}
+
+// Each cell's pixels as cellWidth by cellHeight. Nothing is blended: a pixel shows one of
+// the page's colours.
 std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,
                                  int cellHeight) {
   const int width = (box.right - box.left + 1) * cellWidth;
   const int height = (box.bottom - box.top + 1) * cellHeight;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
-  std::size_t at = 0;
-  for (int y = 0; y < height; ++y) {
-    const int pageY = (box.top - 1) * 8 + (y / cellHeight) * 8 + (y % cellHeight) * 8 / cellHeight;
+  const int left = (box.left - 1) * 8, top = (box.top - 1) * 8;
+  const int pageRows = (box.bottom - box.top + 1) * 8;
+  // Across first, row by row of the page; then down.
+  std::vector<std::uint8_t> across(static_cast<std::size_t>(width) * pageRows);
+  for (int y = 0; y < pageRows; ++y)
     for (int x = 0; x < width; ++x) {
-      const int pageX = (box.left - 1) * 8 + (x / cellWidth) * 8 + (x % cellWidth) * 8 / cellWidth;
-      out[at++] = shown(screen, pageX, pageY);
+      const auto [first, end] = span(x, cellWidth);
+      across[static_cast<std::size_t>(y) * width + x] =
+          pick(first, end, [&](int i) { return shown(screen, left + i, top + y); });
     }
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto [first, end] = span(y, cellHeight);
+    for (int x = 0; x < width; ++x)
+      out[static_cast<std::size_t>(y) * width + x] =
+          pick(first, end, [&](int i) { return across[static_cast<std::size_t>(i) * width + x]; });
   }
   return out;
 }

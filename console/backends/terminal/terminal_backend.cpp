@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -30,16 +31,6 @@ Size terminalSize() {
       ws.ws_col > 0 && ws.ws_row > 0)
     return {ws.ws_col, ws.ws_row, ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row};
   return {};
-}
-
-GraphicsChoice detectGraphics(const Size& size, std::string& typed) {
-  const GraphicsEnvironment environment = TerminalProbe::environment(environ);
-  TerminalReplies replies;
-  if (GraphicsModes::needsQueries(environment))
-    replies = TerminalProbe::ask(Input, Output, !environment.multiplexer, typed);
-  replies.windowCellWidth = size.cellWidth;
-  replies.windowCellHeight = size.cellHeight;
-  return GraphicsModes::choose(replies, environment);
 }
 
 // The kernel may end a poll late by a thousandth of its timeout (half a millisecond in a
@@ -63,12 +54,15 @@ public:
       wake_[0] = wake_[1] = -1;
     size_ = terminalSize();
     TerminalSession::begin(Input, Output, wake_[1]);
-    std::string typed;
-    view_->graphics = detectGraphics(size_, typed);
-    if (view_->graphics.mode == GraphicsMode::Kitty)
-      TerminalSession::showsKittyImages();
-    if (!typed.empty())
-      take(TerminalInput::decode(decoder_, typed));
+    // The replies come while the text screens show; the graphics page waits for them.
+    environment_ = TerminalProbe::environment(environ);
+    if (GraphicsModes::needsQueries(environment_)) {
+      probing_ = true;
+      probeDeadline_ = HostClock::monotonicNow() + TerminalProbe::Limit;
+      send(TerminalProbe::queries(!environment_.multiplexer));
+    } else {
+      chooseGraphics();
+    }
   }
 
   ~TerminalBackend() override {
@@ -100,6 +94,10 @@ public:
       if (lost_)
         return InputEvent{InputEvent::Kind::Quit, {}};
       Nanos now = HostClock::monotonicNow();
+      if (probing_ && now >= probeDeadline_) {
+        chooseGraphics();
+        continue;
+      }
       if (TerminalInput::waiting(decoder_) && now >= escapeDeadline_) {
         take(TerminalInput::flush(decoder_));
         continue;
@@ -109,6 +107,8 @@ public:
       std::optional<Nanos> until = deadline;
       if (TerminalInput::waiting(decoder_) && (!until || escapeDeadline_ < *until))
         until = escapeDeadline_;
+      if (probing_ && (!until || probeDeadline_ < *until))
+        until = probeDeadline_;
       wait(until ? std::optional<Nanos>{withoutSlack(*until > now ? *until - now : 0)}
                  : std::nullopt);
     }
@@ -131,6 +131,8 @@ private:
   void draw() {
     if (!presented_ || restored_)
       return;
+    if (probing_ && last_->mode == DisplayMode::Graphics)
+      awaitReplies();
     if (size_.width < Screen::Columns || size_.height < Screen::Rows) {
       if (!tooSmallShown_)
         send(TerminalOutput::tooSmall(*view_, size_.width, size_.height));
@@ -181,6 +183,43 @@ private:
       readInput();
   }
 
+  void chooseGraphics() {
+    TerminalProbe::finish(probe_);
+    probing_ = false;
+    TerminalReplies replies = probe_.replies;
+    replies.windowCellWidth = size_.cellWidth;
+    replies.windowCellHeight = size_.cellHeight;
+    const GraphicsChoice choice = GraphicsModes::choose(replies, environment_);
+    if (choice != view_->graphics && presented_ && last_->mode == DisplayMode::Graphics)
+      view_->known = false;
+    view_->graphics = choice;
+    if (view_->graphics.mode == GraphicsMode::Kitty)
+      TerminalSession::showsKittyImages();
+    typed(std::exchange(probe_.typed, {}));
+  }
+
+  void awaitReplies() {
+    while (probing_ && !lost_) {
+      const Nanos now = HostClock::monotonicNow();
+      if (now >= probeDeadline_)
+        break;
+      pollfd in{Input, POLLIN, 0};
+      const int ms = static_cast<int>((probeDeadline_ - now + 999'999) / 1'000'000);
+      if (::poll(&in, 1, ms) > 0)
+        readInput();
+    }
+    if (probing_)
+      chooseGraphics();
+  }
+
+  void typed(const std::string& bytes) {
+    if (bytes.empty())
+      return;
+    take(TerminalInput::decode(decoder_, bytes));
+    if (TerminalInput::waiting(decoder_))
+      escapeDeadline_ = HostClock::monotonicNow() + TerminalInput::EscapeWait;
+  }
+
   void readInput() {
     char bytes[256];
     ssize_t n = ::read(Input, bytes, sizeof bytes);
@@ -193,9 +232,14 @@ private:
       lost_ = true;
       return;
     }
-    take(TerminalInput::decode(decoder_, {bytes, static_cast<std::size_t>(n)}));
-    if (TerminalInput::waiting(decoder_))
-      escapeDeadline_ = HostClock::monotonicNow() + TerminalInput::EscapeWait;
+    if (!probing_) {
+      typed({bytes, static_cast<std::size_t>(n)});
+      return;
+    }
+    TerminalProbe::feed(probe_, {bytes, static_cast<std::size_t>(n)});
+    typed(std::exchange(probe_.typed, {}));
+    if (probe_.done)
+      chooseGraphics();
   }
 
   // After a resize or a continue the terminal's content is not known any more.
@@ -227,6 +271,10 @@ private:
   InputDecoder decoder_;
   Nanos escapeDeadline_ = 0;
   std::deque<InputEvent> events_;
+  GraphicsEnvironment environment_;
+  ProbeParser probe_;
+  bool probing_ = false; // the start-up queries are not all answered yet
+  Nanos probeDeadline_ = 0;
 };
 } // namespace
 

@@ -1,5 +1,4 @@
 #include "console/backends/terminal/terminal_probe.h"
-#include "console/backends/common/host_clock.h"
 #include <cerrno>
 #include <chafa.h>
 #include <optional>
@@ -112,41 +111,6 @@ void finish(ProbeParser& parser) {
   parser.pending.clear();
 }
 
-TerminalReplies ask(int input, int output, bool askKitty, std::string& typed) {
-  ProbeParser parser;
-  const std::string sent = queries(askKitty);
-  std::string_view left = sent;
-  while (!left.empty()) {
-    ssize_t n = ::write(output, left.data(), left.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return {};
-    left.remove_prefix(static_cast<std::size_t>(n));
-  }
-  const Nanos until = HostClock::monotonicNow() + Limit;
-  while (!parser.done) {
-    const Nanos now = HostClock::monotonicNow();
-    if (now >= until)
-      break;
-    pollfd in{input, POLLIN, 0};
-    int ready = ::poll(&in, 1, static_cast<int>((until - now + 999'999) / 1'000'000));
-    if (ready < 0 && errno == EINTR)
-      continue;
-    if (ready <= 0 || !(in.revents & POLLIN))
-      break;
-    char bytes[256];
-    ssize_t n = ::read(input, bytes, sizeof bytes);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN))
-      continue;
-    if (n <= 0)
-      break;
-    feed(parser, {bytes, static_cast<std::size_t>(n)});
-  }
-  finish(parser);
-  typed = std::move(parser.typed);
-  return parser.replies;
-}
 } // namespace TerminalProbe
 
 namespace TerminalProbe {

@@ -20,9 +20,6 @@ std::string queries(bool askKitty);
 void feed(ProbeParser& parser, std::string_view bytes);
 // At the time limit: a reply cut short is handed on as typed.
 void finish(ProbeParser& parser);
-// Sends the queries and reads until the attributes or the time limit; `typed` gets the
-// keys that came meanwhile. The terminal must already be in raw mode.
-TerminalReplies ask(int input, int output, bool askKitty, std::string& typed);
 // What the environment says: the override, a multiplexer, the terminal database's entry.
 GraphicsEnvironment environment(char** envp);
 } // namespace TerminalProbe

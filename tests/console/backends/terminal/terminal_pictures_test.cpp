@@ -114,6 +114,27 @@ INSTANTIATE_TEST_SUITE_P(Terminal, WorkoutPicture,
                                            ImageCase{GraphicsMode::Kitty, 8, 16},
                                            ImageCase{GraphicsMode::Kitty, 11, 23}));
 
+TEST(SixelImages, CellsNarrowerThanTheirEightPixelsKeepEveryTickAndPost) {
+  HeadlessRun run;
+  drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
+  auto view = std::make_unique<TerminalView>();
+  view->graphics = {GraphicsMode::Sixel, 6, 13}; // xterm's own font
+  ImageTerminal shown(6, 13);
+  shown.show(TerminalOutput::frame(*view, run.screen()));
+  auto colourNear = [&](int pageX, std::int32_t colour) {
+    for (int x = pageX * 6 / 8 - 1; x <= pageX * 6 / 8 + 1; ++x)
+      for (int y = 2 * 13; y < 7 * 13; ++y)
+        if (shown.at(x, y) == colour)
+          return true;
+    return false;
+  };
+  constexpr std::int32_t Yellow = 0xFFFF54, Green = 0x00AB00, Red = 0xAB0000;
+  for (int tick : {204, 285, 367, 448})
+    EXPECT_TRUE(colourNear(tick, Yellow)) << tick;
+  EXPECT_TRUE(colourNear(44, Green));
+  EXPECT_TRUE(colourNear(608, Red));
+}
+
 TEST(KittyImages, EachIsPlacedWithoutMovingTheCursorAndDeletedWhenCoveredOrAtARedraw) {
   HeadlessRun run;
   drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
