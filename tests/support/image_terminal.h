@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <zlib.h>
 
 // The pixels a terminal with images would show after our output: sixel and kitty images
 // put at the cursor's cell, everything else only moves the cursor. Pixels no image set
@@ -76,7 +77,8 @@ struct ImageTerminal {
     int row = 1, column = 1;
     std::size_t i = 0;
     std::vector<std::uint8_t> kittyData;
-    int kittyW = 0, kittyH = 0, kittyRow = 1, kittyColumn = 1;
+    int kittyW = 0, kittyH = 0, kittyRow = 1, kittyColumn = 1, kittyFormat = 32;
+    bool kittyPacked = false;
     while (i < out.size()) {
       if (out.compare(i, 2, "\x1b[") == 0) {
         std::size_t end = i + 2;
@@ -103,6 +105,8 @@ struct ImageTerminal {
         if (control.find("a=T") != std::string_view::npos) {
           kittyW = key(control, "s");
           kittyH = key(control, "v");
+          kittyFormat = key(control, "f");
+          kittyPacked = control.find("o=z") != std::string_view::npos;
           kittyRow = row;
           kittyColumn = column;
           kittyData.clear();
@@ -115,10 +119,19 @@ struct ImageTerminal {
         const std::vector<std::uint8_t> bytes = base64(payload);
         kittyData.insert(kittyData.end(), bytes.begin(), bytes.end());
         if (key(control, "m") == 0) {
-          const std::vector<std::uint8_t>& rgba = kittyData;
+          const std::size_t step = kittyFormat == 24 ? 3 : 4;
+          std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kittyW) * kittyH * step);
+          if (kittyPacked) {
+            uLongf size = static_cast<uLongf>(pixels.size());
+            if (uncompress(pixels.data(), &size, kittyData.data(),
+                           static_cast<uLong>(kittyData.size())) != Z_OK)
+              pixels.clear();
+          } else {
+            pixels = kittyData;
+          }
           std::vector<std::int32_t> image(static_cast<std::size_t>(kittyW) * kittyH, -1);
-          for (std::size_t p = 0; p < image.size() && p * 4 + 3 < rgba.size(); ++p)
-            image[p] = rgba[p * 4] << 16 | rgba[p * 4 + 1] << 8 | rgba[p * 4 + 2];
+          for (std::size_t p = 0; p < image.size() && p * step + 2 < pixels.size(); ++p)
+            image[p] = pixels[p * step] << 16 | pixels[p * step + 1] << 8 | pixels[p * step + 2];
           put(kittyRow, kittyColumn, kittyW, kittyH, image);
         }
         i = end + 2;

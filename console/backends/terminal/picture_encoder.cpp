@@ -1,5 +1,6 @@
 #include "console/backends/terminal/picture_encoder.h"
 #include "console/backends/common/palette.h"
+#include "console/backends/terminal/kitty_encoder.h"
 #include "console/backends/terminal/sixel_encoder.h"
 #include <chafa.h>
 #include <memory>
@@ -115,14 +116,12 @@ Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHe
   chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
   chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
   chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+  chafa_canvas_config_set_work_factor(config.get(), 0.5f);
   return config;
 }
 
 ChafaPixelMode pixelMode(GraphicsMode mode) {
   switch (mode) {
-  case GraphicsMode::Kitty:
-    return CHAFA_PIXEL_MODE_KITTY;
   case GraphicsMode::Iterm:
     return CHAFA_PIXEL_MODE_ITERM2;
   default:
@@ -144,35 +143,8 @@ std::uint8_t nearestColour(gint packed) {
   }
   return static_cast<std::uint8_t>(best);
 }
-} // namespace
 
-namespace PictureEncoder {
-std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
-                  int cellHeight) {
-  const std::vector<std::uint8_t> colours = scaled(screen, box, cellWidth, cellHeight);
-  const int width = (box.right - box.left + 1) * cellWidth;
-  const int height = (box.bottom - box.top + 1) * cellHeight;
-  // libchafa's sixels are a whole number of six-pixel bands high, scaled to fit, in a
-  // palette of its own making: both blur the sixteen colours.
-  if (mode == GraphicsMode::Sixel)
-    return SixelEncoder::encode(colours, width, height);
-  oneThread();
-  Owned<ChafaCanvasConfig> config = configFor(box, cellWidth, cellHeight);
-  chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(mode));
-  Owned<ChafaCanvas> canvas{chafa_canvas_new(config.get())};
-  const std::vector<std::uint8_t> pixels = rgbaOf(colours);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width,
-                               height, width * 4);
-  // The fallback knows every image sequence; which one is used the mode says.
-  static ChafaTermInfo* const sequences =
-      chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  Owned<GString> printed{chafa_canvas_print(canvas.get(), sequences)};
-  return {printed->str, printed->len};
-}
-
-std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
-  oneThread();
-  Owned<ChafaCanvasConfig> config = configFor(box, 8, 8);
+ChafaSymbolMap* symbolMap(GraphicsMode mode) {
   static ChafaSymbolMap* const map = [] {
     ChafaSymbolMap* m = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(
@@ -191,21 +163,75 @@ std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, Graphi
                                                                  CHAFA_SYMBOL_TAG_SOLID));
     return m;
   }();
-  chafa_canvas_config_set_symbol_map(config.get(), mode == GraphicsMode::Blocks ? blocks : map);
+  return mode == GraphicsMode::Blocks ? blocks : map;
+}
+
+// A canvas prepares its symbols when it is made, which costs more than the fitting of a
+// few cells: the canvases of the sizes a ride uses are kept.
+ChafaCanvas* symbolCanvas(GraphicsMode mode, const CellBox& box) {
+  struct Kept {
+    GraphicsMode mode;
+    int columns, rows;
+    Owned<ChafaCanvas> canvas;
+  };
+  static std::vector<Kept> kept;
+  const int columns = box.right - box.left + 1, rows = box.bottom - box.top + 1;
+  for (Kept& k : kept)
+    if (k.mode == mode && k.columns == columns && k.rows == rows)
+      return k.canvas.get();
+  if (kept.size() >= 12)
+    kept.clear();
+  Owned<ChafaCanvasConfig> config = configFor(box, 8, 8);
+  chafa_canvas_config_set_symbol_map(config.get(), symbolMap(mode));
+  kept.push_back({mode, columns, rows, Owned<ChafaCanvas>{chafa_canvas_new(config.get())}});
+  return kept.back().canvas.get();
+}
+} // namespace
+
+namespace PictureEncoder {
+std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
+                  int cellHeight, std::uint32_t id) {
+  const std::vector<std::uint8_t> colours = scaled(screen, box, cellWidth, cellHeight);
+  const int width = (box.right - box.left + 1) * cellWidth;
+  const int height = (box.bottom - box.top + 1) * cellHeight;
+  // libchafa's sixels are a whole number of six-pixel bands high, scaled to fit, in a
+  // palette of its own making: both blur the sixteen colours.
+  if (mode == GraphicsMode::Sixel)
+    return SixelEncoder::encode(colours, width, height);
+  // libchafa sends kitty's pixels uncompressed: ten times the bytes.
+  if (mode == GraphicsMode::Kitty)
+    return KittyEncoder::encode(colours, width, height, box.right - box.left + 1,
+                                box.bottom - box.top + 1, id);
+  oneThread();
+  Owned<ChafaCanvasConfig> config = configFor(box, cellWidth, cellHeight);
+  chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(mode));
   Owned<ChafaCanvas> canvas{chafa_canvas_new(config.get())};
+  const std::vector<std::uint8_t> pixels = rgbaOf(colours);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width,
+                               height, width * 4);
+  // The fallback knows every image sequence; which one is used the mode says.
+  static ChafaTermInfo* const sequences =
+      chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  Owned<GString> printed{chafa_canvas_print(canvas.get(), sequences)};
+  return {printed->str, printed->len};
+}
+
+std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
+  oneThread();
+  ChafaCanvas* canvas = symbolCanvas(mode, box);
   std::vector<std::uint8_t> pixels = rgbaOf(scaled(screen, box, 8, 8));
   const int columns = box.right - box.left + 1;
   const int rows = box.bottom - box.top + 1;
   widenThinLines(pixels, columns * 8, rows * 8);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(),
-                               columns * 8, rows * 8, columns * 32);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), columns * 8,
+                               rows * 8, columns * 32);
   std::vector<SymbolCell> out;
   out.reserve(static_cast<std::size_t>(columns) * rows);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x) {
       gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(canvas.get(), x, y, &fg, &bg);
-      SymbolCell cell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)),
+      chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
+      SymbolCell cell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y)),
                       nearestColour(fg), nearestColour(bg)};
       if (cell.symbol == U'\u2588') // a full block is a space on its colour
         cell = {U' ', cell.fg, cell.fg};

@@ -25,8 +25,9 @@ struct SymbolCell {
 namespace PictureEncoder {
 // The box's pixels scaled to cellWidth by cellHeight pixels a cell, as the bytes of one
 // image of an image mode, drawn from the cursor's cell.
+// Kitty's images carry `id`.
 std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
-                  int cellHeight);
+                  int cellHeight, std::uint32_t id = 0);
 // The best-fitting character for each cell of the box, row by row; Blocks keeps to the
 // half and full blocks every console font has.
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode);

@@ -98,15 +98,6 @@ void kittyDelete(std::string& out, std::uint32_t id) {
   out += ",q=2\x1b\\";
 }
 
-// Kitty keeps each image until it is deleted: the image gets a number, stays where it is
-// put, moves no cursor, and answers nothing.
-std::string kittyPlaced(std::string image, std::uint32_t id) {
-  const std::string_view start = "\x1b_Ga=T,";
-  if (image.compare(0, start.size(), start) == 0)
-    image.insert(start.size(), "i=" + std::to_string(id) + ",q=2,C=1,");
-  return image;
-}
-
 bool allPicture(const CellFlags& picture, const CellBox& box) {
   for (int row = box.top; row <= box.bottom; ++row)
     for (int column = box.left; column <= box.right; ++column)
@@ -115,31 +106,38 @@ bool allPicture(const CellFlags& picture, const CellBox& box) {
   return true;
 }
 
-bool overlap(const CellBox& a, const CellBox& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-int area(const CellBox& b) {
-  return (b.right - b.left + 1) * (b.bottom - b.top + 1);
-}
-
 // A moving picture would leave a trail of kitty images, each holding on to a cell or two:
-// a box grows over the smaller images it overlaps, so that those are covered whole.
-CellBox kittyGrown(const TerminalView& view, const CellFlags& picture, CellBox box) {
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& [id, placed] : view.kittyImages) {
-      if (!overlap(box, placed) || area(placed) > 2 * area(box))
-        continue;
-      CellBox hull{std::min(box.top, placed.top), std::min(box.left, placed.left),
-                   std::max(box.bottom, placed.bottom), std::max(box.right, placed.right)};
-      if (hull != box && allPicture(picture, hull)) {
-        box = hull;
-        grew = true;
-      }
-    }
-  }
+// boxes grow to a fixed grid of 8 by 8 cells where the cells are picture cells, so that
+// the boxes of the next frames cover each other whole.
+CellBox kittyAligned(const CellFlags& picture, CellBox box) {
+  const CellBox tile{(box.top - 1) / 8 * 8 + 1, (box.left - 1) / 8 * 8 + 1,
+                     std::min(Screen::Rows, ((box.bottom - 1) / 8 + 1) * 8),
+                     std::min(Screen::Columns, ((box.right - 1) / 8 + 1) * 8)};
+  while (box.left > tile.left &&
+         allPicture(picture, {box.top, box.left - 1, box.bottom, box.left - 1}))
+    --box.left;
+  while (box.right < tile.right &&
+         allPicture(picture, {box.top, box.right + 1, box.bottom, box.right + 1}))
+    ++box.right;
+  while (box.top > tile.top && allPicture(picture, {box.top - 1, box.left, box.top - 1, box.right}))
+    --box.top;
+  while (box.bottom < tile.bottom &&
+         allPicture(picture, {box.bottom + 1, box.left, box.bottom + 1, box.right}))
+    ++box.bottom;
   return box;
+}
+
+// Whether another of the boxes holds the box whole (of equal boxes, the first stays).
+bool within(std::size_t index, const std::vector<CellBox>& boxes) {
+  const CellBox& box = boxes[index];
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const CellBox& other = boxes[i];
+    const bool holds = other.left <= box.left && other.right >= box.right && other.top <= box.top &&
+                       other.bottom >= box.bottom;
+    if (i != index && holds && (other != box || i < index))
+      return true;
+  }
+  return false;
 }
 
 // A new kitty image over earlier ones: an earlier one left with no cell of its own is
@@ -230,9 +228,15 @@ std::string frame(TerminalView& view, const Screen& screen) {
   if (mode == GraphicsMode::Kitty)
     kittyUncover(out, view, picture, changed);
   std::vector<CellBox> boxes = PictureBoxes::covering(changed, picture);
-  if (mode == GraphicsMode::Kitty)
+  if (mode == GraphicsMode::Kitty) {
     for (CellBox& box : boxes)
-      box = kittyGrown(view, picture, box);
+      box = kittyAligned(picture, box);
+    std::vector<CellBox> kept;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (!within(i, boxes))
+        kept.push_back(boxes[i]);
+    boxes = std::move(kept);
+  }
   if (!images)
     for (const CellBox& box : boxes) {
       std::vector<SymbolCell> symbols = PictureEncoder::symbols(screen, box, mode);
@@ -282,15 +286,13 @@ std::string frame(TerminalView& view, const Screen& screen) {
       hideCursor();
       drew = true;
       moveTo(out, box.top, box.left);
-      std::string image = PictureEncoder::image(screen, box, mode, view.graphics.cellWidth,
-                                                view.graphics.cellHeight);
-      if (mode == GraphicsMode::Kitty) {
-        const std::uint32_t id = ++view.lastImage == 0 ? ++view.lastImage : view.lastImage;
-        out += kittyPlaced(std::move(image), id);
+      const std::uint32_t id = mode != GraphicsMode::Kitty ? 0
+                               : ++view.lastImage == 0     ? ++view.lastImage
+                                                           : view.lastImage;
+      out += PictureEncoder::image(screen, box, mode, view.graphics.cellWidth,
+                                   view.graphics.cellHeight, id);
+      if (mode == GraphicsMode::Kitty)
         kittyCover(out, view, box, id);
-      } else {
-        out += image;
-      }
       for (int row = box.top; row <= box.bottom; ++row)
         for (int column = box.left; column <= box.right; ++column)
           view.cells[indexOf(row, column)] = wanted[indexOf(row, column)];

@@ -94,9 +94,11 @@ TEST_P(WorkoutPicture, ImagesShowThePageAndThenOnlyWhatMoved) {
   const int before = shown.images;
   shown.show(step);
   EXPECT_EQ(wrongPixels(c, shown), 0);
-  // The rider is 48 pixels wide: at x 3 it reaches column 7.
+  // The rider is 48 pixels wide: at x 3 it reaches column 7; kitty's images keep to a grid
+  // of 8 columns.
   EXPECT_EQ(shown.images, before + 1);
-  EXPECT_EQ(shown.lastRightColumn, 7) << "only the rider's cells are sent again";
+  EXPECT_EQ(shown.lastRightColumn, c.mode == GraphicsMode::Kitty ? 8 : 7)
+      << "only the rider's cells are sent again";
   EXPECT_LT(step.size(), first.size());
   EXPECT_EQ(TerminalOutput::frame(*view, run.screen()), "");
 
