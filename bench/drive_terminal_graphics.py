@@ -1,7 +1,7 @@
 """Runs the program in a pseudo-terminal of 80x25 cells of 10x20 pixels once for each way
 of showing the graphics page (sixel, kitty, symbols), through a workout, and prints the
 bytes sent to the terminal per quarter-step, CPU over wall, Esc to the summary and the
-memory while riding. Usage: drive_terminal_graphics.py <build-dir> [quarter-steps]"""
+memory while riding. Usage: drive_terminal_graphics.py <build-dir> [quarter-steps [modes...]]"""
 
 import fcntl
 import os
@@ -108,6 +108,7 @@ def one_mode(build, mode, count, escapes):
         common.add_escape_figures(figures, samples)
         mb = marks["pss"] / 1024
         figures.add("PSS while riding (program and helper)", f"{mb:.1f} MB", "<= 6 MB", mb <= 6)
+        figures.add("  peak resident memory (VmHWM)", f"{common.peak_resident_kb(p.pid) / 1024:.1f} MB")
         p.send(b"X\r")
         # Read on: the end's output must not fill the terminal's buffer.
         end = time.monotonic() + 10
@@ -133,7 +134,7 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 40
     escapes = int(os.environ.get("BENCH_ESCAPES", "3"))
     ok = True
-    for mode in ("sixel", "kitty", "symbols"):
+    for mode in sys.argv[3:] or ("sixel", "kitty", "symbols"):
         ok = one_mode(build, mode, count, escapes) and ok
     return 0 if ok else 1
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when some are missing.
 # Usage: install_dependencies.sh [extra packages...]
 set -e
-packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libchafa-dev $*"
+packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libchafa-dev tmux $*"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -70,9 +70,7 @@ bool blank(const ShownCell& c) {
 bool sameLook(const ShownCell& a, const ShownCell& b) {
   return blank(a) && blank(b) ? a.bg == b.bg : a == b;
 }
-} // namespace
 
-namespace {
 std::uint8_t resolved(const Screen& screen, int x, int y) {
   const std::uint8_t p = screen.pixel(x, y) & 15;
   return p == 0 ? (screen.background & 15) : p;
