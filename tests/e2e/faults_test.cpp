@@ -98,6 +98,17 @@ std::vector<std::string> unsafeBytes(std::string_view output) {
     const auto b = static_cast<unsigned char>(output[at]);
     if (b == 0x1b) {
       std::size_t end = at + 1;
+      // The graphics query and images: a string of printable bytes closed by ESC \.
+      if (end < output.size() && (output[end] == '_' || output[end] == 'P')) {
+        std::size_t close = output.find("\x1b\\", end);
+        bool printable = close != std::string_view::npos;
+        for (std::size_t k = end + 1; printable && k < close; ++k)
+          printable = output[k] >= 0x20 && output[k] <= 0x7e;
+        if (printable) {
+          at = close + 2;
+          continue;
+        }
+      }
       bool wellFormed = end < output.size() && output[end] == '[';
       if (wellFormed) {
         ++end;

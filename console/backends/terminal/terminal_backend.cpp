@@ -4,6 +4,7 @@
 #include "console/backends/common/quiet_stderr.h"
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backends/terminal/terminal_output.h"
+#include "console/backends/terminal/terminal_probe.h"
 #include "console/backends/terminal/terminal_session.h"
 #include <cerrno>
 #include <deque>
@@ -12,6 +13,9 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
+
+extern char** environ;
 
 namespace {
 constexpr int Input = STDIN_FILENO;
@@ -20,13 +24,15 @@ constexpr int Output = STDOUT_FILENO;
 struct Size {
   int width = Screen::Columns;
   int height = Screen::Rows;
+  int cellWidth = 0; // pixels; 0: the terminal does not say
+  int cellHeight = 0;
 };
 
 Size terminalSize() {
   winsize ws{};
   if ((::ioctl(Output, TIOCGWINSZ, &ws) == 0 || ::ioctl(Input, TIOCGWINSZ, &ws) == 0) &&
       ws.ws_col > 0 && ws.ws_row > 0)
-    return {ws.ws_col, ws.ws_row};
+    return {ws.ws_col, ws.ws_row, ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row};
   return {};
 }
 
@@ -44,6 +50,15 @@ public:
     size_ = terminalSize();
     quiet_.emplace();
     TerminalSession::begin(Input, Output, wake_[1]);
+    // The replies come while the text screens show; the graphics page waits for them.
+    environment_ = TerminalProbe::environment(environ);
+    if (GraphicsModes::needsQueries(environment_)) {
+      probing_ = true;
+      probeDeadline_ = HostClock::monotonicNow() + TerminalProbe::Limit;
+      send(TerminalProbe::queries(!environment_.multiplexer));
+    } else {
+      chooseGraphics();
+    }
   }
 
   ~TerminalBackend() override {
@@ -75,6 +90,10 @@ public:
       if (lost_)
         return InputEvent{InputEvent::Kind::Quit, {}};
       Nanos now = HostClock::monotonicNow();
+      if (probing_ && now >= probeDeadline_) {
+        chooseGraphics();
+        continue;
+      }
       if (TerminalInput::waiting(decoder_) && now >= escapeDeadline_) {
         take(TerminalInput::flush(decoder_));
         continue;
@@ -84,6 +103,8 @@ public:
       std::optional<Nanos> until = deadline;
       if (TerminalInput::waiting(decoder_) && (!until || escapeDeadline_ < *until))
         until = escapeDeadline_;
+      if (probing_ && (!until || probeDeadline_ < *until))
+        until = probeDeadline_;
       wait(until ? std::optional<Nanos>{PollSlack::firstPart(*until > now ? *until - now : 0)}
                  : std::nullopt);
     }
@@ -107,14 +128,16 @@ private:
   void draw() {
     if (!presented_ || restored_)
       return;
+    if (probing_ && last_->mode == DisplayMode::Graphics)
+      awaitReplies();
     if (size_.width < Screen::Columns || size_.height < Screen::Rows) {
       if (!tooSmallShown_)
-        send(TerminalOutput::tooSmall(view_, size_.width, size_.height));
+        send(TerminalOutput::tooSmall(*view_, size_.width, size_.height));
       tooSmallShown_ = true;
       return;
     }
     tooSmallShown_ = false;
-    send(TerminalOutput::frame(view_, *last_));
+    send(TerminalOutput::frame(*view_, *last_));
   }
 
   // The whole frame in one write where the terminal takes it.
@@ -157,6 +180,43 @@ private:
       readInput();
   }
 
+  void chooseGraphics() {
+    TerminalProbe::finish(probe_);
+    probing_ = false;
+    TerminalReplies replies = probe_.replies;
+    replies.windowCellWidth = size_.cellWidth;
+    replies.windowCellHeight = size_.cellHeight;
+    const GraphicsChoice choice = GraphicsModes::choose(replies, environment_);
+    if (choice != view_->graphics && presented_ && last_->mode == DisplayMode::Graphics)
+      view_->known = false;
+    view_->graphics = choice;
+    if (view_->graphics.mode == GraphicsMode::Kitty)
+      TerminalSession::showsKittyImages();
+    typed(std::exchange(probe_.typed, {}));
+  }
+
+  void awaitReplies() {
+    while (probing_ && !lost_) {
+      const Nanos now = HostClock::monotonicNow();
+      if (now >= probeDeadline_)
+        break;
+      pollfd in{Input, POLLIN, 0};
+      const int ms = static_cast<int>((probeDeadline_ - now + 999'999) / 1'000'000);
+      if (::poll(&in, 1, ms) > 0)
+        readInput();
+    }
+    if (probing_)
+      chooseGraphics();
+  }
+
+  void typed(const std::string& bytes) {
+    if (bytes.empty())
+      return;
+    take(TerminalInput::decode(decoder_, bytes));
+    if (TerminalInput::waiting(decoder_))
+      escapeDeadline_ = HostClock::monotonicNow() + TerminalInput::EscapeWait;
+  }
+
   void readInput() {
     char bytes[256];
     ssize_t n = ::read(Input, bytes, sizeof bytes);
@@ -169,9 +229,14 @@ private:
       lost_ = true;
       return;
     }
-    take(TerminalInput::decode(decoder_, {bytes, static_cast<std::size_t>(n)}));
-    if (TerminalInput::waiting(decoder_))
-      escapeDeadline_ = HostClock::monotonicNow() + TerminalInput::EscapeWait;
+    if (!probing_) {
+      typed({bytes, static_cast<std::size_t>(n)});
+      return;
+    }
+    TerminalProbe::feed(probe_, {bytes, static_cast<std::size_t>(n)});
+    typed(std::exchange(probe_.typed, {}));
+    if (probe_.done)
+      chooseGraphics();
   }
 
   // After a resize or a continue the terminal's content is not known any more.
@@ -179,8 +244,14 @@ private:
     char drain[64];
     while (::read(wake_[0], drain, sizeof drain) > 0) {
     }
+    const GraphicsChoice before = view_->graphics;
     size_ = terminalSize();
-    view_.known = false;
+    // A new font gives the cells a new size.
+    if (GraphicsModes::isImage(before.mode) && size_.cellWidth > 0 && size_.cellHeight > 0) {
+      view_->graphics.cellWidth = size_.cellWidth;
+      view_->graphics.cellHeight = size_.cellHeight;
+    }
+    view_->known = false;
     tooSmallShown_ = false;
     draw();
   }
@@ -189,7 +260,7 @@ private:
   std::optional<QuietStderr> quiet_; // while the screen is ours
   int wake_[2] = {-1, -1};
   Size size_;
-  TerminalView view_;
+  std::unique_ptr<TerminalView> view_ = std::make_unique<TerminalView>();
   std::unique_ptr<Screen> last_ = std::make_unique<Screen>();
   bool presented_ = false;
   bool tooSmallShown_ = false;
@@ -198,6 +269,10 @@ private:
   InputDecoder decoder_;
   Nanos escapeDeadline_ = 0;
   std::deque<InputEvent> events_;
+  GraphicsEnvironment environment_;
+  ProbeParser probe_;
+  bool probing_ = false; // the start-up queries are not all answered yet
+  Nanos probeDeadline_ = 0;
 };
 } // namespace
 

@@ -330,6 +330,13 @@ std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool at
       key(out, Keys::Escape);
       return 1;
     }
+    if (s[1] == '_') { // a late answer to the start-up's graphics query, no key
+      std::size_t end = s.find("\x1b\\", 2);
+      if (end != std::string_view::npos)
+        return end + 2;
+      if (!atEnd)
+        return 0;
+    }
     if (s[1] != '[' && s[1] != 'O')
       return altKey(out, static_cast<std::uint8_t>(s[1]));
     if (s[1] == '[' && s.size() > 2 && s[2] == '[') { // the Linux console's F1 to F5

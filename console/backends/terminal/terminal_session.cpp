@@ -22,6 +22,7 @@ constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct SessionState {
   std::atomic<bool> active{false}; // the terminal is in our mode
   std::atomic<bool> installed{false};
+  std::atomic<bool> kittyImages{false}; // kitty keeps them after the alternate screen goes
   int input = -1;
   int output = -1;
   int wake = -1;
@@ -56,6 +57,8 @@ void writeAll(int fd, std::string_view bytes) {
 void leave() {
   if (!session.active.exchange(false))
     return;
+  if (session.kittyImages)
+    writeAll(session.output, TerminalOutput::kittyClear());
   writeAll(session.output, TerminalOutput::restoreSequence());
   ::tcsetattr(session.input, TCSADRAIN, &session.original);
 }
@@ -212,6 +215,10 @@ void begin(int inputFd, int outputFd, int wakeFd) {
   install(SIGCONT, onContinue, SA_RESTART);
   session.installed = true;
   take();
+}
+
+void showsKittyImages() {
+  session.kittyImages = true;
 }
 
 void end() {

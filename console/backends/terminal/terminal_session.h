@@ -8,6 +8,8 @@ namespace TerminalSession {
 // `wakeFd` (a non-blocking pipe's write end) gets a byte after every resize and continue;
 // the screen must then be drawn whole.
 void begin(int inputFd, int outputFd, int wakeFd);
+// Kitty's images are taken off the screen whenever the terminal is put back.
+void showsKittyImages();
 // Safe to call more than once, and without begin().
 void end();
 } // namespace TerminalSession

@@ -143,6 +143,8 @@ const std::vector<Case> Cases = {
     // Sequences that name no key are swallowed; decoding goes on after them.
     {"\x1b[99~x", {"120"}},
     {"\x1b[?1;2cx", {"120"}},
+    {"\x1b[6;20;10tx", {"120"}},
+    {"\x1b_Gi=31;OK\x1b\\x", {"120"}},
     {"\x1b[<0;10;5Mx", {"120"}},
     {"\x1b[200~x", {"120"}},
     {"\x1b[Ex", {"120"}},

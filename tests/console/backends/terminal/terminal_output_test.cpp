@@ -180,7 +180,7 @@ TEST(TerminalOutput, GraphicsTextShowsOnTheBackgroundColour) {
   EXPECT_EQ(textOf(out), std::string(11 * 80, ' ') + "AB" + std::string(14 * 80 - 2, ' '));
 }
 
-TEST(TerminalOutput, GraphicsCellsAreQuadrantBlocks) {
+TEST(TerminalOutput, GraphicsCellsAreBestFitSymbols) {
   Shown s;
   Screen& screen = *s.screen;
   screen.mode = DisplayMode::Graphics;
@@ -198,7 +198,31 @@ TEST(TerminalOutput, GraphicsCellsAreQuadrantBlocks) {
       screen.pixel(x, y) = 4;
   for (int column : {2, 4, 5, 6, 7})
     screen.cell(3, column).graphic = true;
-  EXPECT_EQ(s.next(), at(3, 2) + "\x1b[0;93;44m\u258C" + at(3, 4) + "\x1b[0;32;42m  " + at(3, 7) +
-                          "\x1b[0;31;44m\u2597");
+  const std::string out = s.next();
+  // The tick's cell: some left-hand block in yellow on the blue; which one is the library's.
+  const std::string start = at(3, 2) + "\x1b[0;93;44m";
+  ASSERT_EQ(out.substr(0, start.size()), start);
+  const std::string tick = out.substr(start.size(), 3);
+  EXPECT_TRUE(tick == "\u258D" || tick == "\u258C" || tick == "\u2596" || tick == "\u2598") << tick;
+  EXPECT_EQ(out.substr(start.size() + 3),
+            at(3, 4) + "\x1b[0;32;42m  " + at(3, 7) + "\x1b[0;31;44m\u2597");
 }
+
+TEST(TerminalOutput, TheLinuxConsoleGetsHalfBlocksOnly) {
+  Shown s;
+  s.view.graphics = {GraphicsMode::Blocks, 0, 0};
+  Screen& screen = *s.screen;
+  screen.mode = DisplayMode::Graphics;
+  screen.background = 1;
+  s.next();
+  for (int y = 16; y < 24; ++y)
+    screen.pixel(8 + 2, y) = 14;
+  for (int y = 20; y < 24; ++y)
+    for (int x = 48; x < 56; ++x)
+      screen.pixel(x, y) = 4;
+  screen.cell(3, 2).graphic = true;
+  screen.cell(3, 7).graphic = true;
+  EXPECT_EQ(s.next(), at(3, 2) + "\x1b[0;93;44m\u258C" + at(3, 7) + "\x1b[0;31;44m\u2584");
+}
+
 } // namespace

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace KittyEncoder {
+// A kitty image of `width` by `height` pixels of colours 0 to 15 (row by row): placed at
+// the cursor's cell over `columns` by `rows` cells as image `id`, moving no cursor and
+// answering nothing, sent as zlib-compressed RGB in chunks.
+std::string encode(const std::vector<std::uint8_t>& colours, int width, int height, int columns,
+                   int rows, std::uint32_t id);
+} // namespace KittyEncoder

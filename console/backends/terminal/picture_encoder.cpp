@@ -1,0 +1,244 @@
+#include "console/backends/terminal/picture_encoder.h"
+#include "console/backends/common/palette.h"
+#include "console/backends/terminal/kitty_encoder.h"
+#include "console/backends/terminal/sixel_encoder.h"
+#include <chafa.h>
+#include <memory>
+#include <utility>
+
+namespace {
+struct Unref {
+  void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
+  void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
+  void operator()(ChafaSymbolMap* m) const { chafa_symbol_map_unref(m); }
+  void operator()(ChafaTermInfo* t) const { chafa_term_info_unref(t); }
+  void operator()(GString* s) const { g_string_free(s, TRUE); }
+};
+template <typename T> using Owned = std::unique_ptr<T, Unref>;
+
+// The encoding is a few small boxes a frame: threads would cost more than they save.
+void oneThread() {
+  static const bool once = (chafa_set_n_threads(1), true);
+  (void)once;
+}
+
+std::uint8_t shown(const Screen& screen, int x, int y) {
+  std::uint8_t p = screen.pixel(x, y) & 15;
+  return p == 0 ? (screen.background & 15) : p;
+}
+
+// The page pixels [first, end) of one axis that target pixel `at` of a cell `size` pixels
+// long covers; at least one.
+std::pair<int, int> span(int at, int size) {
+  const int cell = at / size, inCell = at % size;
+  const int first = cell * 8 + inCell * 8 / size;
+  const int end = cell * 8 + (inCell + 1) * 8 / size;
+  return {first, end > first ? end : first + 1};
+}
+
+// One colour for the pixels of a span: the first that differs from the pixel before the
+// span, so that a line one pixel thin survives a cell narrower than eight pixels.
+template <typename At> std::uint8_t pick(int first, int end, At at) {
+  const std::uint8_t before = first > 0 ? at(first - 1) : at(first);
+  for (int i = first; i < end; ++i)
+    if (at(i) != before)
+      return at(i);
+  return at(first);
+}
+
+// Each cell's pixels as cellWidth by cellHeight. Nothing is blended: a pixel shows one of
+// the page's colours.
+std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,
+                                 int cellHeight) {
+  const int width = (box.right - box.left + 1) * cellWidth;
+  const int height = (box.bottom - box.top + 1) * cellHeight;
+  const int left = (box.left - 1) * 8, top = (box.top - 1) * 8;
+  const int pageRows = (box.bottom - box.top + 1) * 8;
+  // Across first, row by row of the page; then down.
+  std::vector<std::uint8_t> across(static_cast<std::size_t>(width) * pageRows);
+  for (int y = 0; y < pageRows; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto [first, end] = span(x, cellWidth);
+      across[static_cast<std::size_t>(y) * width + x] =
+          pick(first, end, [&](int i) { return shown(screen, left + i, top + y); });
+    }
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto [first, end] = span(y, cellHeight);
+    for (int x = 0; x < width; ++x)
+      out[static_cast<std::size_t>(y) * width + x] =
+          pick(first, end, [&](int i) { return across[static_cast<std::size_t>(i) * width + x]; });
+  }
+  return out;
+}
+
+// Four bytes a pixel: libchafa 1.12 skews rows of three-byte pixels whose width is not a
+// multiple of four.
+std::vector<std::uint8_t> rgbaOf(const std::vector<std::uint8_t>& colours) {
+  std::vector<std::uint8_t> out;
+  out.reserve(colours.size() * 4);
+  for (std::uint8_t c : colours) {
+    const Rgb rgb = Palette[c & 15];
+    out.push_back(rgb.r);
+    out.push_back(rgb.g);
+    out.push_back(rgb.b);
+    out.push_back(255);
+  }
+  return out;
+}
+
+// The symbols are chosen for the least error, which a line one pixel thin never outweighs:
+// such lines are drawn three pixels wide for the choice, and so stay visible.
+void widenThinLines(std::vector<std::uint8_t>& rgba, int width, int height) {
+  const std::vector<std::uint8_t> original = rgba;
+  auto same = [&](int a, int b) {
+    return original[a * 4] == original[b * 4] && original[a * 4 + 1] == original[b * 4 + 1] &&
+           original[a * 4 + 2] == original[b * 4 + 2];
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 1; x + 1 < width; ++x) {
+      const int at = y * width + x;
+      if (same(at, at - 1) || same(at, at + 1) || !same(at - 1, at + 1))
+        continue;
+      for (int side : {at - 1, at + 1})
+        for (int k = 0; k < 3; ++k)
+          rgba[side * 4 + k] = original[at * 4 + k];
+    }
+}
+
+Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHeight) {
+  Owned<ChafaCanvasConfig> config{chafa_canvas_config_new()};
+  chafa_canvas_config_set_geometry(config.get(), box.right - box.left + 1,
+                                   box.bottom - box.top + 1);
+  chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
+  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
+  chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+  chafa_canvas_config_set_work_factor(config.get(), 0.5f);
+  return config;
+}
+
+ChafaPixelMode pixelMode(GraphicsMode mode) {
+  switch (mode) {
+  case GraphicsMode::Iterm:
+    return CHAFA_PIXEL_MODE_ITERM2;
+  default:
+    return CHAFA_PIXEL_MODE_SYMBOLS;
+  }
+}
+
+std::uint8_t nearestColour(gint packed) {
+  const int r = (packed >> 16) & 0xFF, g = (packed >> 8) & 0xFF, b = packed & 0xFF;
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < 16; ++i) {
+    const long dr = r - Palette[i].r, dg = g - Palette[i].g, db = b - Palette[i].b;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+ChafaSymbolMap* symbolMap(GraphicsMode mode) {
+  static ChafaSymbolMap* const map = [] {
+    ChafaSymbolMap* m = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(
+        m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                        CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
+    // Not in the fonts of most terminals yet.
+    chafa_symbol_map_remove_by_tags(m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SEXTANT |
+                                                                    CHAFA_SYMBOL_TAG_WEDGE |
+                                                                    CHAFA_SYMBOL_TAG_LEGACY));
+    return m;
+  }();
+  static ChafaSymbolMap* const blocks = [] {
+    ChafaSymbolMap* m = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF |
+                                                                 CHAFA_SYMBOL_TAG_SPACE |
+                                                                 CHAFA_SYMBOL_TAG_SOLID));
+    return m;
+  }();
+  return mode == GraphicsMode::Blocks ? blocks : map;
+}
+
+// A canvas prepares its symbols when it is made, which costs more than the fitting of a
+// few cells: the canvases of the sizes a ride uses are kept.
+ChafaCanvas* symbolCanvas(GraphicsMode mode, const CellBox& box) {
+  struct Kept {
+    GraphicsMode mode;
+    int columns, rows;
+    Owned<ChafaCanvas> canvas;
+  };
+  static std::vector<Kept> kept;
+  const int columns = box.right - box.left + 1, rows = box.bottom - box.top + 1;
+  for (Kept& k : kept)
+    if (k.mode == mode && k.columns == columns && k.rows == rows)
+      return k.canvas.get();
+  if (kept.size() >= 12)
+    kept.clear();
+  Owned<ChafaCanvasConfig> config = configFor(box, 8, 8);
+  chafa_canvas_config_set_symbol_map(config.get(), symbolMap(mode));
+  kept.push_back({mode, columns, rows, Owned<ChafaCanvas>{chafa_canvas_new(config.get())}});
+  return kept.back().canvas.get();
+}
+} // namespace
+
+namespace PictureEncoder {
+std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
+                  int cellHeight, std::uint32_t id) {
+  const std::vector<std::uint8_t> colours = scaled(screen, box, cellWidth, cellHeight);
+  const int width = (box.right - box.left + 1) * cellWidth;
+  const int height = (box.bottom - box.top + 1) * cellHeight;
+  // libchafa's sixels are a whole number of six-pixel bands high, scaled to fit, in a
+  // palette of its own making: both blur the sixteen colours.
+  if (mode == GraphicsMode::Sixel)
+    return SixelEncoder::encode(colours, width, height);
+  // libchafa sends kitty's pixels uncompressed: ten times the bytes.
+  if (mode == GraphicsMode::Kitty)
+    return KittyEncoder::encode(colours, width, height, box.right - box.left + 1,
+                                box.bottom - box.top + 1, id);
+  oneThread();
+  Owned<ChafaCanvasConfig> config = configFor(box, cellWidth, cellHeight);
+  chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(mode));
+  Owned<ChafaCanvas> canvas{chafa_canvas_new(config.get())};
+  const std::vector<std::uint8_t> pixels = rgbaOf(colours);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width,
+                               height, width * 4);
+  // The fallback knows every image sequence; which one is used the mode says.
+  static ChafaTermInfo* const sequences =
+      chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  Owned<GString> printed{chafa_canvas_print(canvas.get(), sequences)};
+  return {printed->str, printed->len};
+}
+
+std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
+  oneThread();
+  ChafaCanvas* canvas = symbolCanvas(mode, box);
+  std::vector<std::uint8_t> pixels = rgbaOf(scaled(screen, box, 8, 8));
+  const int columns = box.right - box.left + 1;
+  const int rows = box.bottom - box.top + 1;
+  widenThinLines(pixels, columns * 8, rows * 8);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), columns * 8,
+                               rows * 8, columns * 32);
+  std::vector<SymbolCell> out;
+  out.reserve(static_cast<std::size_t>(columns) * rows);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) {
+      gint fg = 0, bg = 0;
+      chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
+      SymbolCell cell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y)),
+                      nearestColour(fg), nearestColour(bg)};
+      if (cell.symbol == U'\u2588') // a full block is a space on its colour
+        cell = {U' ', cell.fg, cell.fg};
+      if (cell.symbol == U' ')
+        cell.fg = cell.bg;
+      out.push_back(cell);
+    }
+  return out;
+}
+} // namespace PictureEncoder

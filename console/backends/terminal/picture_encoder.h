@@ -1,0 +1,34 @@
+#pragma once
+#include "console/backend/screen.h"
+#include "console/backends/terminal/graphics_mode.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A rectangle of text cells, rows and columns counted from 1, corners included.
+struct CellBox {
+  int top = 1;
+  int left = 1;
+  int bottom = 1;
+  int right = 1;
+  friend bool operator==(const CellBox&, const CellBox&) = default;
+};
+
+// One cell of the symbol modes: a character in two of the sixteen colours.
+struct SymbolCell {
+  char32_t symbol = U' ';
+  std::uint8_t fg = 0;
+  std::uint8_t bg = 0;
+};
+
+// The page's pixels as the terminal shows them, through libchafa.
+namespace PictureEncoder {
+// The box's pixels scaled to cellWidth by cellHeight pixels a cell, as the bytes of one
+// image of an image mode, drawn from the cursor's cell.
+// Kitty's images carry `id`.
+std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
+                  int cellHeight, std::uint32_t id = 0);
+// The best-fitting character for each cell of the box, row by row; Blocks keeps to the
+// half and full blocks every console font has.
+std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode);
+} // namespace PictureEncoder

@@ -1,0 +1,114 @@
+#include "console/backends/terminal/terminal_probe.h"
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+struct Case {
+  std::string name;
+  std::string bytes; // what the terminal sends back
+  bool done;
+  bool answered, sixel, kitty;
+  int cellWidth, cellHeight;
+  std::string typed;
+};
+
+const std::vector<Case> Cases = {
+    {"xterm -ti vt340", "\x1b[6;17;9t\x1b[?63;1;2;4;6;9;15;22c", true, true, true, false, 9, 17,
+     ""},
+    {"xterm without sixel", "\x1b[6;13;6t\x1b[?64;1;2;6;9;15;18;21;22c", true, true, false, false,
+     6, 13, ""},
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", true, true, false, true, 10, 20, ""},
+    {"a terminal that refuses the image", "\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c", true, true,
+     false, false, 0, 0, ""},
+    {"a plain VT100", "\x1b[?1;2c", true, true, false, false, 0, 0, ""},
+    {"attribute 4 only as part of a number", "\x1b[?64;14;24c", true, true, false, false, 0, 0, ""},
+    {"keys typed before the replies", "ab\x1b[A\x1b[?62;4c", true, true, true, false, 0, 0,
+     "ab\x1b[A"},
+    {"keys typed after the attributes", "\x1b[?62c\x1b[?62;4cq", true, true, false, false, 0, 0,
+     "\x1b[?62;4cq"},
+    {"another window report is a key sequence", "\x1b[8;25;80t\x1b[?62c", true, true, false, false,
+     0, 0, "\x1b[8;25;80t"},
+    {"no answer yet", "x", false, false, false, false, 0, 0, "x"},
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+  return os << c.name;
+}
+
+void expectCase(const ProbeParser& p, const Case& c) {
+  EXPECT_EQ(p.done, c.done);
+  EXPECT_EQ(p.replies.attributesAnswered, c.answered);
+  EXPECT_EQ(p.replies.sixel, c.sixel);
+  EXPECT_EQ(p.replies.kitty, c.kitty);
+  EXPECT_EQ(p.replies.reportedCellWidth, c.cellWidth);
+  EXPECT_EQ(p.replies.reportedCellHeight, c.cellHeight);
+  EXPECT_EQ(p.typed, c.typed);
+}
+
+class ProbeTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ProbeTable, RepliesWholeAndByteByByte) {
+  const Case& c = GetParam();
+  ProbeParser whole;
+  TerminalProbe::feed(whole, c.bytes);
+  TerminalProbe::finish(whole);
+  expectCase(whole, c);
+
+  ProbeParser bytes;
+  for (char b : c.bytes)
+    TerminalProbe::feed(bytes, std::string_view(&b, 1));
+  TerminalProbe::finish(bytes);
+  expectCase(bytes, c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ProbeTable, ::testing::ValuesIn(Cases));
+
+TEST(TerminalProbe, TheAttributesComeLastAndKittyOnlyWhenAsked) {
+  EXPECT_EQ(TerminalProbe::queries(false), "\x1b[16t\x1b[c");
+  const std::string all = TerminalProbe::queries(true);
+  EXPECT_EQ(all.rfind("\x1b_G", 0), 0u);
+  EXPECT_NE(all.find("a=q"), std::string::npos);
+  EXPECT_EQ(all.substr(all.size() - 3), "\x1b[c");
+}
+
+TEST(TerminalProbe, AReplyCutShortAtTheLimitIsHandedOn) {
+  ProbeParser p;
+  TerminalProbe::feed(p, "\x1b[?6");
+  EXPECT_EQ(p.typed, "");
+  TerminalProbe::finish(p);
+  EXPECT_EQ(p.typed, "\x1b[?6");
+  EXPECT_FALSE(p.done);
+}
+
+TEST(TerminalProbe, EnvironmentNamesTheMultiplexerAndTheOverride) {
+  char term[] = "TERM=xterm-256color", tmux[] = "TMUX=/tmp/tmux-1/default,1,0",
+       graphics[] = "RIDEOMETRICS_GRAPHICS=blocks";
+  char* inTmux[] = {term, tmux, graphics, nullptr};
+  GraphicsEnvironment e = TerminalProbe::environment(inTmux);
+  EXPECT_TRUE(e.multiplexer);
+  EXPECT_FALSE(e.linuxConsole);
+  EXPECT_EQ(e.requested, "blocks");
+
+  char screenTerm[] = "TERM=screen.xterm-256color";
+  char* inScreen[] = {screenTerm, nullptr};
+  EXPECT_TRUE(TerminalProbe::environment(inScreen).multiplexer);
+
+  char linuxTerm[] = "TERM=linux";
+  char* console[] = {linuxTerm, nullptr};
+  e = TerminalProbe::environment(console);
+  EXPECT_TRUE(e.linuxConsole);
+  EXPECT_FALSE(e.multiplexer);
+
+  char kittyTerm[] = "TERM=xterm-kitty";
+  char* kitty[] = {kittyTerm, nullptr};
+  EXPECT_EQ(TerminalProbe::environment(kitty).known, KnownImages::Kitty);
+  char footTerm[] = "TERM=foot";
+  char* foot[] = {footTerm, nullptr};
+  EXPECT_EQ(TerminalProbe::environment(foot).known, KnownImages::Sixel);
+  char plainTerm[] = "TERM=xterm";
+  char* plain[] = {plainTerm, nullptr};
+  EXPECT_EQ(TerminalProbe::environment(plain).known, KnownImages::None);
+}
+} // namespace
