@@ -44,19 +44,6 @@ class GraphicsPtyProgram(terminal.PtyProgram):
         self.pid = self.proc.pid
 
 
-def pss_kb(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open(f"/proc/{pid}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
-
-
 def bytes_per_step(p, starts):
     sizes = []
     for a, b in zip(starts, starts[1:]):
@@ -89,7 +76,7 @@ def one_mode(build, mode, count, escapes):
                 marks["cpu"] = common.cpu_seconds(p.pid)
                 marks["ns"] = common.run_nanos(p.pid)
                 marks["threads"] = common.threads(p.pid)
-                marks["pss"] = pss_kb([p.pid] + common.children(p.pid))
+                marks["pss"] = common.memory_kb(p.pid)[0]
 
         cpu0, ns0 = common.cpu_seconds(p.pid), common.run_nanos(p.pid)
         steps = terminal.quarter_steps(p, first, count, mark)

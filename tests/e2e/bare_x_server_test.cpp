@@ -110,27 +110,14 @@ Geometry settlesOn(PtySession& s, const BareXServer& x, const std::string& windo
   return g;
 }
 
-struct Folder {
-  explicit Folder(const std::string& name) : path(TestPaths::freshFolder(name)) {
-    std::filesystem::copy_file(RIDEO_PICTURE_FILE, path / "spinloge.pic");
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  std::filesystem::path path;
-};
-
 TEST(BareXServer, AltEnterCoversTheDisplayAndGivesTheWindowBack) {
   if (!onPath("Xvfb"))
     GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(onPath("xdotool")) << "xdotool is needed to press keys in the window";
   BareXServer x("1366x768x24");
   ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-  Folder folder("bare-x");
-  PtySession s(PtyLaunch{folder.path, {"DISPLAY=" + x.display, "LANG=C.UTF-8"}});
+  const std::filesystem::path folder = TestPaths::folderWithPictures("bare-x");
+  PtySession s(PtyLaunch{folder, {"DISPLAY=" + x.display, "LANG=C.UTF-8"}});
 
   std::string window = x.run("xdotool search --sync --name '^RIDEOMETRICS$'");
   window = window.substr(0, window.find('\n'));

@@ -32,13 +32,6 @@ std::vector<unsigned char> readFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool answer(PtySession& s, std::string_view prompt, std::string_view keys) {
-  if (!s.waitForText(prompt))
-    return false;
-  s.type(keys);
-  return true;
-}
-
 // Enter typed in the title's pause ends it and, kept, answers the warning after its warble;
 // a key typed before the pause would not end it.
 bool pastTitle(PtySession& s) {

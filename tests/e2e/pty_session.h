@@ -79,3 +79,11 @@ private:
   bool readFor(Millis timeout); // false once every stream is at its end
   bool masterAtEnd_ = false;
 };
+
+// Waits for a prompt, then types the keys; false when the prompt never shows.
+inline bool answer(PtySession& s, std::string_view prompt, std::string_view keys) {
+  if (!s.waitForText(prompt))
+    return false;
+  s.type(keys);
+  return true;
+}

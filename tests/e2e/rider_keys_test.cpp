@@ -11,29 +11,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The program's folder, removed again when the test ends.
-struct Folder {
-  explicit Folder(const std::string& name) : path(TestPaths::freshFolder("keys-" + name)) {
-    std::filesystem::copy_file(RIDEO_PICTURE_FILE, path / "spinloge.pic");
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  std::filesystem::path path;
-};
-
-PtyLaunch launchIn(const Folder& folder) {
-  return PtyLaunch{folder.path, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
-}
-
-bool answer(PtySession& s, std::string_view prompt, std::string_view keys) {
-  if (!s.waitForText(prompt))
-    return false;
-  s.type(keys);
-  return true;
+PtyLaunch launchIn(const std::filesystem::path& folder) {
+  return PtyLaunch{folder, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
 }
 
 bool toMenu(PtySession& s) {
@@ -59,14 +38,14 @@ void holdKey(PtySession& s, char key, Millis duration) {
   }
 }
 
-std::string storedName(const Folder& folder) {
-  std::ifstream in(folder.path / "spinlog.dat", std::ios::binary);
+std::string storedName(const std::filesystem::path& folder) {
+  std::ifstream in(folder / "spinlog.dat", std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return bytes.substr(0, 20);
 }
 
 TEST(RiderKeys, AHeldKeyStopsHurryingTheRideSoonAfterItIsLetGo) {
-  Folder folder("held");
+  const std::filesystem::path folder = TestPaths::folderWithPictures("keys-held");
   PtySession s(launchIn(folder));
   ASSERT_TRUE(toMenu(s));
   s.type("S\r");
@@ -92,7 +71,7 @@ TEST(RiderKeys, AHeldKeyStopsHurryingTheRideSoonAfterItIsLetGo) {
 }
 
 TEST(RiderKeys, CtrlJAndAltLetterLeaveAnEntryAsItIs) {
-  Folder folder("entry");
+  const std::filesystem::path folder = TestPaths::folderWithPictures("keys-entry");
   PtySession s(launchIn(folder));
   ASSERT_TRUE(toMenu(s));
   s.type("E\r");
@@ -113,10 +92,10 @@ TEST(RiderKeys, CtrlJAndAltLetterLeaveAnEntryAsItIs) {
 }
 
 TEST(RiderKeys, ChangingRiderAfterTheFolderWasRemovedIsPathNotFound) {
-  Folder folder("removed");
+  const std::filesystem::path folder = TestPaths::folderWithPictures("keys-removed");
   PtySession s(launchIn(folder));
   ASSERT_TRUE(toMenu(s));
-  std::filesystem::remove_all(folder.path);
+  std::filesystem::remove_all(folder);
   s.type("C\r");
   ASSERT_TRUE(s.waitForText("Path not found in module SPINLOGE at address "));
   ASSERT_TRUE(s.waitForText("Hit any key to return to system"));

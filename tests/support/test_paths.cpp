@@ -44,4 +44,9 @@ InFolder::InFolder(const std::filesystem::path& folder)
 InFolder::~InFolder() {
   std::filesystem::current_path(previous);
 }
+std::filesystem::path folderWithPictures(const std::string& name) {
+  std::filesystem::path folder = freshFolder(name);
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");
+  return folder;
+}
 } // namespace TestPaths
