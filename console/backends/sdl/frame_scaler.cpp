@@ -62,13 +62,40 @@ void mixRows(const std::uint32_t* a, const std::uint32_t* b, int weightOfA, std:
     target[x] = 0xFF000000u | (redBlue & 0xFF00FF) | (green & 0x00FF00);
   }
 }
+
+// The shown row `y` from the across-scaled rows.
+void shownRow(const std::uint32_t* across, ScaledFrame& out, int y) {
+  const int width = out.width;
+  const auto rowOf = [&](int source) { return across + static_cast<std::size_t>(source) * width; };
+  const auto& taps = out.rows[static_cast<std::size_t>(y)];
+  std::uint32_t* target = &out.pixels[static_cast<std::size_t>(y) * width];
+  if (taps.size() == 1)
+    std::memcpy(target, rowOf(taps[0].source),
+                static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+  else if (taps.size() == 2)
+    mixRows(rowOf(taps[0].source), rowOf(taps[1].source), taps[0].weight, target, width);
+  else
+    for (int x = 0; x < width; ++x)
+      target[x] = blend(across + x, taps, width);
+}
+
+void acrossRow(const Frame& frame, ScaledFrame& out, int y) {
+  const std::uint32_t* source = &frame.pixels[static_cast<std::size_t>(y) * Frame::Width];
+  std::uint32_t* target = &out.across[static_cast<std::size_t>(y) * out.width];
+  for (int x = 0; x < out.width; ++x)
+    target[x] = blend(source, out.columns[static_cast<std::size_t>(x)], 1);
+}
+
+bool sized(const ScaledFrame& out, int width, int height) {
+  return out.width == width && out.height == height && !out.rows.empty();
+}
 } // namespace
 
 namespace FrameScaler {
-void scale(const Frame& frame, int width, int height, ScaledFrame& out) {
+ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (out.width != width || out.height != height || out.rows.empty()) {
+  if (!sized(out, width, height)) {
     out.columns = tapsFor(Frame::Width, width);
     out.rows = tapsFor(Frame::Height, height);
     out.across.resize(width == Frame::Width ? 0 : static_cast<std::size_t>(width) * Frame::Height);
@@ -76,31 +103,41 @@ void scale(const Frame& frame, int width, int height, ScaledFrame& out) {
     out.width = width;
     out.height = height;
   }
-
   // Across first, every frame row to the shown width; then down.
   const std::uint32_t* across = frame.pixels.data();
   if (width != Frame::Width) {
-    for (int y = 0; y < Frame::Height; ++y) {
-      const std::uint32_t* source = &frame.pixels[static_cast<std::size_t>(y) * Frame::Width];
-      std::uint32_t* target = &out.across[static_cast<std::size_t>(y) * width];
-      for (int x = 0; x < width; ++x)
-        target[x] = blend(source, out.columns[static_cast<std::size_t>(x)], 1);
-    }
+    for (int y = 0; y < Frame::Height; ++y)
+      acrossRow(frame, out, y);
     across = out.across.data();
   }
+  for (int y = 0; y < height; ++y)
+    shownRow(across, out, y);
+  return {0, height - 1};
+}
 
-  const auto rowOf = [&](int source) { return across + static_cast<std::size_t>(source) * width; };
-  for (int y = 0; y < height; ++y) {
-    const auto& taps = out.rows[static_cast<std::size_t>(y)];
-    std::uint32_t* target = &out.pixels[static_cast<std::size_t>(y) * width];
-    if (taps.size() == 1)
-      std::memcpy(target, rowOf(taps[0].source),
-                  static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-    else if (taps.size() == 2)
-      mixRows(rowOf(taps[0].source), rowOf(taps[1].source), taps[0].weight, target, width);
-    else
-      for (int x = 0; x < width; ++x)
-        target[x] = blend(across + x, taps, width);
+ShownRows rescale(const Frame& frame, const std::vector<bool>& changed, int width, int height,
+                  ScaledFrame& out) {
+  if (!sized(out, std::max(width, 1), std::max(height, 1)) ||
+      changed.size() != static_cast<std::size_t>(Frame::Height))
+    return scale(frame, width, height, out);
+  const std::uint32_t* across = frame.pixels.data();
+  if (out.width != Frame::Width) {
+    for (int y = 0; y < Frame::Height; ++y)
+      if (changed[static_cast<std::size_t>(y)])
+        acrossRow(frame, out, y);
+    across = out.across.data();
   }
+  ShownRows rows{out.height, -1};
+  for (int y = 0; y < out.height; ++y) {
+    const auto& taps = out.rows[static_cast<std::size_t>(y)];
+    if (std::none_of(taps.begin(), taps.end(), [&](const ScaleTap& t) {
+          return changed[static_cast<std::size_t>(t.source)];
+        }))
+      continue;
+    shownRow(across, out, y);
+    rows.first = std::min(rows.first, y);
+    rows.last = y;
+  }
+  return rows;
 }
 } // namespace FrameScaler

@@ -20,6 +20,16 @@ struct ScaledFrame {
   std::vector<std::uint32_t> across;
 };
 
+// The shown rows a scale rewrote, first to last; none when first > last.
+struct ShownRows {
+  int first = 0, last = -1;
+};
+
 namespace FrameScaler {
-void scale(const Frame& frame, int width, int height, ScaledFrame& out);
+ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out);
+// As scale, when `out` holds an earlier frame at this size and only the frame rows marked in
+// `changed` differ from it: a quarter-step changes a few rows, and only the shown rows made
+// from them are worked out again. Anything else scales the whole frame.
+ShownRows rescale(const Frame& frame, const std::vector<bool>& changed, int width, int height,
+                  ScaledFrame& out);
 } // namespace FrameScaler

@@ -1,5 +1,7 @@
 #include "console/backends/sdl/window_presenter.h"
 #include "console/backends/sdl/present_geometry.h"
+#include <algorithm>
+#include <utility>
 
 namespace {
 void destroyTexture(WindowPresenter& p) {
@@ -13,7 +15,10 @@ void destroyTexture(WindowPresenter& p) {
 bool prepare(WindowPresenter& p, int width, int height) {
   if (p.scaledCurrent && p.shown && p.scaled.width == width && p.scaled.height == height)
     return true;
-  FrameScaler::scale(p.frame, width, height, p.scaled);
+  const ShownRows rows = p.shown
+                             ? FrameScaler::rescale(p.frame, p.changedRows, width, height, p.scaled)
+                             : FrameScaler::scale(p.frame, width, height, p.scaled);
+  p.changedRows.assign(Frame::Height, false);
   int textureWidth = 0, textureHeight = 0;
   if (p.shown)
     SDL_QueryTexture(p.shown, nullptr, nullptr, &textureWidth, &textureHeight);
@@ -25,8 +30,12 @@ bool prepare(WindowPresenter& p, int width, int height) {
       return false;
     SDL_SetTextureBlendMode(p.shown, SDL_BLENDMODE_NONE);
   }
-  SDL_UpdateTexture(p.shown, nullptr, p.scaled.pixels.data(),
-                    width * static_cast<int>(sizeof(std::uint32_t)));
+  if (rows.first <= rows.last) {
+    const SDL_Rect band{0, rows.first, width, rows.last - rows.first + 1};
+    SDL_UpdateTexture(p.shown, &band,
+                      &p.scaled.pixels[static_cast<std::size_t>(rows.first) * width],
+                      width * static_cast<int>(sizeof(std::uint32_t)));
+  }
   p.scaledCurrent = true;
   return true;
 }
@@ -47,7 +56,16 @@ void stop(WindowPresenter& p) {
 void show(WindowPresenter& p, const Screen& screen) {
   if (p.rendered && p.version == screen.version)
     return;
+  std::swap(p.frame, p.earlier);
   FrameRender::render(screen, p.frame);
+  if (p.rendered && p.changedRows.size() == static_cast<std::size_t>(Frame::Height))
+    for (int y = 0; y < Frame::Height; ++y) {
+      const auto at = p.frame.pixels.begin() + y * Frame::Width;
+      if (!std::equal(at, at + Frame::Width, p.earlier.pixels.begin() + y * Frame::Width))
+        p.changedRows[static_cast<std::size_t>(y)] = true;
+    }
+  else
+    p.changedRows.clear();
   p.version = screen.version;
   p.rendered = true;
   p.scaledCurrent = false;
@@ -72,5 +90,6 @@ void redraw(WindowPresenter& p) {
 void reload(WindowPresenter& p) {
   destroyTexture(p);
   p.scaledCurrent = false;
+  p.changedRows.clear();
 }
 } // namespace WindowPresent

@@ -4,14 +4,18 @@
 #include "console/backends/sdl/frame_scaler.h"
 #include <SDL.h>
 #include <cstdint>
+#include <vector>
 
 // The rendered frame on an SDL renderer, scaled crisply to 4:3 and letterboxed.
 struct WindowPresenter {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* shown = nullptr; // the scaled frame, at the size it is shown
   Frame frame;
+  Frame earlier; // the frame before, to find the rows a change touched
   ScaledFrame scaled;
   bool scaledCurrent = false; // `scaled` holds the latest frame at its size
+  // The frame rows changed since `scaled` was made; empty: scale all of it.
+  std::vector<bool> changedRows;
   std::uint64_t version = 0;
   bool rendered = false;
 };

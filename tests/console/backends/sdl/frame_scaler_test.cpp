@@ -1,5 +1,6 @@
 #include "console/backends/sdl/frame_scaler.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 constexpr std::uint32_t Blue = 0xFF0000AA, Yellow = 0xFFFFFF55;
@@ -46,5 +47,40 @@ TEST(FrameScaler, OnlyBoundaryRowsBlendWhenStretchedTo480) {
   EXPECT_NE(out.pixels[19 * 640], Yellow);
   EXPECT_EQ(out.pixels[20 * 640], Yellow);
   EXPECT_EQ(out.pixels[37 * 640], Yellow);
+}
+TEST(FrameScaler, RescalingTheChangedRowsGivesWhatAWholeScaleGives) {
+  const Frame before = stripes();
+  Frame after = before;
+  std::vector<bool> changed(Frame::Height, false);
+  // A cyclist's band high up and a panel line lower down, as a quarter-step changes them.
+  for (int y : {20, 21, 57, 119, 120, 250, 251, 399})
+    changed[static_cast<std::size_t>(y)] = true;
+  for (int y = 0; y < Frame::Height; ++y)
+    if (changed[static_cast<std::size_t>(y)])
+      for (int x = 100; x < 160; ++x)
+        after.pixels[y * Frame::Width + x] = 0xFFAA0000;
+  for (auto [w, h] : {std::pair{640, 480}, {1120, 840}, {960, 720}, {701, 523}, {320, 240}}) {
+    ScaledFrame partly, wholly;
+    FrameScaler::scale(before, w, h, partly);
+    const ShownRows rows = FrameScaler::rescale(after, changed, w, h, partly);
+    FrameScaler::scale(after, w, h, wholly);
+    ASSERT_EQ(partly.pixels, wholly.pixels) << w << "x" << h;
+    EXPECT_LE(rows.first, 20 * h / Frame::Height + 1);
+    EXPECT_GE(rows.last, 399 * h / Frame::Height - 1);
+    EXPECT_LT(rows.last - rows.first, h); // a band, not necessarily all
+  }
+}
+
+TEST(FrameScaler, ARescaleAtANewSizeScalesEverything) {
+  const Frame frame = stripes();
+  ScaledFrame out;
+  FrameScaler::scale(frame, 640, 480, out);
+  const ShownRows rows =
+      FrameScaler::rescale(frame, std::vector<bool>(Frame::Height, false), 800, 600, out);
+  EXPECT_EQ(rows.first, 0);
+  EXPECT_EQ(rows.last, 599);
+  ScaledFrame fresh;
+  FrameScaler::scale(frame, 800, 600, fresh);
+  EXPECT_EQ(out.pixels, fresh.pixels);
 }
 } // namespace

@@ -95,4 +95,27 @@ TEST(WindowPresenter, RendersOnlyWhenTheScreenChanged) {
   EXPECT_EQ(canvas.at(320, 240), Palette[4]);
 }
 
+TEST(WindowPresenter, AFrameShownAfterSmallChangesIsTheFrameShownAfresh) {
+  Canvas step(1120, 840), fresh(1120, 840);
+  Screen screen = graphicsScreen(2);
+  for (int x = 0; x < Screen::Width; ++x)
+    for (int y = 10; y <= 60; ++y)
+      screen.pixel(x, y) = 1;
+  WindowPresent::show(step.presenter, screen);
+  // A rider of a few pixels moving along the course, and a changing line of text below.
+  for (int move = 0; move < 6; ++move) {
+    for (int y = 20; y < 40; ++y)
+      for (int x = 0; x < 12; ++x) {
+        screen.pixel(4 * move + x, y) = 1;
+        screen.pixel(4 * (move + 1) + x, y) = static_cast<std::uint8_t>(9 + move);
+      }
+    screen.cell(17, 30 + move) = Cell{static_cast<std::uint8_t>('0' + move), 15, 0, false};
+    ++screen.version;
+    WindowPresent::show(step.presenter, screen);
+  }
+  WindowPresent::show(fresh.presenter, screen);
+  for (int y = 0; y < 840; ++y)
+    for (int x = 0; x < 1120; ++x)
+      ASSERT_EQ(step.at(x, y), fresh.at(x, y)) << x << "," << y;
+}
 } // namespace
