@@ -79,11 +79,15 @@ void shownRow(const std::uint32_t* across, ScaledFrame& out, int y) {
       target[x] = blend(across + x, taps, width);
 }
 
-void acrossRow(const Frame& frame, ScaledFrame& out, int y) {
+// Frame row `y` across to the shown width, where its shown columns take from `span`.
+void acrossRow(const Frame& frame, ScaledFrame& out, int y, ChangedSpan span = {0, Frame::Width}) {
   const std::uint32_t* source = &frame.pixels[static_cast<std::size_t>(y) * Frame::Width];
   std::uint32_t* target = &out.across[static_cast<std::size_t>(y) * out.width];
-  for (int x = 0; x < out.width; ++x)
-    target[x] = blend(source, out.columns[static_cast<std::size_t>(x)], 1);
+  for (int x = 0; x < out.width; ++x) {
+    const auto& taps = out.columns[static_cast<std::size_t>(x)];
+    if (taps.back().source >= span.first && taps.front().source <= span.last)
+      target[x] = blend(source, taps, 1);
+  }
 }
 
 bool sized(const ScaledFrame& out, int width, int height) {
@@ -115,23 +119,23 @@ ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out) {
   return {0, height - 1};
 }
 
-ShownRows rescale(const Frame& frame, const std::vector<bool>& changed, int width, int height,
-                  ScaledFrame& out) {
+ShownRows rescale(const Frame& frame, const std::vector<ChangedSpan>& changed, int width,
+                  int height, ScaledFrame& out) {
   if (!sized(out, std::max(width, 1), std::max(height, 1)) ||
       changed.size() != static_cast<std::size_t>(Frame::Height))
     return scale(frame, width, height, out);
   const std::uint32_t* across = frame.pixels.data();
   if (out.width != Frame::Width) {
     for (int y = 0; y < Frame::Height; ++y)
-      if (changed[static_cast<std::size_t>(y)])
-        acrossRow(frame, out, y);
+      if (changed[static_cast<std::size_t>(y)].any())
+        acrossRow(frame, out, y, changed[static_cast<std::size_t>(y)]);
     across = out.across.data();
   }
   ShownRows rows{out.height, -1};
   for (int y = 0; y < out.height; ++y) {
     const auto& taps = out.rows[static_cast<std::size_t>(y)];
     if (std::none_of(taps.begin(), taps.end(), [&](const ScaleTap& t) {
-          return changed[static_cast<std::size_t>(t.source)];
+          return changed[static_cast<std::size_t>(t.source)].any();
         }))
       continue;
     shownRow(across, out, y);

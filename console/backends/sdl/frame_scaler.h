@@ -20,6 +20,12 @@ struct ScaledFrame {
   std::vector<std::uint32_t> across;
 };
 
+// The columns of one frame row that changed, first to last; none when first > last.
+struct ChangedSpan {
+  int first = Frame::Width, last = -1;
+  bool any() const { return first <= last; }
+};
+
 // The shown rows a scale rewrote, first to last; none when first > last.
 struct ShownRows {
   int first = 0, last = -1;
@@ -27,9 +33,9 @@ struct ShownRows {
 
 namespace FrameScaler {
 ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out);
-// As scale, when `out` holds an earlier frame at this size and only the frame rows marked in
-// `changed` differ from it: a quarter-step changes a few rows, and only the shown rows made
-// from them are worked out again. Anything else scales the whole frame.
-ShownRows rescale(const Frame& frame, const std::vector<bool>& changed, int width, int height,
-                  ScaledFrame& out);
+// As scale, when `out` holds an earlier frame at this size and `changed` gives, for each frame
+// row, the columns that differ from it: a quarter-step changes a few small places, and only
+// what is made from them is worked out again. Anything else scales the whole frame.
+ShownRows rescale(const Frame& frame, const std::vector<ChangedSpan>& changed, int width,
+                  int height, ScaledFrame& out);
 } // namespace FrameScaler

@@ -1,6 +1,7 @@
 #include "console/backends/sdl/window_presenter.h"
 #include "console/backends/sdl/present_geometry.h"
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -15,10 +16,9 @@ void destroyTexture(WindowPresenter& p) {
 bool prepare(WindowPresenter& p, int width, int height) {
   if (p.scaledCurrent && p.shown && p.scaled.width == width && p.scaled.height == height)
     return true;
-  const ShownRows rows = p.shown
-                             ? FrameScaler::rescale(p.frame, p.changedRows, width, height, p.scaled)
-                             : FrameScaler::scale(p.frame, width, height, p.scaled);
-  p.changedRows.assign(Frame::Height, false);
+  const ShownRows rows = p.shown ? FrameScaler::rescale(p.frame, p.changed, width, height, p.scaled)
+                                 : FrameScaler::scale(p.frame, width, height, p.scaled);
+  p.changed.assign(Frame::Height, ChangedSpan{});
   int textureWidth = 0, textureHeight = 0;
   if (p.shown)
     SDL_QueryTexture(p.shown, nullptr, nullptr, &textureWidth, &textureHeight);
@@ -39,6 +39,20 @@ bool prepare(WindowPresenter& p, int width, int height) {
   p.scaledCurrent = true;
   return true;
 }
+// Widens `span` to the columns of row `y` where `now` differs from `before`.
+void noteChange(const Frame& now, const Frame& before, int y, ChangedSpan& span) {
+  const auto row = static_cast<std::ptrdiff_t>(y) * Frame::Width;
+  const auto a = now.pixels.begin() + row, b = before.pixels.begin() + row;
+  const auto first = std::mismatch(a, a + Frame::Width, b).first;
+  if (first == a + Frame::Width)
+    return;
+  const auto fromEnd =
+      std::mismatch(std::make_reverse_iterator(a + Frame::Width), std::make_reverse_iterator(first),
+                    std::make_reverse_iterator(b + Frame::Width))
+          .first;
+  span.first = std::min(span.first, static_cast<int>(first - a));
+  span.last = std::max(span.last, static_cast<int>(fromEnd.base() - a) - 1);
+}
 } // namespace
 
 namespace WindowPresent {
@@ -58,14 +72,11 @@ void show(WindowPresenter& p, const Screen& screen) {
     return;
   std::swap(p.frame, p.earlier);
   FrameRender::render(screen, p.frame);
-  if (p.rendered && p.changedRows.size() == static_cast<std::size_t>(Frame::Height))
-    for (int y = 0; y < Frame::Height; ++y) {
-      const auto at = p.frame.pixels.begin() + y * Frame::Width;
-      if (!std::equal(at, at + Frame::Width, p.earlier.pixels.begin() + y * Frame::Width))
-        p.changedRows[static_cast<std::size_t>(y)] = true;
-    }
+  if (p.rendered && p.changed.size() == static_cast<std::size_t>(Frame::Height))
+    for (int y = 0; y < Frame::Height; ++y)
+      noteChange(p.frame, p.earlier, y, p.changed[static_cast<std::size_t>(y)]);
   else
-    p.changedRows.clear();
+    p.changed.clear();
   p.version = screen.version;
   p.rendered = true;
   p.scaledCurrent = false;
@@ -90,6 +101,6 @@ void redraw(WindowPresenter& p) {
 void reload(WindowPresenter& p) {
   destroyTexture(p);
   p.scaledCurrent = false;
-  p.changedRows.clear();
+  p.changed.clear();
 }
 } // namespace WindowPresent

@@ -14,8 +14,8 @@ struct WindowPresenter {
   Frame earlier; // the frame before, to find the rows a change touched
   ScaledFrame scaled;
   bool scaledCurrent = false; // `scaled` holds the latest frame at its size
-  // The frame rows changed since `scaled` was made; empty: scale all of it.
-  std::vector<bool> changedRows;
+  // What of each frame row changed since `scaled` was made; empty: scale all of it.
+  std::vector<ChangedSpan> changed;
   std::uint64_t version = 0;
   bool rendered = false;
 };

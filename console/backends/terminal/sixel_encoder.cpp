@@ -22,15 +22,24 @@ namespace SixelEncoder {
 std::string encode(const std::vector<std::uint8_t>& colours, int width, int height) {
   // P2 = 1: bits left 0 keep what the screen shows, so the last band's rows below the
   // image leave the text under them alone.
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  std::string out = "\x1bP0;1;0q\"1;1;";
+  out += std::to_string(width);
+  out += ';';
+  out += std::to_string(height);
   std::array<bool, 16> used{};
   for (std::uint8_t c : colours)
     used[c & 15] = true;
   for (int c = 0; c < 16; ++c)
     if (used[c]) {
       const Rgb rgb = Palette[c];
-      out += "#" + std::to_string(c) + ";2;" + std::to_string(percent(rgb.r)) + ";" +
-             std::to_string(percent(rgb.g)) + ";" + std::to_string(percent(rgb.b));
+      out += '#';
+      out += std::to_string(c);
+      out += ";2;";
+      out += std::to_string(percent(rgb.r));
+      out += ';';
+      out += std::to_string(percent(rgb.g));
+      out += ';';
+      out += std::to_string(percent(rgb.b));
     }
   std::vector<std::array<std::uint8_t, 16>> bits(static_cast<std::size_t>(width));
   for (int top = 0; top < height; top += 6) {

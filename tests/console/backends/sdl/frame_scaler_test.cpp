@@ -51,14 +51,14 @@ TEST(FrameScaler, OnlyBoundaryRowsBlendWhenStretchedTo480) {
 TEST(FrameScaler, RescalingTheChangedRowsGivesWhatAWholeScaleGives) {
   const Frame before = stripes();
   Frame after = before;
-  std::vector<bool> changed(Frame::Height, false);
+  std::vector<ChangedSpan> changed(Frame::Height);
   // A cyclist's band high up and a panel line lower down, as a quarter-step changes them.
-  for (int y : {20, 21, 57, 119, 120, 250, 251, 399})
-    changed[static_cast<std::size_t>(y)] = true;
-  for (int y = 0; y < Frame::Height; ++y)
-    if (changed[static_cast<std::size_t>(y)])
-      for (int x = 100; x < 160; ++x)
-        after.pixels[y * Frame::Width + x] = 0xFFAA0000;
+  for (int y : {20, 21, 57, 119, 120, 250, 251, 399}) {
+    const int from = y < 200 ? 100 : 0, to = y < 200 ? 159 : 639;
+    changed[static_cast<std::size_t>(y)] = {from, to};
+    for (int x = from; x <= to; ++x)
+      after.pixels[y * Frame::Width + x] = 0xFFAA0000 + static_cast<std::uint32_t>(x);
+  }
   for (auto [w, h] : {std::pair{640, 480}, {1120, 840}, {960, 720}, {701, 523}, {320, 240}}) {
     ScaledFrame partly, wholly;
     FrameScaler::scale(before, w, h, partly);
@@ -76,7 +76,7 @@ TEST(FrameScaler, ARescaleAtANewSizeScalesEverything) {
   ScaledFrame out;
   FrameScaler::scale(frame, 640, 480, out);
   const ShownRows rows =
-      FrameScaler::rescale(frame, std::vector<bool>(Frame::Height, false), 800, 600, out);
+      FrameScaler::rescale(frame, std::vector<ChangedSpan>(Frame::Height), 800, 600, out);
   EXPECT_EQ(rows.first, 0);
   EXPECT_EQ(rows.last, 599);
   ScaledFrame fresh;
