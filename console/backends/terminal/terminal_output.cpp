@@ -2,6 +2,7 @@
 #include "console/backends/terminal/picture_boxes.h"
 #include "console/backends/terminal/picture_encoder.h"
 #include "console/glyphs/cp437.h"
+#include "console/glyphs/utf8.h"
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -18,24 +19,6 @@ constexpr int Cells = Screen::Rows * Screen::Columns;
 
 int indexOf(int row, int column) {
   return (row - 1) * Screen::Columns + (column - 1);
-}
-
-void utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 void moveTo(std::string& out, int row, int column) {
@@ -271,7 +254,7 @@ std::string frame(TerminalView& view, const Screen& screen) {
         set = shown;
       }
       if (shown.symbol != 0)
-        utf8(out, shown.symbol);
+        Utf8::append(out, shown.symbol);
       else
         out += Cp437::utf8(shown.code);
       // After the last column the terminal's wrap is pending: move explicitly.

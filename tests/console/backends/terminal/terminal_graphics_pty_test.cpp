@@ -2,6 +2,7 @@
 // terminal that answers them, or one that answers nothing.
 #include "console/backends/common/host_clock.h"
 #include "console/backends/terminal/terminal_backend.h"
+#include "tests/console/backends/terminal/pty_child.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,48 +50,11 @@ void show(Screen& screen, int row, const std::string& text) {
   }
 }
 
-struct Child {
-  pid_t pid = -1;
-  int master = -1;
-  std::string output;
-
-  Child() {
-    winsize size{25, 80, 800, 500}; // cells of 10x20 pixels
-    pid = ::forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0)
-      runChild();
-  }
-  ~Child() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (master >= 0)
-      ::close(master);
-  }
-  bool readUntil(const std::string& needle) {
-    Nanos until = HostClock::monotonicNow() + 10 * NanosPerSecond;
-    while (output.find(needle) == std::string::npos) {
-      Nanos left = until - HostClock::monotonicNow();
-      if (left <= 0)
-        return false;
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0)
-        continue;
-      char bytes[4096];
-      ssize_t n = ::read(master, bytes, sizeof bytes);
-      if (n <= 0)
-        return false;
-      output.append(bytes, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-  void type(const std::string& bytes) {
-    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
+struct Child : PtyChild {
+  Child() : PtyChild(winsize{25, 80, 800, 500}, runChild) {} // cells of 10x20 pixels
   bool ends() {
     type("q");
-    readUntil(std::string(1, '\0') + "never shown");
+    readToEnd();
     int status = 0;
     ::waitpid(pid, &status, 0);
     pid = -1;

@@ -3,6 +3,7 @@
 #include "console/backends/common/host_clock.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include "console/backends/terminal/terminal_output.h"
+#include "tests/console/backends/terminal/pty_child.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -91,51 +92,11 @@ void show(Screen& screen, int row, const std::string& text) {
   }
 }
 
-struct Child {
-  pid_t pid = -1;
-  int master = -1;
-  std::string output;
-
-  Child(int columns, int rows, bool asJob = false) {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    pid = ::forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) {
-      if (asJob)
-        runShell();
-      runChild();
-    }
-  }
-  ~Child() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (master >= 0)
-      ::close(master);
-  }
-
-  // Reads what the child shows until `needle` appears (true) or it ends or 10 s pass.
-  bool readUntil(const std::string& needle) {
-    Nanos until = HostClock::monotonicNow() + 10 * NanosPerSecond;
-    while (output.find(needle) == std::string::npos) {
-      Nanos left = until - HostClock::monotonicNow();
-      if (left <= 0)
-        return false;
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left / 1'000'000) + 1) <= 0)
-        continue;
-      char bytes[4096];
-      ssize_t n = ::read(master, bytes, sizeof bytes);
-      if (n <= 0)
-        return false;
-      output.append(bytes, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-
-  void readToEnd() { readUntil(std::string(1, '\0') + "never shown"); }
+struct Child : PtyChild {
+  Child(int columns, int rows, bool asJob = false)
+      : PtyChild(
+            winsize{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0},
+            asJob ? runShell : runChild) {}
 
   // The child's wait status; a child that does not end within 10 s is killed.
   int status() {
@@ -152,10 +113,6 @@ struct Child {
     }
     pid = -1;
     return status;
-  }
-
-  void type(const std::string& bytes) {
-    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
   bool raw() {
