@@ -92,8 +92,16 @@ void redraw(WindowPresenter& p) {
   if (!prepare(p, g.width, g.height))
     return;
   const SDL_Rect dest{g.x, g.y, g.width, g.height};
+  // Only the bars beside the frame are painted black: clearing the whole window first
+  // would write every pixel twice.
+  const SDL_Rect bars[] = {{0, 0, outputWidth, g.y},
+                           {0, g.y + g.height, outputWidth, outputHeight - g.y - g.height},
+                           {0, g.y, g.x, g.height},
+                           {g.x + g.width, g.y, outputWidth - g.x - g.width, g.height}};
   SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(p.renderer);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0)
+      SDL_RenderFillRect(p.renderer, &bar);
   SDL_RenderCopy(p.renderer, p.shown, nullptr, &dest);
   SDL_RenderPresent(p.renderer);
 }
