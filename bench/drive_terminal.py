@@ -17,9 +17,12 @@ from mini_terminal import MiniTerminal
 
 
 class PtyProgram:
-    def __init__(self, binary, folder, env):
+    def __init__(self, binary, folder, env, cell_pixels=(0, 0)):
+        """`cell_pixels`: the width and height in pixels the terminal gives its cells, as
+        xterm does; (0, 0) for a terminal that does not say."""
         master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", 25, 80, 80 * cell_pixels[0], 25 * cell_pixels[1]))
         self.master = master
         self.screen = MiniTerminal()
         self.chunks = []  # (monotonic time, bytes) of every read

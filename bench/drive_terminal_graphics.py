@@ -3,45 +3,16 @@ of showing the graphics page (sixel, kitty, symbols), through a workout, and pri
 bytes sent to the terminal per quarter-step, CPU over wall, Esc to the summary and the
 memory while riding. Usage: drive_terminal_graphics.py <build-dir> [quarter-steps [modes...]]"""
 
-import fcntl
 import os
-import pty
 import shutil
 import statistics
-import struct
-import subprocess
 import sys
-import termios
 import time
 
 import bench_common as common
 import drive_terminal as terminal
-from mini_terminal import MiniTerminal
 
 CELL_WIDTH, CELL_HEIGHT = 10, 20
-
-
-class GraphicsPtyProgram(terminal.PtyProgram):
-    """The pseudo-terminal says how many pixels its cells have, as xterm's does."""
-
-    def __init__(self, binary, folder, env):
-        master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", 25, 80, 80 * CELL_WIDTH, 25 * CELL_HEIGHT))
-        self.master = master
-        self.screen = MiniTerminal()
-        self.chunks = []
-        self.log = open(os.path.join(folder, "stderr.txt"), "wb")
-
-        def controlling_tty():
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        self.started = time.monotonic()
-        self.proc = subprocess.Popen([binary], cwd=folder, env=env, stdin=slave, stdout=slave,
-                                     stderr=self.log, start_new_session=True,
-                                     preexec_fn=controlling_tty)
-        os.close(slave)
-        self.pid = self.proc.pid
 
 
 def bytes_per_step(p, starts):
@@ -60,7 +31,7 @@ def one_mode(build, mode, count, escapes):
     figures = common.Figures(f"terminal pictures: {mode} (pseudo-terminal 80x25, cells of "
                              f"{CELL_WIDTH}x{CELL_HEIGHT} pixels)")
     binary = os.path.abspath(os.path.join(build, "rideometrics"))
-    p = GraphicsPtyProgram(binary, folder, env)
+    p = terminal.PtyProgram(binary, folder, env, (CELL_WIDTH, CELL_HEIGHT))
     try:
         p.wait_for(terminal.shows("Press ENTER To Continue"), 30, "the warning's prompt")
         p.send(b"\r")

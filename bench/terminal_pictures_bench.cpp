@@ -14,19 +14,27 @@ namespace {
 const GraphicsMode Modes[] = {GraphicsMode::Sixel, GraphicsMode::Kitty, GraphicsMode::Iterm,
                               GraphicsMode::Symbols, GraphicsMode::Blocks};
 
+// The quarter-step's scene on the headless devices, with a terminal that has seen it once.
+struct PictureScene {
+  explicit PictureScene(GraphicsMode mode) {
+    QuarterStep::setUp(scene);
+    view->graphics = {mode, 10, 20};
+    TerminalOutput::frame(*view, Devices::screen());
+  }
+  std::string frame() { return TerminalOutput::frame(*view, Devices::screen()); }
+  HeadlessBackend backend;
+  Devices::Attached attached{backend};
+  QuarterStepScene scene;
+  std::unique_ptr<TerminalView> view = std::make_unique<TerminalView>();
+};
+
 void quarterStep(benchmark::State& state) {
   const GraphicsMode mode = Modes[state.range(0)];
-  HeadlessBackend backend;
-  Devices::Attached attached(backend);
-  QuarterStepScene scene;
-  QuarterStep::setUp(scene);
-  auto view = std::make_unique<TerminalView>();
-  view->graphics = {mode, 10, 20};
-  TerminalOutput::frame(*view, Devices::screen());
+  PictureScene picture(mode);
   std::vector<double> sizes;
   for (auto _ : state) {
-    QuarterStep::draw(scene);
-    const std::string out = TerminalOutput::frame(*view, Devices::screen());
+    QuarterStep::draw(picture.scene);
+    const std::string out = picture.frame();
     sizes.push_back(static_cast<double>(out.size()));
     benchmark::DoNotOptimize(out.data());
   }
@@ -40,19 +48,13 @@ BENCHMARK(quarterStep)->Name("TerminalPictures/quarter_step")->DenseRange(0, 4);
 // The workout screen drawn again with a new background colour: every picture cell.
 void wholeStrip(benchmark::State& state) {
   const GraphicsMode mode = Modes[state.range(0)];
-  HeadlessBackend backend;
-  Devices::Attached attached(backend);
-  QuarterStepScene scene;
-  QuarterStep::setUp(scene);
-  auto view = std::make_unique<TerminalView>();
-  view->graphics = {mode, 10, 20};
-  TerminalOutput::frame(*view, Devices::screen());
+  PictureScene picture(mode);
   int background = 1;
   std::size_t bytes = 0;
   for (auto _ : state) {
     background = background == 1 ? 2 : 1;
     Console::setColors(15, background);
-    const std::string out = TerminalOutput::frame(*view, Devices::screen());
+    const std::string out = picture.frame();
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }

@@ -25,14 +25,7 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
 namespace KittyEncoder {
 std::string encode(const std::vector<std::uint8_t>& colours, int width, int height, int columns,
                    int rows, std::uint32_t id) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(colours.size() * 3);
-  for (std::uint8_t c : colours) {
-    const Rgb shown = Palette[c & 15];
-    rgb.push_back(shown.r);
-    rgb.push_back(shown.g);
-    rgb.push_back(shown.b);
-  }
+  const std::vector<std::uint8_t> rgb = paletteBytes(colours, false);
   uLongf size = compressBound(static_cast<uLong>(rgb.size()));
   std::vector<std::uint8_t> packed(size);
   compress2(packed.data(), &size, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED);

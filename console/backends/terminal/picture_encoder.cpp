@@ -72,21 +72,6 @@ std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int c
   return out;
 }
 
-// Four bytes a pixel: libchafa 1.12 skews rows of three-byte pixels whose width is not a
-// multiple of four.
-std::vector<std::uint8_t> rgbaOf(const std::vector<std::uint8_t>& colours) {
-  std::vector<std::uint8_t> out;
-  out.reserve(colours.size() * 4);
-  for (std::uint8_t c : colours) {
-    const Rgb rgb = Palette[c & 15];
-    out.push_back(rgb.r);
-    out.push_back(rgb.g);
-    out.push_back(rgb.b);
-    out.push_back(255);
-  }
-  return out;
-}
-
 // The symbols are chosen for the least error, which a line one pixel thin never outweighs:
 // such lines are drawn three pixels wide for the choice, and so stay visible.
 void widenThinLines(std::vector<std::uint8_t>& rgba, int width, int height) {
@@ -206,7 +191,9 @@ std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, i
   Owned<ChafaCanvasConfig> config = configFor(box, cellWidth, cellHeight);
   chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(mode));
   Owned<ChafaCanvas> canvas{chafa_canvas_new(config.get())};
-  const std::vector<std::uint8_t> pixels = rgbaOf(colours);
+  // Four bytes a pixel: libchafa 1.12 skews rows of three-byte pixels whose width is not a
+  // multiple of four.
+  const std::vector<std::uint8_t> pixels = paletteBytes(colours, true);
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width,
                                height, width * 4);
   // The fallback knows every image sequence; which one is used the mode says.
@@ -219,7 +206,7 @@ std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, i
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
   oneThread();
   ChafaCanvas* canvas = symbolCanvas(mode, box);
-  std::vector<std::uint8_t> pixels = rgbaOf(scaled(screen, box, 8, 8));
+  std::vector<std::uint8_t> pixels = paletteBytes(scaled(screen, box, 8, 8), true);
   const int columns = box.right - box.left + 1;
   const int rows = box.bottom - box.top + 1;
   widenThinLines(pixels, columns * 8, rows * 8);

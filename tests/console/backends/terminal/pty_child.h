@@ -1,4 +1,5 @@
 #pragma once
+#include "console/backend/screen.h"
 #include "console/backends/common/host_clock.h"
 #include <csignal>
 #include <gtest/gtest.h>
@@ -7,6 +8,13 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Writes `text` at the start of `row`, as a child's screen shows what it got.
+inline void show(Screen& screen, int row, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    screen.cell(row, static_cast<int>(i) + 1).ch = static_cast<std::uint8_t>(text[i]);
+  ++screen.version;
+}
 
 // A child process on a pseudo-terminal of its own, running `body` (which never returns),
 // and everything it has shown so far.

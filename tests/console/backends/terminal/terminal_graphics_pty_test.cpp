@@ -13,12 +13,6 @@
 #include <unistd.h>
 
 namespace {
-void show(Screen& screen, int row, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    screen.cell(row, static_cast<int>(i) + 1).ch = static_cast<std::uint8_t>(text[i]);
-  ++screen.version;
-}
-
 // Shows READY in text; each key shows as K<code>; 'g' turns to the graphics page with a
 // yellow tick drawn over row 3; 'q' ends.
 [[noreturn]] void runChild() {

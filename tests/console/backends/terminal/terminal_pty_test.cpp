@@ -19,12 +19,6 @@
 #include <unistd.h>
 
 namespace {
-void show(Screen& screen, int row, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    screen.cell(row, static_cast<int>(i) + 1).ch = static_cast<std::uint8_t>(text[i]);
-  ++screen.version;
-}
-
 // Shows READY, then one row per event: K<code>, X<scan in hex> or BREAK. 'q' ends
 // normally; 'x' crashes.
 [[noreturn]] void runChild() {
