@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace PngFile {
+// Writes an 8-bit RGB picture (rows top to bottom, 3 bytes a pixel) through libpng, to a
+// temporary name beside `path` and renamed over it, so a reader sees the old file or the
+// new one whole. Throws std::runtime_error with a plain reason (the file and why) on any
+// failure and leaves no temporary file.
+void write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+} // namespace PngFile
