@@ -1,6 +1,7 @@
 #include "console/graphics_screen.h"
 #include "console/device/device_state.h"
 #include "console/device/screen_cells.h"
+#include "console/devices.h"
 #include "console/fatal.h"
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ int nearest(float value) {
 }
 
 DeviceState& graphicsState(Where where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (state.screen.mode != DisplayMode::Graphics)
     fail(IllegalFunctionCall, where);
   return state;
@@ -47,7 +48,7 @@ void fillRectangle(DeviceState& state, int x1, int y1, int x2, int y2, int colou
 
 namespace GraphicsScreen {
 void enter(Where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (state.screen.mode == DisplayMode::Graphics)
     return;
   state.screen.mode = DisplayMode::Graphics;
