@@ -41,6 +41,14 @@ void sleep(std::int32_t seconds) {
   }
 }
 
+LocalDateTime now() {
+  return deviceState().backend->localNow();
+}
+
+Nanos monotonicNow() {
+  return deviceState().backend->monotonicNow();
+}
+
 Deadline after(double seconds) {
   return Deadline{deviceState().backend->monotonicNow() + std::llround(seconds * 1e9)};
 }

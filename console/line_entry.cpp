@@ -133,9 +133,13 @@ std::int16_t inputInteger(std::string_view prompt, bool questionMark) {
   }
 }
 
-std::string pollKey() {
+std::optional<Key> takeKey() {
   Keyboard::drain();
-  std::optional<Key> key = Keyboard::take();
+  return Keyboard::take();
+}
+
+std::string pollKey() {
+  const std::optional<Key> key = takeKey();
   if (!key)
     return {};
   if (key->code != 0)
