@@ -41,6 +41,14 @@ void sleep(std::int32_t seconds) {
   }
 }
 
+LocalDateTime now() {
+  return Devices::state().backend->localNow();
+}
+
+Nanos monotonicNow() {
+  return Devices::state().backend->monotonicNow();
+}
+
 Deadline after(double seconds) {
   return Deadline{Devices::state().backend->monotonicNow() + std::llround(seconds * 1e9)};
 }

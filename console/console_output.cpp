@@ -4,9 +4,10 @@
 #include "console/device/text_writer.h"
 #include "console/devices.h"
 #include "console/fatal.h"
+#include "console/run_time_errors.h"
 
 namespace {
-constexpr const char* IllegalFunctionCall = "Illegal function call";
+using RunTimeError::IllegalFunctionCall;
 
 bool graphicsMode(const DeviceState& state) {
   return state.screen.mode == DisplayMode::Graphics;

@@ -3,12 +3,13 @@
 #include "console/device/screen_cells.h"
 #include "console/devices.h"
 #include "console/fatal.h"
+#include "console/run_time_errors.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-constexpr const char* IllegalFunctionCall = "Illegal function call";
+using RunTimeError::IllegalFunctionCall;
 
 int nearest(float value) {
   return static_cast<int>(std::lround(value));

@@ -134,9 +134,13 @@ std::int16_t inputInteger(std::string_view prompt, bool questionMark) {
   }
 }
 
-std::string pollKey() {
+std::optional<Key> takeKey() {
   Devices::drain();
-  std::optional<Key> key = Keyboard::take(Devices::state());
+  return Keyboard::take(Devices::state());
+}
+
+std::string pollKey() {
+  const std::optional<Key> key = takeKey();
   if (!key)
     return {};
   if (key->code != 0)
