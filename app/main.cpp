@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,10 @@ int run(int argc, char** argv) {
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
   }
   if (line.home) {
-    const std::string entered =
+    const std::optional<std::string> refused =
         HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
-    if (!entered.empty())
-      return failed(entered, 1);
+    if (refused)
+      return failed(*refused, 1);
   }
   return runInteractive(line.display);
 }

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr std::int16_t CountDownLength = 15;
@@ -82,10 +83,11 @@ bool pass(Run& run) {
 }
 } // namespace
 
-int runProgram(Backend& backend) {
+int runProgram(Backend& backend, RideWatchers watchers) {
   Devices::Attached attached(backend);
   int status = 0;
   Run run;
+  run.watchers = std::move(watchers);
   try {
     startUp(run);
     while (pass(run)) {

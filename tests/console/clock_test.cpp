@@ -60,3 +60,20 @@ TEST(ClockSleep, ZeroAndOutOfRangeWaitForAKey) {
   }
 }
 } // namespace
+
+TEST(Clock, NowGivesTheLocalTimeWithItsOffsetAndTheMonotonicClock) {
+  HeadlessRun run({2026, 12, 24, 18, 30, 5, 20, -150});
+  Clock::sleep(1);
+  const LocalDateTime now = Clock::now();
+  EXPECT_EQ(now.year, 2026);
+  EXPECT_EQ(now.month, 12);
+  EXPECT_EQ(now.day, 24);
+  EXPECT_EQ(now.hour, 18);
+  EXPECT_EQ(now.minute, 30);
+  EXPECT_EQ(now.second, 6);
+  EXPECT_EQ(now.utcOffsetMinutes, -150);
+  EXPECT_EQ(Clock::monotonicNow(), run.backend.now());
+  EXPECT_GT(Clock::monotonicNow(), 0);
+  HeadlessRun plain;
+  EXPECT_EQ(Clock::now().utcOffsetMinutes, 0);
+}
