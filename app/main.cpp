@@ -4,7 +4,7 @@
 #include "app/program.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
-#include "console/backends/common/host_today.h"
+#include "console/clock.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
 #include <cstdio>
@@ -77,7 +77,7 @@ int run(int argc, char** argv) {
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
     const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
-    const ReportOutcome report = reportOnRiders(file, line.format, HostClock::todayText());
+    const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);

@@ -14,6 +14,16 @@ TEST(Clock, SecondsAndToday) {
   EXPECT_NEAR(Clock::seconds(), 86399.99, 0.01);
 }
 
+TEST(Clock, DateTextIsTwoDigitsMonthAndDayAndFourOfTheYear) {
+  const struct {
+    LocalDateTime time;
+    const char* text;
+  } cases[] = {
+      {{1991, 3, 5}, "03-05-1991"}, {{2026, 12, 24}, "12-24-2026"}, {{999, 1, 31}, "01-31-0999"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Clock::dateText(c.time), c.text);
+}
+
 TEST(Clock, VirtualTimeCrossesMidnight) {
   HeadlessRun run({1990, 12, 31, 23, 59, 59, 0});
   Clock::sleep(3);
