@@ -81,6 +81,8 @@ int readVersion(Database& db) {
 
 std::unique_ptr<Database> openForWriting(const std::string& path) {
   auto db = std::make_unique<Database>(path, Sqlite::Access::ReadWrite);
+  if (db->readOnly())
+    throw RideLogError("the file is read-only");
   db->execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
   const int version = readVersion(*db);
   // What is there must be what the schema says, before a byte of the file is changed.
@@ -91,11 +93,8 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   }
   if (const std::vector<std::string> heartRate = columnsOf(*db, "heart_rate"); !heartRate.empty())
     requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
-  {
-    Statement journal(*db, "PRAGMA journal_mode = WAL");
-    if (!journal.step() || journal.text(0) != "wal")
-      throw RideLogError("it cannot be switched to its write-ahead journal");
-  }
+  if (db->valueWaitingAsBusyHandler("PRAGMA journal_mode = WAL", BusyTimeoutMilliseconds) != "wal")
+    throw RideLogError("it cannot be switched to its write-ahead journal");
   db->execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
   // Another copy of the program may upgrade the same log at the same moment: each step
   // reads the version again inside its own transaction.

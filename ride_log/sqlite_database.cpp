@@ -1,5 +1,6 @@
 #include "ride_log/sqlite_database.h"
 #include <cerrno>
+#include <filesystem>
 #include <sqlite3.h>
 
 namespace Sqlite {
@@ -13,7 +14,7 @@ std::string systemReason(int error) {
     return "the file may grow no larger";
   case EACCES:
   case EPERM:
-    return "permission denied (the file or its folder may not be written)";
+    return "permission denied";
   case EROFS:
     return "the file system is read-only";
   case ENOENT:
@@ -71,10 +72,16 @@ Database::Database(const std::string& path, Access access) {
                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
-    const RideLogError error(
-        plainReason(code, db_ ? sqlite3_system_errno(db_) : 0, sqlite3_errstr(code)));
+    const int system = db_ ? sqlite3_system_errno(db_) : 0;
     sqlite3_close(db_);
-    throw error;
+    // SQLite tries a file it cannot make once more for reading: the folder is there but
+    // may not be written.
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ignored).parent_path();
+    if ((code & 0xff) == SQLITE_CANTOPEN && system == ENOENT &&
+        std::filesystem::is_directory(folder, ignored))
+      throw RideLogError("its folder may not be written");
+    throw RideLogError(plainReason(code, system, sqlite3_errstr(code)));
   }
   sqlite3_extended_result_codes(db_, 1);
 }
@@ -89,6 +96,25 @@ void Database::execute(const std::string& sql) {
 
 std::int64_t Database::lastInsertId() const {
   return sqlite3_last_insert_rowid(db_);
+}
+
+bool Database::readOnly() const {
+  return sqlite3_db_readonly(db_, "main") == 1;
+}
+
+std::string Database::valueWaitingAsBusyHandler(const std::string& sql, int milliseconds) {
+  constexpr int Pause = 10;
+  for (int waited = 0;; waited += Pause) {
+    Statement statement(*this, sql);
+    const int code = sqlite3_step(statement.statement_);
+    if (code == SQLITE_ROW)
+      return statement.text(0);
+    if (code == SQLITE_DONE)
+      return "";
+    if ((code & 0xff) != SQLITE_BUSY || waited >= milliseconds)
+      raise(db_, code);
+    sqlite3_sleep(Pause);
+  }
 }
 
 Statement::Statement(Database& database, std::string_view sql) : database_(database) {

@@ -23,6 +23,12 @@ public:
   // One or more statements without results.
   void execute(const std::string& sql);
   std::int64_t lastInsertId() const;
+  // SQLite opens a file it may not write for reading only.
+  bool readOnly() const;
+  // The first value of a statement that SQLite runs without calling its busy handler (the
+  // switch of the journal mode while another connection reads), tried again as the handler
+  // would for up to `milliseconds`.
+  std::string valueWaitingAsBusyHandler(const std::string& sql, int milliseconds);
   sqlite3* handle() const { return db_; }
 
 private:
@@ -57,6 +63,7 @@ public:
   std::optional<int> maybeInteger(int column) const;
 
 private:
+  friend class Database;
   Database& database_;
   sqlite3_stmt* statement_ = nullptr;
 };

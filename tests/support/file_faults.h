@@ -29,8 +29,8 @@ struct AsOrdinaryUser {
   __user_cap_data_struct saved[2]{};
 };
 
-// A small file system of its own at `folder`, filled to the last block by `filler`
-// once `fill()` is called. Only the superuser may mount one: `mounted` says whether it is.
+// A small file system of its own at `folder`. Only the superuser may mount one: `mounted`
+// says whether it is.
 struct SmallDisk {
   explicit SmallDisk(const std::filesystem::path& folder) : folder(folder) {
     mounted = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=512k") == 0;
@@ -41,14 +41,15 @@ struct SmallDisk {
   }
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
-  // Takes every free block.
-  void fill() const {
-    std::ofstream filler(folder / "filler", std::ios::binary);
-    const std::string block(4096, 'x');
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
-      ;
-  }
   std::filesystem::path folder;
   bool mounted = false;
 };
+
+// Takes every free block of the file system that holds `folder`.
+inline void fill(const std::filesystem::path& folder) {
+  std::ofstream filler(folder / "filler", std::ios::binary);
+  const std::string block(4096, 'x');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+    ;
+}
 } // namespace FileFaults
