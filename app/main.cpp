@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,7 +28,10 @@ int runInteractive() {
   auto backend = chooseBackend();
   if (!backend)
     return 1;
-  const int status = runProgram(*backend);
+  // What watches the rides, each added here: made before the program starts, told of
+  // every ride, and drained after each before the profile is saved.
+  RideWatchers watchers;
+  const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
