@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,7 +42,10 @@ int runInteractive(Display display) {
   auto backend = chooseBackend(backendFor(display));
   if (!backend)
     return 1;
-  const int status = runProgram(*backend);
+  // What watches the rides, each added here: made before the program starts, told of
+  // every ride, and drained after each before the profile is saved.
+  RideWatchers watchers;
+  const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
