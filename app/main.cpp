@@ -4,8 +4,11 @@
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/clock.h"
+#include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "screens/rider_frames.h"
+#include "users/user_file.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,7 +56,7 @@ int run(int argc, char** argv) {
   }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
-    const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
+    const std::string file = (line.home ? folder + "/" : "") + std::string(UserFile::Name);
     const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
@@ -61,7 +64,8 @@ int run(int argc, char** argv) {
   }
   if (line.home) {
     const std::string entered =
-        HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
+        HomeFolder::enter(folder, RiderPictureFile,
+                          HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
     if (!entered.empty())
       return failed(entered, 1);
   }
