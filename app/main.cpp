@@ -5,8 +5,11 @@
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/clock.h"
+#include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "screens/rider_frames.h"
+#include "users/user_file.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,8 +56,8 @@ int runInteractive(Display display) {
   if (status != 0) {
     std::error_code error;
     const std::string hint =
-        missingPictureHint(lastReport(), std::filesystem::exists("spinloge.pic", error),
-                           HomeFolder::pictureSources(HomeFolder::executablePath()));
+        missingPictureHint(lastReport(), std::filesystem::exists(RiderPictureFile, error),
+                           HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
     if (!hint.empty())
       print(stderr, hint);
   }
@@ -80,7 +83,7 @@ int run(int argc, char** argv) {
   }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
-    const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
+    const std::string file = (line.home ? folder + "/" : "") + std::string(UserFile::Name);
     const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
@@ -88,7 +91,8 @@ int run(int argc, char** argv) {
   }
   if (line.home) {
     const std::optional<std::string> refused =
-        HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
+        HomeFolder::enter(folder, RiderPictureFile,
+                          HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
     if (refused)
       return failed(*refused, 1);
   }
