@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "heart_rate/strap_choice.h"
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -45,6 +46,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> other;  // the first option that is neither
   std::optional<std::string_view> format; // --json or --csv
   std::optional<std::string_view> home, report;
+  std::optional<std::string_view> heartRate; // --heart-rate=VALUE
   for (const std::string_view argument : arguments) {
     std::optional<std::string_view>* group = nullptr;
     if (argument == "--help" || argument == "--version")
@@ -55,6 +57,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       group = &report;
     else if (argument == "--json" || argument == "--csv")
       group = &format;
+    else if (argument.starts_with("--heart-rate="))
+      group = &heartRate;
     else if (argument.starts_with("-"))
       return refused("unknown option " + quoted(argument));
     else
@@ -69,12 +73,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     return clash(*alone, *other);
   if (format && !report)
     return refused("option " + quoted(*format) + " needs '--report'");
+  if (heartRate && report)
+    return clash(*heartRate, *report);
+  if (heartRate && !parseStrapChoice(heartRate->substr(heartRate->find('=') + 1)))
+    return refused("option " + quoted(*heartRate) +
+                   " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
 
   if (alone)
     line.mode = *alone == "--help" ? RunMode::Help : RunMode::Version;
   else if (report)
     line.mode = RunMode::Report;
   line.home = home.has_value();
+  if (heartRate)
+    line.heartRate = std::string(heartRate->substr(heartRate->find('=') + 1));
   if (format)
     line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
   return line;

@@ -1,5 +1,6 @@
 #pragma once
 #include "users/rider_report.h"
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@ struct CommandLine {
   RunMode mode = RunMode::Program;
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
+  std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

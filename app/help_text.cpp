@@ -5,7 +5,7 @@
 #endif
 
 std::string helpText() {
-  return R"(Usage: rideometrics [--home]
+  return R"(Usage: rideometrics [--home] [--heart-rate=off|auto|ADDRESS]
        rideometrics --report [--json | --csv] [--home]
        rideometrics --help | --version
 
@@ -26,6 +26,10 @@ Options:
              end; it only reads spinlog.dat and changes nothing
   --json     the report as JSON: an array of one object per rider
   --csv      the report as CSV: a header row and one row per rider
+  --heart-rate=VALUE
+             the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
+             knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
+             overrides RIDEOMETRICS_HEART_RATE
   --help     print this help and end
   --version  print the version and end
 
