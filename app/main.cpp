@@ -6,6 +6,7 @@
 #include "console/backends/common/host_today.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "heart_rate/heart_rate.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,15 +23,21 @@ int failed(const std::string& reason, int status) {
   return status;
 }
 
-int runInteractive() {
+int runInteractive(const CommandLine& line) {
+  // In the background from the start, so the strap may be measuring by the first ride.
+  auto strap =
+      HeartRate::start(strapSetting(std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate));
   auto backend = chooseBackend();
   if (!backend)
     return 1;
   const int status = runProgram(*backend);
   backend.reset();
+  strap->stop();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
+  if (const std::string late = strap->lateMessage(); !late.empty())
+    print(stderr, printableText(late) + "\n");
   return status;
 }
 
@@ -65,7 +72,7 @@ int run(int argc, char** argv) {
     if (!entered.empty())
       return failed(entered, 1);
   }
-  return runInteractive();
+  return runInteractive(line);
 }
 } // namespace
 
