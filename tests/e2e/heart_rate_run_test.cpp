@@ -17,6 +17,7 @@ struct Asked {
   std::vector<std::string> arguments;
   std::vector<std::string> environment;
   const char* told; // the line on standard error, empty for none
+  friend void PrintTo(const Asked& c, std::ostream* os) { *os << c.name; }
 };
 
 class AStrapThatIsNotThere : public testing::TestWithParam<Asked> {};
@@ -25,7 +26,8 @@ TEST_P(AStrapThatIsNotThere, LeavesTheRideAsItWasAndSaysWhyWhenItShould) {
   const Asked& c = GetParam();
   std::unique_ptr<FakeStrap> strap;
   if (c.bus != Bus::None)
-    strap = std::make_unique<FakeStrap>(c.bus == Bus::NoStrap);
+    strap = std::make_unique<FakeStrap>(c.bus == Bus::NoStrap ? FakeStrap::Bus::WithBluez
+                                                              : FakeStrap::Bus::Bare);
   if (c.bus == Bus::NoStrap)
     (*strap)("adapter");
   PtyLaunch launch{TestPaths::freshFolder(std::string("strap-") + c.name), c.environment};

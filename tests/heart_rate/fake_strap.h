@@ -13,7 +13,8 @@
 // test moves one command at a time. The bus is this process's system bus while it lives.
 class FakeStrap {
 public:
-  explicit FakeStrap(bool bluez = true) {
+  enum class Bus { WithBluez, Bare, Refusing };
+  explicit FakeStrap(Bus bus = Bus::WithBluez) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
       throw std::runtime_error("pipe");
@@ -22,10 +23,10 @@ public:
       ::dup2(in[0], STDIN_FILENO);
       ::dup2(out[1], STDOUT_FILENO);
       const char* script = RIDEO_SOURCE_DIR "/tests/heart_rate/fake_strap.py";
-      if (bluez)
-        ::execl("/usr/bin/python3", "/usr/bin/python3", script, nullptr);
-      else
-        ::execl("/usr/bin/python3", "/usr/bin/python3", script, "--no-bluez", nullptr);
+      const char* option = bus == Bus::Bare       ? "--no-bluez"
+                           : bus == Bus::Refusing ? "--refuse"
+                                                  : nullptr;
+      ::execl("/usr/bin/python3", "/usr/bin/python3", script, option, nullptr);
       ::_exit(127);
     }
     ::close(in[0]);

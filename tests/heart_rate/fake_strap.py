@@ -2,7 +2,8 @@
 """A heart-rate strap behind a fake BlueZ on a private bus, driven line by line.
 
 Starts a private dbus-daemon and, unless --no-bluez, python-dbusmock's bluez5 template on it,
-then prints "bus ADDRESS". Each command read from standard input is answered by one line:
+then prints "bus ADDRESS". With --refuse the bus denies BlueZ's object manager to everyone, as
+a bus policy may. Each command read from standard input is answered by one line:
 "ok", "ok VALUE" or "error TEXT". End of input or "quit" stops the bus.
 
   adapter [off]              an adapter hci0, powered or not
@@ -20,6 +21,7 @@ then prints "bus ADDRESS". Each command read from standard input is answered by 
 import os
 import subprocess
 import sys
+import tempfile
 
 import dbus
 import dbus.mainloop.glib
@@ -40,6 +42,15 @@ if self.props['org.bluez.GattCharacteristic1']['Notifying']:
     raise dbus.exceptions.DBusException('Operation already in progress',
                                         name='org.bluez.Error.InProgress')
 self.UpdateProperties('org.bluez.GattCharacteristic1', {'Notifying': dbus.Boolean(True)})
+'''
+REFUSING = '''<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="mandatory">
+    <deny send_destination="org.bluez" send_interface="org.freedesktop.DBus.ObjectManager"/>
+  </policy>
+</busconfig>
 '''
 STOP_NOTIFY = "self.UpdateProperties('org.bluez.GattCharacteristic1', {'Notifying': dbus.Boolean(False)})"
 
@@ -151,11 +162,19 @@ class Strap:
 def main():
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     folder = os.environ.get('TMPDIR', '/tmp')
-    daemon = subprocess.Popen(['dbus-daemon', '--session', '--nofork', '--print-address=1',
-                               '--address=unix:dir=' + folder],
+    config = ['--session']
+    if '--refuse' in sys.argv:
+        policy = tempfile.NamedTemporaryFile('w', suffix='.conf', dir=folder, delete=False)
+        policy.write(REFUSING)
+        policy.close()
+        config = ['--config-file=' + policy.name]
+    daemon = subprocess.Popen(['dbus-daemon', '--nofork', '--print-address=1',
+                               '--address=unix:dir=' + folder] + config,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                               universal_newlines=True)
     address = daemon.stdout.readline().strip()
+    if '--refuse' in sys.argv:
+        os.unlink(policy.name)  # read at the start
     os.environ['DBUS_SYSTEM_BUS_ADDRESS'] = address
     mock = None
     strap = None

@@ -8,6 +8,7 @@ struct Form {
   const char* name;
   std::vector<std::uint8_t> bytes;
   std::optional<HeartRateMeasurement> expected;
+  friend void PrintTo(const Form& c, std::ostream* os) { *os << c.name; }
 };
 
 HeartRateMeasurement rate(std::uint16_t bpm, std::optional<std::uint16_t> energy = std::nullopt,

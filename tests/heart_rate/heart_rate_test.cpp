@@ -41,6 +41,7 @@ TEST(HeartRate, BeatsReachTheRideThroughTheHandle) {
 struct NoBus {
   const char* choice;
   const char* message;
+  friend void PrintTo(const NoBus& c, std::ostream* os) { *os << c.choice; }
 };
 class WithoutASystemBus : public testing::TestWithParam<NoBus> {};
 
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(HeartRate, WithoutASystemBus,
 
 TEST(SystemBusProbe, AsksTheBusWhetherBluezRuns) {
   {
-    FakeStrap bare(false);
+    FakeStrap bare(FakeStrap::Bus::Bare);
     EXPECT_EQ(bluezPresence(), BluezPresence::Absent);
   }
   FakeStrap strap;

@@ -9,6 +9,7 @@ struct Text {
   const char* text;
   std::optional<Kind> kind;
   const char* address = "";
+  friend void PrintTo(const Text& c, std::ostream* os) { *os << c.text; }
 };
 class ParsingAChoice : public testing::TestWithParam<Text> {};
 

@@ -52,6 +52,8 @@ struct Finding {
   const char* name;
   std::vector<std::string> before; // the world when the program starts
   std::vector<std::string> after;  // how it answers the client, until notifications start
+  StrapChoice choice = automatic();
+  friend void PrintTo(const Finding& c, std::ostream* os) { *os << c.name; }
 };
 
 class FindingTheStrap : public testing::TestWithParam<Finding> {};
@@ -59,7 +61,7 @@ class FindingTheStrap : public testing::TestWithParam<Finding> {};
 TEST_P(FindingTheStrap, ReadsItsBeats) {
   FakeStrap strap;
   play(strap, GetParam().before);
-  Reader reader(automatic());
+  Reader reader(GetParam().choice);
   play(strap, GetParam().after);
   strap("value 0048");
   EXPECT_EQ(reader.beat(1, 0), 72);
@@ -82,7 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
         Finding{"FoundByDiscovery",
                 {"adapter"},
                 {"await StartDiscovery 1", Strap + " known", "await StopDiscovery 1",
-                 "await Connect 1", "up", "await StartNotify 1"}}),
+                 "await Connect 1", "up", "await StartNotify 1"}},
+        Finding{"ByAddressKnown",
+                {"adapter", Strap + " known"},
+                {"await Connect 1", "up", "await StartNotify 1"},
+                byAddress(Address)},
+        Finding{"ByAddressFoundByDiscovery",
+                {"adapter"},
+                {"await StartDiscovery 1", Strap + " known", "await StopDiscovery 1",
+                 "await Connect 1", "up", "await StartNotify 1"},
+                byAddress("c0:ff:ee:00:00:01")}),
     [](const testing::TestParamInfo<Finding>& info) { return info.param.name; });
 
 TEST(StrapClient, DiscoversOnlyLowEnergyDevicesOfferingHeartRate) {
@@ -115,6 +126,7 @@ TEST(StrapClient, AFigureGoesAfterThreeSecondsWithoutBeatsAndComesBack) {
 struct Loss {
   const char* name;
   std::vector<std::string> afterLoss;
+  friend void PrintTo(const Loss& c, std::ostream* os) { *os << c.name; }
 };
 class LosingTheLink : public testing::TestWithParam<Loss> {};
 
@@ -177,17 +189,20 @@ TEST(StrapClient, AnAddressTakesOnlyThatDevice) {
 
 struct Absence {
   const char* name;
-  bool bluez;
+  FakeStrap::Bus bus;
   std::vector<std::string> world;
   StrapChoice choice;
   const char* message;
+  friend void PrintTo(const Absence& c, std::ostream* os) { *os << c.name; }
 };
 class WithoutAStrap : public testing::TestWithParam<Absence> {};
+constexpr auto Bluez = FakeStrap::Bus::WithBluez;
+constexpr auto Bare = FakeStrap::Bus::Bare;
+constexpr auto Refusing = FakeStrap::Bus::Refusing;
 
 TEST_P(WithoutAStrap, SaysWhyOnlyWhenAStrapWasToBeHad) {
-  FakeStrap strap(GetParam().bluez);
-  if (GetParam().bluez)
-    play(strap, GetParam().world);
+  FakeStrap strap(GetParam().bus);
+  play(strap, GetParam().world);
   Reader reader(GetParam().choice);
   EXPECT_EQ(reader.stop(), GetParam().message);
 }
@@ -195,25 +210,36 @@ TEST_P(WithoutAStrap, SaysWhyOnlyWhenAStrapWasToBeHad) {
 INSTANTIATE_TEST_SUITE_P(
     StrapClient, WithoutAStrap,
     testing::Values(
-        Absence{"NoBluezAuto", false, {}, automatic(), ""},
+        Absence{"NoBluezAuto", Bare, {}, automatic(), ""},
         Absence{"NoBluezAddress",
-                false,
+                Bare,
                 {},
                 byAddress(Address),
                 "C0:FF:EE:00:00:01: Bluetooth (BlueZ) is not running"},
-        Absence{"NoAdapterAuto", true, {}, automatic(), ""},
+        Absence{"AccessRefusedAuto", Refusing, {"adapter"}, automatic(), ""},
+        Absence{"AccessRefusedAddress",
+                Refusing,
+                {"adapter"},
+                byAddress(Address),
+                "C0:FF:EE:00:00:01: access to Bluetooth was refused"},
+        Absence{"NoAdapterAuto", Bluez, {}, automatic(), ""},
         Absence{"NoAdapterAddress",
-                true,
+                Bluez,
                 {},
                 byAddress(Address),
                 "C0:FF:EE:00:00:01: no Bluetooth adapter"},
         Absence{
-            "AdapterOffAuto", true, {"adapter off"}, automatic(), "the Bluetooth adapter is off"},
+            "AdapterOffAuto", Bluez, {"adapter off"}, automatic(), "the Bluetooth adapter is off"},
         Absence{"AdapterOffAddress",
-                true,
+                Bluez,
                 {"adapter off", Strap + " paired"},
                 byAddress(Address),
                 "C0:FF:EE:00:00:01: the Bluetooth adapter is off"},
-        Absence{"NoStrapAuto", true, {"adapter"}, automatic(), "no heart-rate strap found"}),
+        Absence{"NoStrapAuto", Bluez, {"adapter"}, automatic(), "no heart-rate strap found"},
+        Absence{"SilentStrap",
+                Bluez,
+                {"adapter", Strap + " connected"},
+                automatic(),
+                "no heart-rate measurement came"}),
     [](const testing::TestParamInfo<Absence>& info) { return info.param.name; });
 } // namespace
