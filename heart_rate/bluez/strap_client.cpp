@@ -95,6 +95,12 @@ private:
 
   void retryIn(Clock::duration after) { retryAt_ = std::min(retryAt_, Clock::now() + after); }
 
+  // A call that failed, or did not do what it should, is made again only after a while.
+  void holdOff(Clock::time_point& next) {
+    next = Clock::now() + RetryAfter;
+    retryIn(RetryAfter);
+  }
+
   void subscribe() {
     const std::string bluez = std::string("type='signal',sender='") + BluezName + "',";
     slots_.push_back(bus_.addMatch(bluez + "interface='" + ObjectManagerInterface + "',path='/'",
@@ -211,11 +217,11 @@ private:
     return owned;
   }
 
-  // Auto without BlueZ ends the client, so that the plugin and its libraries can go; an
-  // address waits for BlueZ to come.
+  // Auto without BlueZ from the start ends the client, so that the plugin and its libraries
+  // can go; an address, or a BlueZ that was there and restarts, is waited for.
   void absent(const std::string& why) {
     tell(why, false);
-    givenUp_ = choice_.kind == StrapChoice::Kind::Auto;
+    givenUp_ = choice_.kind == StrapChoice::Kind::Auto && !metBluez_;
   }
 
   bool load() {
@@ -232,6 +238,7 @@ private:
         for (const auto& [interface, properties] : interfaces)
           apply(objects_[path], interface, properties);
       loaded_ = true;
+      metBluez_ = true;
     } catch (const sdbus::Error& error) {
       if (error.getName() == "org.freedesktop.DBus.Error.AccessDenied")
         absent("access to Bluetooth was refused");
@@ -274,12 +281,12 @@ private:
     const std::string measurement = BluezChoice::measurement(objects_, strap_);
     if (measurement.empty())
       return tell("the device offers no heart-rate measurement", true);
-    if (notifying_ != measurement)
+    if (notifying_ != measurement && Clock::now() >= notifyAt_)
       startNotify(measurement);
   }
 
   void discover(const std::string& adapter) {
-    if (!discovering_.empty())
+    if (!discovering_.empty() || Clock::now() < discoverAt_)
       return;
     try {
       auto object = proxy(adapter);
@@ -294,7 +301,7 @@ private:
       discovering_ = adapter;
     } catch (const sdbus::Error& error) {
       if (error.getName() != "org.bluez.Error.InProgress") {
-        retryIn(RetryAfter);
+        holdOff(discoverAt_);
         return;
       }
       discovering_ = adapter;
@@ -314,18 +321,18 @@ private:
 
   void connect() {
     tell(refusal_.empty() ? "not connected" : "could not connect (" + refusal_ + ")", true);
-    if (connecting_)
+    if (connecting_ || Clock::now() < connectAt_)
       return;
     connecting_ = proxy(strap_);
     connecting_->callMethodAsync("Connect")
         .onInterface(DeviceInterface)
         .withTimeout(ConnectLimit)
         .uponReplyInvoke([this](const sdbus::Error* error) {
-          // Connected or not, the device's properties tell; a refusal is tried again later.
-          if (error && error->getName() != "org.bluez.Error.AlreadyConnected") {
+          // Connected or not, the device's properties tell; until they do, or after a
+          // refusal, the next try waits.
+          if (error && error->getName() != "org.bluez.Error.AlreadyConnected")
             refusal_ = error->getMessage();
-            retryIn(RetryAfter);
-          }
+          holdOff(connectAt_);
           release_ = true;
           dirty_ = true;
         });
@@ -337,7 +344,7 @@ private:
     } catch (const sdbus::Error& error) {
       if (error.getName() != "org.bluez.Error.InProgress") {
         tell("notifications did not start (" + error.getMessage() + ")", true);
-        retryIn(RetryAfter);
+        holdOff(notifyAt_);
         return;
       }
     }
@@ -362,11 +369,13 @@ private:
   BluezObjects objects_;
   bool loaded_ = false;
   bool givenUp_ = false;
+  bool metBluez_ = false;
   bool dirty_ = false;
   bool release_ = false; // the finished connect's proxy, let go outside its own callback
   std::string refusal_;  // why the last connect failed
   Clock::time_point retryAt_ = Clock::time_point::max();
-  std::string strap_;       // the device read
+  Clock::time_point connectAt_, notifyAt_, discoverAt_; // not before
+  std::string strap_;                                   // the device read
   std::string notifying_;   // the characteristic whose notifications we started
   std::string discovering_; // the adapter whose discovery we started
   std::unique_ptr<sdbus::IProxy> connecting_;

@@ -14,6 +14,7 @@ a bus policy may. Each command read from standard input is answered by one line:
   down [keep]                the link is lost; the GATT objects go unless keep
   value HEX                  a measurement notified as BlueZ does (PropertiesChanged Value)
   vanish                     the strap's device object goes
+  restart                    BlueZ ends and starts again, knowing nothing
   await METHOD COUNT         until METHOD was called COUNT times in all (10 s at most)
   count METHOD               how often METHOD was called
   args METHOD                the arguments of its last call
@@ -178,12 +179,16 @@ def main():
     os.environ['DBUS_SYSTEM_BUS_ADDRESS'] = address
     mock = None
     strap = None
+
+    def start_bluez():
+        started = subprocess.Popen([sys.executable, '-m', 'dbusmock', '--system', '--template',
+                                    'bluez5'], stdout=subprocess.DEVNULL)
+        DBusTestCase.wait_for_bus_object('org.bluez', '/', system_bus=True)
+        return started, Strap(dbus.bus.BusConnection(address))
+
     try:
         if '--no-bluez' not in sys.argv:
-            mock = subprocess.Popen([sys.executable, '-m', 'dbusmock', '--system', '--template',
-                                     'bluez5'], stdout=subprocess.DEVNULL)
-            DBusTestCase.wait_for_bus_object('org.bluez', '/', system_bus=True)
-            strap = Strap(dbus.bus.BusConnection(address))
+            mock, strap = start_bluez()
         print('bus ' + address, flush=True)
         for line in sys.stdin:
             words = line.split()
@@ -201,6 +206,10 @@ def main():
                     answer = f'ok {strap.calls.get(words[1], 0)}'
                 elif words[0] == 'args':
                     answer = f'ok {strap.last.get(words[1])!r}'
+                elif words[0] == 'restart':
+                    mock.terminate()
+                    mock.wait()
+                    mock, strap = start_bluez()
                 else:
                     getattr(strap, words[0])(*words[1:])
             except Exception as error:  # the test reads it

@@ -178,6 +178,17 @@ TEST(StrapClient, AVanishedStrapIsLookedForAgain) {
   EXPECT_EQ(reader.stop(), "");
 }
 
+TEST(StrapClient, BluezRestartingIsWaitedFor) {
+  FakeStrap strap;
+  play(strap, {"adapter", Strap + " connected"});
+  Reader reader(automatic());
+  strap("await StartNotify 1");
+  strap("value 0048");
+  EXPECT_EQ(reader.beat(1, 0), 72);
+  play(strap, {"restart", "adapter", Strap + " connected", "await StartNotify 1", "value 0050"});
+  EXPECT_EQ(reader.beat(2, Second), 80);
+}
+
 TEST(StrapClient, AnAddressTakesOnlyThatDevice) {
   FakeStrap strap;
   play(strap, {"adapter", Strap + " connected"});
