@@ -1,11 +1,20 @@
 #include "heart_rate/strap_feed.h"
-#include "console/backends/common/host_clock.h"
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <sys/eventfd.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+
+namespace {
+// The machine's clock, which any thread may read; the ride's own clock may be virtual.
+Nanos machineNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+} // namespace
 
 StrapFeed::StrapFeed() : stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   if (stop_ < 0)
@@ -22,7 +31,7 @@ void StrapFeed::arrived(std::uint16_t bpm) {
   std::lock_guard lock(mutex_);
   ++arrivals_;
   bpm_ = static_cast<std::int16_t>(bpm);
-  hostArrival_ = HostClock::monotonicNow();
+  hostArrival_ = machineNow();
   why_.clear();
   arrival_.notify_all();
 }
@@ -43,7 +52,7 @@ std::int16_t StrapFeed::freshBpm(Nanos now) {
     seenBpm_ = bpm_;
   }
   // A beat that lay unseen (between rides) is as old as the machine says.
-  if (HostClock::monotonicNow() - hostArrival_ >= FreshFor || now - seenAt_ >= FreshFor)
+  if (machineNow() - hostArrival_ >= FreshFor || now - seenAt_ >= FreshFor)
     return 0;
   return seenBpm_;
 }
