@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "heart_rate/strap_choice.h"
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -49,6 +50,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> format; // --json or --csv
   std::optional<std::string_view> home, report;
   std::optional<std::string_view> display; // --terminal or --window
+  std::optional<std::string_view> heartRate; // --heart-rate=VALUE
   for (const std::string_view argument : arguments) {
     std::optional<std::string_view>* group = nullptr;
     if (isHelp(argument) || argument == "--version" || argument == "-V")
@@ -61,6 +63,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       group = &report;
     else if (argument == "--json" || argument == "--csv")
       group = &format;
+    else if (argument.starts_with("--heart-rate="))
+      group = &heartRate;
     else if (argument.starts_with("-"))
       return refused("unknown option " + quoted(argument));
     else
@@ -77,6 +81,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     return refused("option " + quoted(*format) + " needs '--report'");
   if (display && report)
     return clash(*display, *report);
+  if (heartRate && report)
+    return clash(*heartRate, *report);
+  if (heartRate && !parseStrapChoice(heartRate->substr(heartRate->find('=') + 1)))
+    return refused("option " + quoted(*heartRate) +
+                   " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
 
   if (alone)
     line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
@@ -85,6 +94,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   line.home = home.has_value();
   if (display)
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
+  if (heartRate)
+    line.heartRate = std::string(heartRate->substr(heartRate->find('=') + 1));
   if (format)
     line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
   return line;

@@ -1,5 +1,6 @@
 #pragma once
 #include "users/rider_report.h"
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct CommandLine {
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
   Display display = Display::Either;
+  std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

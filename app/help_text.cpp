@@ -5,7 +5,7 @@
 #endif
 
 std::string helpText() {
-  return R"(Usage: rideometrics [--home] [--terminal | --window]
+  return R"(Usage: rideometrics [--home] [--terminal | --window] [--heart-rate=VALUE]
        rideometrics --report [--json | --csv] [--home]
        rideometrics -h | --help | -V | --version
 
@@ -29,6 +29,10 @@ Options:
              end; it only reads spinlog.dat and changes nothing
   --json     the report as JSON: an array of one object per rider
   --csv      the report as CSV: a header row and one row per rider
+  --heart-rate=VALUE
+             the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
+             knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
+             overrides RIDEOMETRICS_HEART_RATE
   -h, --help     print this help and end
   -V, --version  print the version and end
 
@@ -37,6 +41,7 @@ Environment:
              asked of the terminal), sixel, kitty, iterm, symbols or blocks
   DISPLAY, WAYLAND_DISPLAY  where a window can open
   XDG_DATA_HOME, HOME  where --home finds the per-user folder
+  RIDEOMETRICS_HEART_RATE  the strap, as --heart-rate takes it (which wins)
 
 Keys: Enter after the health warning; a slot number 1 to 7 and Enter to pick a
 rider; on the summary C (change rider), E (edit or reset), S (start a workout)

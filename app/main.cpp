@@ -10,6 +10,7 @@
 #include "console/home_folder.h"
 #include "screens/rider_frames.h"
 #include "users/user_file.h"
+#include "heart_rate/heart_rate.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,18 +42,25 @@ BackendChoice backendFor(Display display) {
   return BackendChoice::Either;
 }
 
-int runInteractive(Display display) {
-  auto backend = chooseBackend(backendFor(display));
+int runInteractive(const CommandLine& line) {
+  // In the background from the start, so the strap may be measuring by the first ride.
+  auto strap =
+      HeartRate::start(strapSetting(std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate));
+  auto backend = chooseBackend(backendFor(line.display));
   if (!backend)
     return 1;
   // What watches the rides, each added here: made before the program starts, told of
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
+  watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
+  strap->stop();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
+  if (const std::string late = strap->lateMessage(); !late.empty())
+    print(stderr, printableText(late) + "\n");
   if (status != 0) {
     std::error_code error;
     const std::string hint =
@@ -96,7 +104,7 @@ int run(int argc, char** argv) {
     if (refused)
       return failed(*refused, 1);
   }
-  return runInteractive(line.display);
+  return runInteractive(line);
 }
 } // namespace
 

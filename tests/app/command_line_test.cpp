@@ -106,3 +106,31 @@ TEST(CommandLine, ShowsNoControlByteOfAnArgument) {
     EXPECT_EQ(parsed({c.argument}).error, c.error);
 }
 } // namespace
+
+namespace {
+TEST(CommandLine, TakesAHeartRateStrapForTheProgramOnly) {
+  EXPECT_EQ(parsed({"--heart-rate=off"}).heartRate, "off");
+  EXPECT_EQ(parsed({"--home", "--heart-rate=auto"}).heartRate, "auto");
+  EXPECT_EQ(parsed({"--heart-rate=c0:ff:ee:00:00:01"}).heartRate, "c0:ff:ee:00:00:01");
+  EXPECT_EQ(parsed({"--home"}).heartRate, std::nullopt);
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } refusals[] = {
+      {{"--heart-rate"}, "unknown option '--heart-rate'"},
+      {{"--heart-rate="},
+       "option '--heart-rate=' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--heart-rate=C0:FF:EE:00:00"},
+       "option '--heart-rate=C0:FF:EE:00:00' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--heart-rate=\x1b]0;x"},
+       "option '--heart-rate=\\x1B]0;x' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--heart-rate=off", "--heart-rate=off"}, "option '--heart-rate=off' given twice"},
+      {{"--heart-rate=off", "--heart-rate=auto"},
+       "option '--heart-rate=off' cannot be used with '--heart-rate=auto'"},
+      {{"--report", "--heart-rate=off"}, "option '--heart-rate=off' cannot be used with '--report'"},
+      {{"--heart-rate=off", "--help"}, "option '--help' cannot be used with '--heart-rate=off'"},
+  };
+  for (const auto& c : refusals)
+    EXPECT_EQ(parsed(c.arguments).error, c.error);
+}
+} // namespace
