@@ -1,16 +1,18 @@
 #pragma once
 #include "users/rider_report.h"
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-enum class RunMode { Program, Help, Version, Report };
+enum class RunMode { Program, Help, Version, Report, History };
 
 // What the command line asks for.
 struct CommandLine {
   RunMode mode = RunMode::Program;
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
+  std::optional<int> rider; // --rider: the history of this slot only
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

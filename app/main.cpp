@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 #include "app/help_text.h"
+#include "app/history_command.h"
 #include "app/program.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/backends/common/host_today.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "ride_log/ride_log.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,8 @@ int runInteractive() {
   const int status = runProgram(*backend);
   backend.reset();
   tellLateFailures();
+  if (const std::string failure = RideLog::takeLateFailure(); !failure.empty())
+    print(stderr, "rideometrics: " + printableText(failure) + "\n");
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
   return status;
@@ -58,6 +62,13 @@ int run(int argc, char** argv) {
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
+  }
+  if (line.mode == RunMode::History) {
+    const std::string file = line.home ? folder + "/" + RideLog::FileName : RideLog::FileName;
+    const ReportOutcome history = historyOfRides(file, line.rider, line.format);
+    if (history.status != 0)
+      return failed(history.error, history.status);
+    return print(stdout, history.output) ? 0 : failed("cannot write the history", 1);
   }
   if (line.home) {
     const std::string entered =

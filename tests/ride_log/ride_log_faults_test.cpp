@@ -120,16 +120,16 @@ std::vector<Fault> faults() {
                        return std::shared_ptr<void>(disk);
                      },
                      "the disk is full", false});
-    table.push_back(
-        {"disk full from mid-ride",
-         [](const fs::path& folder) {
-           return std::shared_ptr<void>(std::make_shared<FileFaults::SmallDisk>(folder));
-         },
-         "the disk is full", false,
-         [](const fs::path& folder) {
-           FileFaults::fill(folder);
-           return nullptr;
-         }});
+    table.push_back({"disk full from mid-ride",
+                     [](const fs::path& folder) {
+                       return std::shared_ptr<void>(
+                           std::make_shared<FileFaults::SmallDisk>(folder));
+                     },
+                     "the disk is full", false,
+                     [](const fs::path& folder) {
+                       FileFaults::fill(folder);
+                       return nullptr;
+                     }});
   }
   return table;
 }
