@@ -22,6 +22,9 @@ CommandLine clash(std::string_view first, std::string_view second) {
     return refused("option " + quoted(first) + " given twice");
   return refused("option " + quoted(first) + " cannot be used with " + quoted(second));
 }
+bool isHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h";
+}
 } // namespace
 
 std::string printableText(std::string_view argument) {
@@ -45,11 +48,14 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> other;  // the first option that is neither
   std::optional<std::string_view> format; // --json or --csv
   std::optional<std::string_view> home, report, rider;
+  std::optional<std::string_view> display; // --terminal or --window
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
     std::optional<std::string_view>* group = nullptr;
-    if (argument == "--help" || argument == "--version")
+    if (isHelp(argument) || argument == "--version" || argument == "-V")
       group = &alone;
+    else if (argument == "--terminal" || argument == "--window")
+      group = &display;
     else if (argument == "--home")
       group = &home;
     else if (argument == "--report" || argument == "--history")
@@ -82,12 +88,16 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     return refused("option " + quoted(*format) + " needs '--report' or '--history'");
   if (rider && (!report || *report != "--history"))
     return refused("option '--rider' needs '--history'");
+  if (display && report)
+    return clash(*display, *report);
 
   if (alone)
-    line.mode = *alone == "--help" ? RunMode::Help : RunMode::Version;
+    line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
   else if (report)
     line.mode = *report == "--history" ? RunMode::History : RunMode::Report;
   line.home = home.has_value();
+  if (display)
+    line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
   if (format)
     line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
   return line;

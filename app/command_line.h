@@ -6,6 +6,9 @@
 #include <string_view>
 
 enum class RunMode { Program, Help, Version, Report, History };
+// Where the program draws: a window when a display is reachable (else the terminal), the
+// terminal it was started from, or a window and nothing else.
+enum class Display { Either, Terminal, Window };
 
 // What the command line asks for.
 struct CommandLine {
@@ -13,6 +16,7 @@ struct CommandLine {
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
   std::optional<int> rider; // --rider: the history of this slot only
+  Display display = Display::Either;
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

@@ -1,16 +1,20 @@
 #include "app/command_line.h"
 #include "app/help_text.h"
 #include "app/history_command.h"
+#include "app/picture_hint.h"
 #include "app/program.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
-#include "console/backends/common/host_today.h"
+#include "console/clock.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
 #include "ride_log/ride_log.h"
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,17 +28,40 @@ int failed(const std::string& reason, int status) {
   return status;
 }
 
-int runInteractive() {
-  auto backend = chooseBackend();
+BackendChoice backendFor(Display display) {
+  switch (display) {
+  case Display::Terminal:
+    return BackendChoice::TerminalOnly;
+  case Display::Window:
+    return BackendChoice::WindowOnly;
+  case Display::Either:
+    break;
+  }
+  return BackendChoice::Either;
+}
+
+int runInteractive(Display display) {
+  auto backend = chooseBackend(backendFor(display));
   if (!backend)
     return 1;
-  const int status = runProgram(*backend);
+  // What watches the rides, each added here: made before the program starts, told of
+  // every ride, and drained after each before the profile is saved.
+  RideWatchers watchers;
+  const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   tellLateFailures();
   if (const std::string failure = RideLog::takeLateFailure(); !failure.empty())
     print(stderr, "rideometrics: " + printableText(failure) + "\n");
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
+  if (status != 0) {
+    std::error_code error;
+    const std::string hint =
+        missingPictureHint(lastReport(), std::filesystem::exists("spinloge.pic", error),
+                           HomeFolder::pictureSources(HomeFolder::executablePath()));
+    if (!hint.empty())
+      print(stderr, hint);
+  }
   return status;
 }
 
@@ -58,7 +85,7 @@ int run(int argc, char** argv) {
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
     const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
-    const ReportOutcome report = reportOnRiders(file, line.format, HostClock::todayText());
+    const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
@@ -71,12 +98,12 @@ int run(int argc, char** argv) {
     return print(stdout, history.output) ? 0 : failed("cannot write the history", 1);
   }
   if (line.home) {
-    const std::string entered =
+    const std::optional<std::string> refused =
         HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
-    if (!entered.empty())
-      return failed(entered, 1);
+    if (refused)
+      return failed(*refused, 1);
   }
-  return runInteractive();
+  return runInteractive(line.display);
 }
 } // namespace
 
