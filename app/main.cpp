@@ -47,11 +47,10 @@ int runInteractive(Display display) {
   // What watches the rides, each added here: made before the program starts, told of
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
+  logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   tellLateFailures();
-  if (const std::string failure = RideLog::takeLateFailure(); !failure.empty())
-    print(stderr, "rideometrics: " + printableText(failure) + "\n");
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
   if (status != 0) {
