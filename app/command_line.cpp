@@ -48,10 +48,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> alone;  // --help or --version, which take nothing else
   std::optional<std::string_view> other;  // the first option that is neither
   std::optional<std::string_view> format; // --json or --csv
-  std::optional<std::string_view> home, report;
+  std::optional<std::string_view> home, report, rider;
   std::optional<std::string_view> display; // --terminal or --window
   std::optional<std::string_view> heartRate; // --heart-rate=VALUE
-  for (const std::string_view argument : arguments) {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
     std::optional<std::string_view>* group = nullptr;
     if (isHelp(argument) || argument == "--version" || argument == "-V")
       group = &alone;
@@ -59,8 +60,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       group = &display;
     else if (argument == "--home")
       group = &home;
-    else if (argument == "--report")
+    else if (argument == "--report" || argument == "--history")
       group = &report;
+    else if (argument == "--rider")
+      group = &rider;
     else if (argument == "--json" || argument == "--csv")
       group = &format;
     else if (argument.starts_with("--heart-rate="))
@@ -72,13 +75,23 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     if (*group)
       return clash(**group, argument);
     *group = argument;
+    if (group == &rider) {
+      if (at + 1 == arguments.size())
+        return refused("option '--rider' needs a slot 1 to 7");
+      const std::string_view slot = arguments[++at];
+      if (slot.size() != 1 || slot[0] < '1' || slot[0] > '7')
+        return refused("option '--rider' needs a slot 1 to 7, not " + quoted(slot));
+      line.rider = slot[0] - '0';
+    }
     if (group != &alone && !other)
       other = argument;
   }
   if (alone && other)
     return clash(*alone, *other);
   if (format && !report)
-    return refused("option " + quoted(*format) + " needs '--report'");
+    return refused("option " + quoted(*format) + " needs '--report' or '--history'");
+  if (rider && (!report || *report != "--history"))
+    return refused("option '--rider' needs '--history'");
   if (display && report)
     return clash(*display, *report);
   if (heartRate && report)
@@ -90,7 +103,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   if (alone)
     line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
   else if (report)
-    line.mode = RunMode::Report;
+    line.mode = *report == "--history" ? RunMode::History : RunMode::Report;
   line.home = home.has_value();
   if (display)
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;

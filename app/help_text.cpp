@@ -7,6 +7,7 @@
 std::string helpText() {
   return R"(Usage: rideometrics [--home] [--terminal | --window] [--heart-rate=VALUE]
        rideometrics --report [--json | --csv] [--home]
+       rideometrics --history [--rider N] [--json | --csv] [--home]
        rideometrics -h | --help | -V | --version
 
 RIDEOMETRICS coaches workouts on a stationary exercise bicycle: seven rider
@@ -18,7 +19,8 @@ Files: spinlog.dat (the riders, 74 bytes each) and spinloge.pic (the cyclist's
 pictures) in the folder the program is started in. With --home they live in
 $XDG_DATA_HOME/rideometrics (by default ~/.local/share/rideometrics), which is
 made where missing and given the installed picture file where it has none
-(a report makes nothing there).
+(a report makes nothing there). Every ride is kept in ridelog.db beside
+spinlog.dat, an SQLite database (its tables are described in the manual page).
 
 Options:
   --home     use the per-user folder instead of the current one
@@ -27,8 +29,12 @@ Options:
   --window   draw in a window, or end with a message (status 1) when none opens
   --report   print where each rider stands and what the next rides will do, then
              end; it only reads spinlog.dat and changes nothing
-  --json     the report as JSON: an array of one object per rider
-  --csv      the report as CSV: a header row and one row per rider
+  --history  print every ride of ridelog.db, oldest first, then end; it only
+             reads the log and changes nothing
+  --rider N  with --history: only the rides of slot N (1 to 7)
+  --json     the report as JSON: an array of one object per rider (with
+             --history, one object per ride, keyed by the log's column names)
+  --csv      the report as CSV: a header row and one row per rider (or ride)
   --heart-rate=VALUE
              the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
              knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
@@ -49,9 +55,10 @@ or X (exit), then Enter. Esc stops a workout. Ctrl+C stops the program with
 the report "*Break*", which waits for a key. In the window, Alt+Enter toggles
 full screen.
 
-Exit status: 0 after X (or a closed window), a report, --help or --version;
-1 after a fatal report, when the per-user folder or the profile file cannot be
-used, or when --window opens no window; 2 for a command line it does not take; 130 after Ctrl+C.
+Exit status: 0 after X (or a closed window), a report, a history, --help or
+--version; 1 after a fatal report, when the per-user folder, the profile file
+or (for --history) the ride log cannot be used, or when --window opens no
+window; 2 for a command line it does not take; 130 after Ctrl+C.
 )";
 }
 

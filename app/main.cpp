@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/help_text.h"
+#include "app/history_command.h"
 #include "app/picture_hint.h"
 #include "app/program.h"
 #include "app/report_command.h"
@@ -11,6 +12,7 @@
 #include "screens/rider_frames.h"
 #include "users/user_file.h"
 #include "heart_rate/heart_rate.h"
+#include "ride_log/ride_log.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +55,7 @@ int runInteractive(const CommandLine& line) {
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
   watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
+  logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   strap->stop();
@@ -96,6 +99,13 @@ int run(int argc, char** argv) {
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
+  }
+  if (line.mode == RunMode::History) {
+    const std::string file = line.home ? folder + "/" + RideLog::FileName : RideLog::FileName;
+    const ReportOutcome history = historyOfRides(file, line.rider, line.format);
+    if (history.status != 0)
+      return failed(history.error, history.status);
+    return print(stdout, history.output) ? 0 : failed("cannot write the history", 1);
   }
   if (line.home) {
     const std::optional<std::string> refused =
