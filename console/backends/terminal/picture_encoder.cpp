@@ -1,7 +1,5 @@
 #include "console/backends/terminal/picture_encoder.h"
 #include "console/backends/common/palette.h"
-#include "console/backends/terminal/kitty_encoder.h"
-#include "console/backends/terminal/sixel_encoder.h"
 #include <chafa.h>
 #include <memory>
 #include <utility>
@@ -48,8 +46,8 @@ template <typename At> std::uint8_t pick(int first, int end, At at) {
 
 // Each cell's pixels as cellWidth by cellHeight. Nothing is blended: a pixel shows one of
 // the page's colours.
-std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,
-                                 int cellHeight) {
+std::vector<std::uint8_t> scaledColours(const Screen& screen, const CellBox& box, int cellWidth,
+                                        int cellHeight) {
   const int width = (box.right - box.left + 1) * cellWidth;
   const int height = (box.bottom - box.top + 1) * cellHeight;
   const int left = (box.left - 1) * 8, top = (box.top - 1) * 8;
@@ -103,15 +101,6 @@ Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHe
   chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
   chafa_canvas_config_set_work_factor(config.get(), 0.5f);
   return config;
-}
-
-ChafaPixelMode pixelMode(GraphicsMode mode) {
-  switch (mode) {
-  case GraphicsMode::Iterm:
-    return CHAFA_PIXEL_MODE_ITERM2;
-  default:
-    return CHAFA_PIXEL_MODE_SYMBOLS;
-  }
 }
 
 std::uint8_t nearestColour(gint packed) {
@@ -174,22 +163,18 @@ ChafaCanvas* symbolCanvas(GraphicsMode mode, const CellBox& box) {
 } // namespace
 
 namespace PictureEncoder {
-std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
-                  int cellHeight, std::uint32_t id) {
-  const std::vector<std::uint8_t> colours = scaled(screen, box, cellWidth, cellHeight);
+std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,
+                                 int cellHeight) {
+  return scaledColours(screen, box, cellWidth, cellHeight);
+}
+
+std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int cellHeight) {
+  const std::vector<std::uint8_t> colours = scaledColours(screen, box, cellWidth, cellHeight);
   const int width = (box.right - box.left + 1) * cellWidth;
   const int height = (box.bottom - box.top + 1) * cellHeight;
-  // libchafa's sixels are a whole number of six-pixel bands high, scaled to fit, in a
-  // palette of its own making: both blur the sixteen colours.
-  if (mode == GraphicsMode::Sixel)
-    return SixelEncoder::encode(colours, width, height);
-  // libchafa sends kitty's pixels uncompressed: ten times the bytes.
-  if (mode == GraphicsMode::Kitty)
-    return KittyEncoder::encode(colours, width, height, box.right - box.left + 1,
-                                box.bottom - box.top + 1, id);
   oneThread();
   Owned<ChafaCanvasConfig> config = configFor(box, cellWidth, cellHeight);
-  chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(mode));
+  chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_ITERM2);
   Owned<ChafaCanvas> canvas{chafa_canvas_new(config.get())};
   // Four bytes a pixel: libchafa 1.12 skews rows of three-byte pixels whose width is not a
   // multiple of four.
@@ -206,7 +191,7 @@ std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, i
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
   oneThread();
   ChafaCanvas* canvas = symbolCanvas(mode, box);
-  std::vector<std::uint8_t> pixels = paletteBytes(scaled(screen, box, 8, 8), true);
+  std::vector<std::uint8_t> pixels = paletteBytes(scaledColours(screen, box, 8, 8), true);
   const int columns = box.right - box.left + 1;
   const int rows = box.bottom - box.top + 1;
   widenThinLines(pixels, columns * 8, rows * 8);
