@@ -2,12 +2,24 @@
 // and the terminal's replies that must never be typed.
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/pty_session.h"
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
 namespace {
 constexpr std::string_view Banner = ">>>>>>>>>>>>>>>>>>>>>> Quillex Systems * RIDEOMETRICS  V1.0";
+
+// Today as a record's date, so that no level drops for a ride long ago.
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
 
 // A folder with the pictures and, in slot 1, a rider at `level`.
 PtyLaunch launchIn(const std::string& name, int level = 1,
@@ -16,7 +28,7 @@ PtyLaunch launchIn(const std::string& name, int level = 1,
   launch.environment.insert(launch.environment.end(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
   const std::vector<unsigned char> record =
-      riderRecord("Tess", 35, level, "03-01-2025", {"12-20-2026", "", "", ""});
+      riderRecord("Tess", 35, level, "03-01-2025", {today(), "", "", ""});
   std::ofstream(launch.folder / "spinlog.dat", std::ios::binary)
       .write(reinterpret_cast<const char*>(record.data()),
              static_cast<std::streamsize>(record.size()));
@@ -75,6 +87,43 @@ TEST(TerminalScreen, ALargerTerminalShowsThePageInItsMiddleOnBlackAndFollowsARes
   ASSERT_TRUE(end);
   EXPECT_EQ(end->code, 0);
 }
+
+struct TickCase {
+  int level;
+  int minutes;
+  std::vector<int> ticks; // page x of every minute tick, solid and dotted
+};
+
+class SymbolTicks : public ::testing::TestWithParam<TickCase> {};
+
+// In a terminal without images (best-fit symbols), every tick of the plan shows in its own
+// text column on every row of the course, and nothing else stands between the posts.
+TEST_P(SymbolTicks, EveryMinuteTickShowsInItsColumn) {
+  const TickCase& c = GetParam();
+  PtyLaunch launch = launchIn("ticks-" + std::to_string(c.minutes), c.level);
+  Cleanup cleanup{launch.folder};
+  PtySession s(launch);
+  ASSERT_TRUE(toMenu(s));
+  ASSERT_TRUE(s.waitForText("Time   :  " + std::to_string(c.minutes)));
+  s.pump(Millis(300));
+  std::vector<bool> tickColumn(81, false);
+  for (int x : c.ticks)
+    tickColumn[x / 8 + 1] = true;
+  for (int row = 3; row <= 7; ++row)
+    for (int column = 8; column <= 75; ++column) {
+      const char32_t shown = s.grid.cells[row - 1][column - 1];
+      const bool blank = shown == 0 || shown == U' ';
+      EXPECT_EQ(blank, !tickColumn[column])
+          << "row " << row << ", column " << column << ": " << TerminalGrids::rowText(s.grid, row);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, SymbolTicks,
+                         ::testing::Values(TickCase{1, 6, {204, 285, 367, 448}},
+                                           TickCase{12,
+                                                    25,
+                                                    {111, 145, 180, 214, 249, 283, 317, 352, 386,
+                                                     421, 455, 490, 524, 541}}));
 
 TEST(TerminalScreen, KittysRepliesWholeLateOrCutShortAreNeverTyped) {
   PtyLaunch launch = launchIn("kitty-reply", 1, {"TERM=xterm-kitty"});

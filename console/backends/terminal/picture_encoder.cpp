@@ -1,5 +1,6 @@
 #include "console/backends/terminal/picture_encoder.h"
 #include "console/backends/common/palette.h"
+#include <algorithm>
 #include <chafa.h>
 #include <memory>
 #include <utility>
@@ -70,23 +71,66 @@ std::vector<std::uint8_t> scaledColours(const Screen& screen, const CellBox& box
   return out;
 }
 
-// The symbols are chosen for the least error, which a line one pixel thin never outweighs:
-// such lines are drawn three pixels wide for the choice, and so stay visible.
-void widenThinLines(std::vector<std::uint8_t>& rgba, int width, int height) {
-  const std::vector<std::uint8_t> original = rgba;
-  auto same = [&](int a, int b) {
-    return original[a * 4] == original[b * 4] && original[a * 4 + 1] == original[b * 4 + 1] &&
-           original[a * 4 + 2] == original[b * 4 + 2];
-  };
-  for (int y = 0; y < height; ++y)
-    for (int x = 1; x + 1 < width; ++x) {
-      const int at = y * width + x;
-      if (same(at, at - 1) || same(at, at + 1) || !same(at - 1, at + 1))
+// A pixel of a mark one pixel wide: unlike both its neighbours across, which are alike.
+bool thin(const std::vector<std::uint8_t>& colours, int width, int x, int y) {
+  if (x == 0 || x + 1 >= width)
+    return false;
+  const std::size_t at = static_cast<std::size_t>(y) * width + x;
+  return colours[at] != colours[at - 1] && colours[at - 1] == colours[at + 1];
+}
+
+// The symbols are chosen for the least error, which a mark one pixel wide never outweighs,
+// and a dotted one even less. A mark that runs down a whole cell or more, solid or dotted
+// (the course's minute ticks), is drawn for the choice solid, from the edge of its cell
+// nearer to it and at least two pixels wide: the shape of a block every font has (one to
+// four eighths of the cell from its left or right), which the choice then finds exactly.
+// Shorter marks, the rider's, stay as they are: widened, they would blot out the picture.
+void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, int pageLeft) {
+  constexpr int Gap = 2;        // of a dotted mark
+  constexpr int LongEnough = 8; // a cell's height
+  const std::vector<std::uint8_t> original = colours;
+  for (int x = 1; x + 1 < width; ++x)
+    for (int y = 0; y < height;) {
+      if (!thin(original, width, x, y)) {
+        ++y;
         continue;
-      for (int side : {at - 1, at + 1})
-        for (int k = 0; k < 3; ++k)
-          rgba[side * 4 + k] = original[at * 4 + k];
+      }
+      const std::uint8_t colour = original[static_cast<std::size_t>(y) * width + x];
+      int last = y;
+      for (int k = y + 1; k < height && k - last <= Gap + 1; ++k)
+        if (thin(original, width, x, k) &&
+            original[static_cast<std::size_t>(k) * width + x] == colour)
+          last = k;
+      if (last - y + 1 >= LongEnough) {
+        const int inCell = (pageLeft + x) % 8, cell = x - inCell;
+        const int from = inCell < 4 ? cell : cell + std::min(inCell, 6);
+        const int to = inCell < 4 ? cell + std::max(inCell, 1) : cell + 7;
+        for (int k = y; k <= last; ++k)
+          for (int i = std::max(0, from); i <= std::min(width - 1, to); ++i)
+            colours[static_cast<std::size_t>(k) * width + i] = colour;
+      }
+      y = last + 1;
     }
+}
+
+// The box's pixels with the long thin marks widened: whether a mark is long, and where
+// its neighbours are, the page around the box tells.
+std::vector<std::uint8_t> markedPixels(const Screen& screen, const CellBox& box) {
+  const int left = std::max(0, (box.left - 2) * 8);
+  const int right = std::min(Screen::Width, (box.right + 1) * 8);
+  const int width = right - left;
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * Screen::Height);
+  for (int y = 0; y < Screen::Height; ++y)
+    for (int x = 0; x < width; ++x)
+      page[static_cast<std::size_t>(y) * width + x] = shown(screen, left + x, y);
+  widenThinMarks(page, width, Screen::Height, left);
+  const int columns = box.right - box.left + 1;
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(columns) * 8 * (box.bottom - box.top + 1) * 8);
+  for (int y = (box.top - 1) * 8; y < box.bottom * 8; ++y)
+    for (int x = (box.left - 1) * 8; x < box.right * 8; ++x)
+      out.push_back(page[static_cast<std::size_t>(y) * width + (x - left)]);
+  return out;
 }
 
 Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHeight) {
@@ -118,11 +162,15 @@ std::uint8_t nearestColour(gint packed) {
   return static_cast<std::uint8_t>(best);
 }
 
+// The symbols of an ordinary terminal font: blocks (eighths, halves and quadrants) and
+// the box-drawing lines; the median of a symbol's pixels gives its colours, so that they
+// stay the page's own instead of a blend of the rider's with the course's blue.
 ChafaSymbolMap* symbolMap(GraphicsMode mode) {
   static ChafaSymbolMap* const map = [] {
     ChafaSymbolMap* m = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(
         m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                        CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD |
                                         CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
     // Not in the fonts of most terminals yet.
     chafa_symbol_map_remove_by_tags(m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SEXTANT |
@@ -156,6 +204,9 @@ ChafaCanvas* symbolCanvas(GraphicsMode mode, const CellBox& box) {
   if (kept.size() >= 12)
     kept.clear();
   Owned<ChafaCanvasConfig> config = configFor(box, 8, 8);
+  // Every symbol is tried: the rider's few cells need the best fit, and a quarter-step
+  // sends no more than those.
+  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
   chafa_canvas_config_set_symbol_map(config.get(), symbolMap(mode));
   kept.push_back({mode, columns, rows, Owned<ChafaCanvas>{chafa_canvas_new(config.get())}});
   return kept.back().canvas.get();
@@ -191,10 +242,9 @@ std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int c
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
   oneThread();
   ChafaCanvas* canvas = symbolCanvas(mode, box);
-  std::vector<std::uint8_t> pixels = paletteBytes(scaledColours(screen, box, 8, 8), true);
   const int columns = box.right - box.left + 1;
   const int rows = box.bottom - box.top + 1;
-  widenThinLines(pixels, columns * 8, rows * 8);
+  const std::vector<std::uint8_t> pixels = paletteBytes(markedPixels(screen, box), true);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), columns * 8,
                                rows * 8, columns * 32);
   std::vector<SymbolCell> out;
