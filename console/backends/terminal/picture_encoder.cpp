@@ -1,6 +1,8 @@
 #include "console/backends/terminal/picture_encoder.h"
 #include "console/backends/common/palette.h"
+#include "console/backends/terminal/symbol_fit.h"
 #include <algorithm>
+#include <array>
 #include <chafa.h>
 #include <memory>
 #include <utility>
@@ -9,8 +11,6 @@ namespace {
 struct Unref {
   void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
   void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
-  void operator()(ChafaSymbolMap* m) const { chafa_symbol_map_unref(m); }
-  void operator()(ChafaTermInfo* t) const { chafa_term_info_unref(t); }
   void operator()(GString* s) const { g_string_free(s, TRUE); }
 };
 template <typename T> using Owned = std::unique_ptr<T, Unref>;
@@ -147,70 +147,6 @@ Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHe
   return config;
 }
 
-std::uint8_t nearestColour(gint packed) {
-  const int r = (packed >> 16) & 0xFF, g = (packed >> 8) & 0xFF, b = packed & 0xFF;
-  int best = 0;
-  long bestDistance = -1;
-  for (int i = 0; i < 16; ++i) {
-    const long dr = r - Palette[i].r, dg = g - Palette[i].g, db = b - Palette[i].b;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return static_cast<std::uint8_t>(best);
-}
-
-// The symbols of an ordinary terminal font: blocks (eighths, halves and quadrants) and
-// the box-drawing lines; the median of a symbol's pixels gives its colours, so that they
-// stay the page's own instead of a blend of the rider's with the course's blue.
-ChafaSymbolMap* symbolMap(GraphicsMode mode) {
-  static ChafaSymbolMap* const map = [] {
-    ChafaSymbolMap* m = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
-        m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                        CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD |
-                                        CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-    // Not in the fonts of most terminals yet.
-    chafa_symbol_map_remove_by_tags(m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SEXTANT |
-                                                                    CHAFA_SYMBOL_TAG_WEDGE |
-                                                                    CHAFA_SYMBOL_TAG_LEGACY));
-    return m;
-  }();
-  static ChafaSymbolMap* const blocks = [] {
-    ChafaSymbolMap* m = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF |
-                                                                 CHAFA_SYMBOL_TAG_SPACE |
-                                                                 CHAFA_SYMBOL_TAG_SOLID));
-    return m;
-  }();
-  return mode == GraphicsMode::Blocks ? blocks : map;
-}
-
-// A canvas prepares its symbols when it is made, which costs more than the fitting of a
-// few cells: the canvases of the sizes a ride uses are kept.
-ChafaCanvas* symbolCanvas(GraphicsMode mode, const CellBox& box) {
-  struct Kept {
-    GraphicsMode mode;
-    int columns, rows;
-    Owned<ChafaCanvas> canvas;
-  };
-  static std::vector<Kept> kept;
-  const int columns = box.right - box.left + 1, rows = box.bottom - box.top + 1;
-  for (Kept& k : kept)
-    if (k.mode == mode && k.columns == columns && k.rows == rows)
-      return k.canvas.get();
-  if (kept.size() >= 12)
-    kept.clear();
-  Owned<ChafaCanvasConfig> config = configFor(box, 8, 8);
-  // Every symbol is tried: the rider's few cells need the best fit, and a quarter-step
-  // sends no more than those.
-  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
-  chafa_canvas_config_set_symbol_map(config.get(), symbolMap(mode));
-  kept.push_back({mode, columns, rows, Owned<ChafaCanvas>{chafa_canvas_new(config.get())}});
-  return kept.back().canvas.get();
-}
 } // namespace
 
 namespace PictureEncoder {
@@ -240,26 +176,16 @@ std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int c
 }
 
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
-  oneThread();
-  ChafaCanvas* canvas = symbolCanvas(mode, box);
-  const int columns = box.right - box.left + 1;
-  const int rows = box.bottom - box.top + 1;
-  const std::vector<std::uint8_t> pixels = paletteBytes(markedPixels(screen, box), true);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), columns * 8,
-                               rows * 8, columns * 32);
+  const int columns = box.right - box.left + 1, rows = box.bottom - box.top + 1;
+  const std::vector<std::uint8_t> colours = markedPixels(screen, box);
   std::vector<SymbolCell> out;
   out.reserve(static_cast<std::size_t>(columns) * rows);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x) {
-      gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
-      SymbolCell cell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y)),
-                      nearestColour(fg), nearestColour(bg)};
-      if (cell.symbol == U'\u2588') // a full block is a space on its colour
-        cell = {U' ', cell.fg, cell.fg};
-      if (cell.symbol == U' ')
-        cell.fg = cell.bg;
-      out.push_back(cell);
+      std::array<std::uint8_t, 64> cell{};
+      for (int i = 0; i < 64; ++i)
+        cell[i] = colours[static_cast<std::size_t>(y * 8 + i / 8) * columns * 8 + x * 8 + i % 8];
+      out.push_back(SymbolFit::fit(cell, mode == GraphicsMode::Blocks));
     }
   return out;
 }

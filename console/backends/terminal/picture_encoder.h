@@ -29,7 +29,8 @@ std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int c
                                  int cellHeight);
 // The box as one iTerm2 inline image (through libchafa), drawn from the cursor's cell.
 std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int cellHeight);
-// The best-fitting character for each cell of the box, row by row (through libchafa);
-// Blocks keeps to the half and full blocks every console font has.
+// The best-fitting character for each cell of the box, row by row (SymbolFit), the long
+// thin marks widened so that they stay visible; Blocks keeps to the half blocks every
+// console font has.
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode);
 } // namespace PictureEncoder
