@@ -103,7 +103,8 @@ def memory_kb(pid):
 
 
 def sound_open(pid):
-    """Whether an SDL audio device plays in the process tree (SDL names its thread)."""
+    """Whether an audio device plays in the process tree: SDL's (the window's) or ALSA's
+    (the terminal's); both name their threads."""
     for each in process_tree(pid):
         try:
             tasks = os.listdir(f"/proc/{each}/task")
@@ -112,7 +113,7 @@ def sound_open(pid):
         for task in tasks:
             try:
                 with open(f"/proc/{each}/task/{task}/comm") as f:
-                    if f.read().startswith("SDLAudio"):
+                    if f.read().startswith(("SDLAudio", "AlsaTones")):
                         return True
             except OSError:
                 pass
@@ -248,7 +249,7 @@ def add_start(figures, title_seconds):
     figures.add("start to title screen, max", f"{ms[-1]:.1f} ms", "<= 100 ms", ms[-1] <= 100.0)
 
 
-def add_memory(figures, samples, pss_limit_mb, peak_kb):
+def add_memory(figures, samples, pss_limit_mb, peak_kb, private_limit_mb=None):
     """samples: from measure_workout; the largest of them counts."""
     sounding = all(s[2] for s in samples)
     figures.add("sound device open while riding", "yes" if sounding else "no", "yes", sounding)
@@ -256,7 +257,11 @@ def add_memory(figures, samples, pss_limit_mb, peak_kb):
     private = max(s[1] for s in samples) / 1024
     figures.add(f"PSS while riding, largest of {len(samples)}", f"{pss:.1f} MB",
                 f"<= {pss_limit_mb} MB", pss <= pss_limit_mb)
-    figures.add("  private (clean + dirty), largest", f"{private:.1f} MB")
+    if private_limit_mb is None:
+        figures.add("  private (clean + dirty), largest", f"{private:.1f} MB")
+    else:
+        figures.add("  private (clean + dirty), largest", f"{private:.1f} MB",
+                    f"<= {private_limit_mb} MB", private <= private_limit_mb)
     figures.add("  peak resident (VmHWM), before X", f"{peak_kb / 1024:.1f} MB")
 
 

@@ -3,7 +3,7 @@
 # Usage: install_dependencies.sh [--packaging] [extra packages...]
 # --packaging adds what building and checking the Debian package takes.
 set -e
-packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libchafa-dev tmux xvfb xdotool"
+packages="cmake g++ make pkg-config libsdl2-dev libasound2-dev console-data zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libchafa-dev tmux xvfb xdotool"
 if [ "$1" = --packaging ]; then
   shift
   packages="$packages dpkg-dev file fakeroot lintian desktop-file-utils appstream util-linux"

@@ -1,4 +1,5 @@
 #include "console/backends/choose_backend.h"
+#include "console/backends/alsa/alsa_loader.h"
 #include "console/backends/sdl/plugin_loader.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include <cstdio>
@@ -24,7 +25,7 @@ std::unique_ptr<Backend> chooseBackend() {
     if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
       std::fprintf(stderr, "rideometrics: no window: %s\n", failure.c_str());
   }
-  if (auto terminal = makeTerminalBackend(SdlPlugin::openSound()))
+  if (auto terminal = makeTerminalBackend(AlsaPlugin::openSound()))
     return terminal;
   std::fputs("RIDEOMETRICS needs a terminal or a display.\n", stderr);
   return nullptr;
@@ -32,5 +33,7 @@ std::unique_ptr<Backend> chooseBackend() {
 
 void tellLateFailures() {
   if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
+    std::fprintf(stderr, "rideometrics: no sound: %s\n", failure.c_str());
+  if (const std::string failure = AlsaPlugin::takeLoadFailure(); !failure.empty())
     std::fprintf(stderr, "rideometrics: no sound: %s\n", failure.c_str());
 }

@@ -1,7 +1,7 @@
 #include "console/backends/sdl/sdl_speaker.h"
 #include "console/backends/common/background_thread.h"
-#include "console/backends/sdl/sample_clock.h"
-#include "console/backends/sdl/square_wave.h"
+#include "console/backends/sound/sample_clock.h"
+#include "console/backends/sound/square_wave.h"
 #include <SDL.h>
 #include <mutex>
 
