@@ -165,12 +165,12 @@ class Figures:
         return any(met is False for _, _, _, met in self.rows)
 
 
-def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count):
+def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count, cpu_goal=0.01):
     """CPU over wall and the overheads from the start times of consecutive quarter-steps."""
     overheads = [(b - a - QUARTER_STEP) * 1000 for a, b in zip(steps, steps[1:])]
     ratio = cpu / wall
     figures.add(f"CPU / wall over {len(overheads)} quarter-steps", f"{ratio:.4f}",
-                "<= 0.01", ratio <= 0.01)
+                f"<= {cpu_goal}", ratio <= cpu_goal)
     figures.add("  same, from schedstat (ns)", f"{precise_cpu / wall:.5f}",
                 None, None)
     figures.add("  threads during the workout", str(thread_count))
@@ -212,7 +212,7 @@ def add_escape_figures(figures, samples):
 
 
 def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
-                    escape_to_summary):
+                    escape_to_summary, cpu_goal=0.01):
     """The workout figures and the Esc samples, the same way for either backend. Gives
     the memory samples taken while riding: (PSS, private) in kB, and whether the sound
     was open at each."""
@@ -226,13 +226,16 @@ def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
         if step == count:
             marks["cpu"] = cpu_seconds(p.pid)
             marks["ns"] = run_nanos(p.pid)
+            marks["main"] = run_nanos(p.pid, main_thread_only=True)
             marks["threads"] = threads(p.pid)
 
     cpu0, ns0 = cpu_seconds(p.pid), run_nanos(p.pid)
+    main0 = run_nanos(p.pid, main_thread_only=True)
     steps = quarter_steps(p, first, count, mark)
     wall = steps[-1] - steps[0]
     add_workout_figures(figures, steps, marks["cpu"] - cpu0, wall, (marks["ns"] - ns0) / 1e9,
-                        marks["threads"])
+                        marks["threads"], cpu_goal)
+    figures.add("    of it the main thread (schedstat)", f"{(marks['main'] - main0) / 1e9 / wall:.5f}")
     samples = [escape_to_summary(p)]
     for _ in range(escapes - 1):
         first = start_workout(p)

@@ -10,8 +10,9 @@
 
 namespace {
 constexpr int WantedRate = 48000;
-// 10 ms a block at 48 kHz: the device's own buffering stays well under 40 ms.
-constexpr int WantedBlock = 480;
+// 20 ms a block at 48 kHz: the audio thread wakes 50 times a second, half of what 10 ms
+// blocks cost while riding, and the sound stays within about 40 ms of the picture.
+constexpr int WantedBlock = 960;
 // Tones kept after their end, in case the anchor steps back over them.
 constexpr Nanos KeepPlayed = NanosPerSecond;
 
