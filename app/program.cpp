@@ -1,11 +1,13 @@
 #include "app/program.h"
 #include "app/day_number.h"
 #include "app/level_table.h"
+#include "app/progress_aside.h"
 #include "app/progression.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/fatal.h"
+#include "console/set_aside.h"
 #include "screens/course_geometry.h"
 #include "screens/health_warning.h"
 #include "screens/rider_frames.h"
@@ -29,6 +31,7 @@ struct Run {
   RiderFrames frames{};
   UserProfile profile;
   TrainingPlan plan;
+  ProgressAside shown; // whose page F2 shows
 };
 
 void startUp(Run& run) {
@@ -40,10 +43,16 @@ void startUp(Run& run) {
   run.profile.slot = chooseUser();
 }
 
+void chooseAnotherUser(Run& run) {
+  run.shown = {};
+  run.profile.slot = chooseUser();
+}
+
 // One pass of the main loop; false when the rider chose to leave.
 bool pass(Run& run) {
   UserProfile& profile = run.profile;
   UserFile::load(profile.slot, profile);
+  run.shown = {profile.slot, profile.name};
   applyLevelDecay(profile, dayNumber(Clock::today()));
   run.plan = run.levels.planFor(profile.level);
   drawWorkoutScreen(CourseStart, CourseFinish, run.plan.minutes, run.frames);
@@ -63,7 +72,7 @@ bool pass(Run& run) {
     chooseEditType(profile);
     UserFile::save(profile.slot, profile);
   } else {
-    profile.slot = chooseUser();
+    chooseAnotherUser(run);
   }
   return true;
 }
@@ -74,6 +83,7 @@ int runProgram(Backend& backend) {
   int status = 0;
   try {
     Run run;
+    const Keyboard::Aside progress(Keys::function(2), [&run] { drawProgressAside(run.shown); });
     startUp(run);
     while (pass(run)) {
     }

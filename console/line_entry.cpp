@@ -6,6 +6,7 @@
 #include "console/entry_items.h"
 #include "console/fatal.h"
 #include "console/line_editor.h"
+#include "console/set_aside.h"
 #include "console/speaker.h"
 #include <algorithm>
 
@@ -69,6 +70,10 @@ std::string editLine() {
     std::optional<Key> key = Keyboard::take();
     if (!key) {
       Keyboard::pump(std::nullopt);
+      continue;
+    }
+    if (Keyboard::isSetAside(*key)) {
+      Keyboard::showAside();
       continue;
     }
     switch (LineEditing::apply(editor, *key)) {

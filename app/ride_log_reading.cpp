@@ -1,0 +1,5 @@
+#include "app/progress_view.h"
+
+LogRead readRideLog(const std::string&) {
+  return {};
+}
