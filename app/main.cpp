@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/help_text.h"
+#include "app/picture_hint.h"
 #include "app/program.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
@@ -8,6 +9,7 @@
 #include "console/home_folder.h"
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,20 @@ int failed(const std::string& reason, int status) {
   return status;
 }
 
-int runInteractive() {
-  auto backend = chooseBackend();
+BackendChoice backendFor(Display display) {
+  switch (display) {
+  case Display::Terminal:
+    return BackendChoice::TerminalOnly;
+  case Display::Window:
+    return BackendChoice::WindowOnly;
+  case Display::Either:
+    break;
+  }
+  return BackendChoice::Either;
+}
+
+int runInteractive(Display display) {
+  auto backend = chooseBackend(backendFor(display));
   if (!backend)
     return 1;
   const int status = runProgram(*backend);
@@ -31,6 +45,14 @@ int runInteractive() {
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
+  if (status != 0) {
+    std::error_code error;
+    const std::string hint =
+        missingPictureHint(lastReport(), std::filesystem::exists("spinloge.pic", error),
+                           HomeFolder::pictureSources(HomeFolder::executablePath()));
+    if (!hint.empty())
+      print(stderr, hint);
+  }
   return status;
 }
 
@@ -65,7 +87,7 @@ int run(int argc, char** argv) {
     if (!entered.empty())
       return failed(entered, 1);
   }
-  return runInteractive();
+  return runInteractive(line.display);
 }
 } // namespace
 

@@ -1,8 +1,10 @@
 #include "app/program.h"
+#include "app/command_line.h"
 #include "app/day_number.h"
 #include "app/level_table.h"
 #include "app/progress_aside.h"
 #include "app/progression.h"
+#include "app/ride_watchers.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/devices.h"
@@ -20,10 +22,15 @@
 #include "users/user_profile.h"
 #include "workout/alert_sounds.h"
 #include "workout/workout_engine.h"
+#include <chrono>
+#include <cstdio>
 #include <new>
+#include <optional>
 
 namespace {
 constexpr std::int16_t CountDownLength = 15;
+// How long the profile's save waits for the watchers to finish with a ride.
+constexpr std::chrono::seconds WatchersDrainLimit{5};
 
 // What the entry holds for the whole run.
 struct Run {
@@ -31,6 +38,8 @@ struct Run {
   RiderFrames frames{};
   UserProfile profile;
   TrainingPlan plan;
+  RideWatchers watchers;
+  std::optional<RideOutcome> lastRide;
   ProgressAside shown; // whose page F2 shows
 };
 
@@ -57,22 +66,26 @@ bool pass(Run& run) {
   run.plan = run.levels.planFor(profile.level);
   drawWorkoutScreen(CourseStart, CourseFinish, run.plan.minutes, run.frames);
   Console::setColors(15, 1);
-  const std::string letter = showSummaryMenu(profile, run.plan);
-  if (letter == "X" || letter == "x") {
+  switch (showSummaryMenu(profile, run.plan)) {
+  case MenuChoice::Exit:
     Console::setColors(7, 0);
     Console::clear(ClearScope::Whole);
     return false;
-  }
-  if (letter == "S" || letter == "s") {
+  case MenuChoice::Start:
     countDown(CountDownLength, "Prepare to start...");
-    runWorkout(run.plan, run.frames);
+    run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
+    // What watches the ride has written its end before the profile is saved.
+    drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordWorkout(profile, run.plan, Clock::today());
     UserFile::save(profile.slot, profile);
-  } else if (letter == "E" || letter == "e") {
+    break;
+  case MenuChoice::Edit:
     chooseEditType(profile);
     UserFile::save(profile.slot, profile);
-  } else {
+    break;
+  case MenuChoice::Change:
     chooseAnotherUser(run);
+    break;
   }
   return true;
 }
@@ -81,8 +94,8 @@ bool pass(Run& run) {
 int runProgram(Backend& backend) {
   Devices::Attached attached(backend);
   int status = 0;
+  Run run;
   try {
-    Run run;
     const Keyboard::Aside progress(Keys::function(2), [&run] { drawProgressAside(run.shown); });
     startUp(run);
     while (pass(run)) {
@@ -100,5 +113,10 @@ int runProgram(Backend& backend) {
     status = reportFatal({"Internal error", Where::current()});
   }
   backend.restore();
+  // A ride cut short by a break or a failure is still handed on as far as it went.
+  drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
+  // A watcher's failure never stopped a ride; the rider hears of it now.
+  for (const std::string& line : rideWatcherFailures(run.watchers))
+    std::fprintf(stderr, "rideometrics: %s\n", printableText(line).c_str());
   return status;
 }

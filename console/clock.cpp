@@ -1,6 +1,6 @@
 #include "console/clock.h"
 #include "console/device/device_state.h"
-#include "console/device/keyboard.h"
+#include "console/devices.h"
 #include "console/set_aside.h"
 #include <cmath>
 #include <cstdio>
@@ -14,21 +14,21 @@ constexpr Nanos ticksToNanos(std::int64_t ticks) {
 
 namespace Clock {
 float seconds() {
-  const LocalDateTime t = deviceState().backend->localNow();
+  const LocalDateTime t = Devices::state().backend->localNow();
   return static_cast<float>((t.hour * 60 + t.minute) * 60 + t.second) +
          static_cast<float>(t.hundredth) / 100.0f;
 }
 
 std::string today() {
-  const LocalDateTime t = deviceState().backend->localNow();
+  const LocalDateTime t = Devices::state().backend->localNow();
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
   return text;
 }
 
 void sleep(std::int32_t seconds) {
-  DeviceState& state = deviceState();
-  Keyboard::drain();
+  DeviceState& state = Devices::state();
+  Devices::drain();
   std::uint64_t pressesBefore = state.keyPresses;
   std::optional<Nanos> deadline;
   if (seconds >= 1 && seconds <= 131071) {
@@ -39,7 +39,7 @@ void sleep(std::int32_t seconds) {
     if (deadline && state.backend->monotonicNow() >= *deadline)
       return;
     const std::size_t waiting = state.keys.size();
-    Keyboard::pump(deadline);
+    Devices::pump(deadline);
     // A key set aside shows its page; the pause goes on to its end as if it had not come.
     if (state.keys.size() == waiting + 1 && Keyboard::isSetAside(state.keys.back())) {
       state.keys.pop_back();
@@ -49,11 +49,19 @@ void sleep(std::int32_t seconds) {
   }
 }
 
+LocalDateTime now() {
+  return Devices::state().backend->localNow();
+}
+
+Nanos monotonicNow() {
+  return Devices::state().backend->monotonicNow();
+}
+
 Deadline after(double seconds) {
-  return Deadline{deviceState().backend->monotonicNow() + std::llround(seconds * 1e9)};
+  return Deadline{Devices::state().backend->monotonicNow() + std::llround(seconds * 1e9)};
 }
 
 bool reached(Deadline deadline) {
-  return deviceState().backend->monotonicNow() >= deadline.at;
+  return Devices::state().backend->monotonicNow() >= deadline.at;
 }
 } // namespace Clock

@@ -12,6 +12,10 @@ std::string today();
 // in the buffer). 0, negative and 131072 or more wait for a key alone.
 void sleep(std::int32_t seconds);
 
+// The local date and time with its UTC offset, and the program's monotonic clock.
+LocalDateTime now();
+Nanos monotonicNow();
+
 // A point on the monotonic clock, for waits that must last their interval across midnight.
 struct Deadline {
   Nanos at = 0;

@@ -1,20 +1,22 @@
 #include "console/graphics_screen.h"
 #include "console/device/device_state.h"
 #include "console/device/screen_cells.h"
+#include "console/devices.h"
 #include "console/fatal.h"
+#include "console/run_time_errors.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-constexpr const char* IllegalFunctionCall = "Illegal function call";
+using RunTimeError::IllegalFunctionCall;
 
 int nearest(float value) {
   return static_cast<int>(std::lround(value));
 }
 
 DeviceState& graphicsState(Where where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (state.screen.mode != DisplayMode::Graphics)
     fail(IllegalFunctionCall, where);
   return state;
@@ -47,7 +49,7 @@ void fillRectangle(DeviceState& state, int x1, int y1, int x2, int y2, int colou
 
 namespace GraphicsScreen {
 void enter(Where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (state.screen.mode == DisplayMode::Graphics)
     return;
   state.screen.mode = DisplayMode::Graphics;

@@ -1,6 +1,7 @@
 #include "console/set_aside.h"
 #include "console/device/device_state.h"
 #include "console/device/keyboard.h"
+#include "console/devices.h"
 #include "console/device/screen_cells.h"
 #include "console/graphics_screen.h"
 #include <memory>
@@ -66,7 +67,7 @@ void showAside() {
   SetAside& aside = current();
   if (!aside.draw || aside.showing)
     return;
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   aside.showing = true;
   PutBack putBack(state);
   // A fresh page, as entering the graphics mode from the text mode makes it.
@@ -79,8 +80,8 @@ void showAside() {
   // Keys typed before the page came are the entry's; the page takes the next one pressed.
   std::deque<Key> typedAhead;
   typedAhead.swap(state.keys);
-  while (!take())
-    pump(std::nullopt);
+  while (!take(state))
+    Devices::pump(std::nullopt);
   state.keys.insert(state.keys.begin(), typedAhead.begin(), typedAhead.end());
 }
 } // namespace Keyboard

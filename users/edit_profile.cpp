@@ -1,7 +1,9 @@
 #include "users/edit_profile.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "users/letter_answer.h"
 #include "workout/centring.h"
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,15 +38,15 @@ void chooseEditType(UserProfile& profile) {
   Console::printLine("  E - edit existing parameters");
   Console::printLine("  R - reset all parameters");
 
-  std::string answer;
-  while (answer != "E" && answer != "e" && answer != "R" && answer != "r") {
+  std::optional<char> type;
+  while (!type) {
     Console::locate(20, 1);
     Console::spaces(41);
     Console::printLine();
     Console::locate(20, 1);
-    answer = Console::inputText("  Edit Selection - ", true);
+    type = letterAnswer(Console::inputText("  Edit Selection - ", true), "ER");
   }
-  if (answer == "E" || answer == "e")
+  if (type == 'E')
     editProfile(profile);
   else
     resetProfile(profile);
@@ -86,8 +88,7 @@ void resetProfile(UserProfile& profile) {
   Console::printLine("ERASE all previous records!");
   Console::printLine();
   Console::locate(17, 25);
-  const std::string answer = Console::inputText("Proceed ", true);
-  if (answer != "Y" && answer != "y")
+  if (!letterAnswer(Console::inputText("Proceed ", true), "Y"))
     return;
 
   Console::clear(ClearScope::Text);

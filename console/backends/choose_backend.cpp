@@ -16,13 +16,20 @@ bool displayReachable() {
 }
 } // namespace
 
-std::unique_ptr<Backend> chooseBackend() {
-  if (displayReachable()) {
+std::unique_ptr<Backend> chooseBackend(BackendChoice choice) {
+  if (choice != BackendChoice::TerminalOnly && displayReachable()) {
     if (auto window = SdlPlugin::openWindow())
       return window;
     // Said before the terminal takes the screen.
     if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
       std::fprintf(stderr, "rideometrics: no window: %s\n", failure.c_str());
+  }
+  if (choice == BackendChoice::WindowOnly) {
+    if (!displayReachable())
+      std::fputs("rideometrics: no window: no display is reachable (neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set)\n",
+                 stderr);
+    return nullptr;
   }
   if (auto terminal = makeTerminalBackend(SdlPlugin::openSound()))
     return terminal;
