@@ -48,8 +48,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> other;  // the first option that is neither
   std::optional<std::string_view> format; // --json or --csv
   std::optional<std::string_view> home, report;
-  std::optional<std::string_view> display; // --terminal or --window
-  for (const std::string_view argument : arguments) {
+  std::optional<std::string_view> display;    // --terminal or --window
+  std::optional<std::string_view> rider, png; // the options that take a value
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
     std::optional<std::string_view>* group = nullptr;
     if (isHelp(argument) || argument == "--version" || argument == "-V")
       group = &alone;
@@ -57,9 +59,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       group = &display;
     else if (argument == "--home")
       group = &home;
-    else if (argument == "--report")
+    else if (argument == "--report" || argument == "--progress")
       group = &report;
-    else if (argument == "--json" || argument == "--csv")
+    else if (argument == "--rider" || argument == "--png") {
+      group = argument == "--rider" ? &rider : &png;
+      if (at + 1 == arguments.size())
+        return refused("option " + quoted(argument) + " needs a value");
+      if (*group)
+        return clash(argument, argument);
+      *group = arguments[++at];
+      if (!other)
+        other = argument;
+      continue;
+    } else if (argument == "--json" || argument == "--csv")
       group = &format;
     else if (argument.starts_with("-"))
       return refused("unknown option " + quoted(argument));
@@ -73,15 +85,30 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   }
   if (alone && other)
     return clash(*alone, *other);
-  if (format && !report)
+  if (format && (!report || *report != "--report"))
     return refused("option " + quoted(*format) + " needs '--report'");
-  if (display && report)
+  if (display && report && *report == "--report")
     return clash(*display, *report);
+  for (const auto& [given, name] : {std::pair{rider, "--rider"}, std::pair{png, "--png"}})
+    if (given && (!report || *report != "--progress"))
+      return refused("option '" + std::string(name) + "' needs '--progress'");
+  if (png && display)
+    return clash(*display, "--png");
+  if (rider) {
+    if (rider->size() != 1 || (*rider)[0] < '1' || (*rider)[0] > '7')
+      return refused("option '--rider' takes a slot 1 to 7, not " + quoted(*rider));
+    line.rider = (*rider)[0] - '0';
+  }
+  if (png) {
+    if (png->empty())
+      return refused("option '--png' needs a file name");
+    line.pngFile = std::string(*png);
+  }
 
   if (alone)
     line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
   else if (report)
-    line.mode = RunMode::Report;
+    line.mode = *report == "--progress" ? RunMode::Progress : RunMode::Report;
   line.home = home.has_value();
   if (display)
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;

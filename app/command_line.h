@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-enum class RunMode { Program, Help, Version, Report };
+enum class RunMode { Program, Help, Version, Report, Progress };
 // Where the program draws: a window when a display is reachable (else the terminal), the
 // terminal it was started from, or a window and nothing else.
 enum class Display { Either, Terminal, Window };
@@ -15,6 +15,8 @@ struct CommandLine {
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
   Display display = Display::Either;
+  int rider = 0;       // --rider: a slot 1 to 7; 0 when not given
+  std::string pngFile; // --png: the progress page as a picture file
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

@@ -7,6 +7,7 @@
 std::string helpText() {
   return R"(Usage: rideometrics [--home] [--terminal | --window]
        rideometrics --report [--json | --csv] [--home]
+       rideometrics --progress [--home] [--rider N] [--png FILE | --window]
        rideometrics -h | --help | -V | --version
 
 RIDEOMETRICS coaches workouts on a stationary exercise bicycle: seven rider
@@ -29,6 +30,11 @@ Options:
              end; it only reads spinlog.dat and changes nothing
   --json     the report as JSON: an array of one object per rider
   --csv      the report as CSV: a header row and one row per rider
+  --progress print one rider's last twelve weeks from the ride log as a picture:
+             minutes a week against the level's target, and the level; then end
+             (with --window: shown in a window until a key is pressed)
+  --rider N  the rider in slot N (1 to 7); by default the one who rode last
+  --png FILE write the progress page to FILE as a 1280x960 PNG instead
   -h, --help     print this help and end
   -V, --version  print the version and end
 
@@ -42,11 +48,12 @@ Keys: Enter after the health warning; a slot number 1 to 7 and Enter to pick a
 rider; on the summary C (change rider), E (edit or reset), S (start a workout)
 or X (exit), then Enter. Esc stops a workout. Ctrl+C stops the program with
 the report "*Break*", which waits for a key. In the window, Alt+Enter toggles
-full screen.
+full screen. F2 at any prompt shows the rider's progress page; any key returns.
 
-Exit status: 0 after X (or a closed window), a report, --help or --version;
-1 after a fatal report, when the per-user folder or the profile file cannot be
-used, or when --window opens no window; 2 for a command line it does not take; 130 after Ctrl+C.
+Exit status: 0 after X (or a closed window), a report, a progress page, --help
+or --version; 1 after a fatal report, when the per-user folder, the profile
+file, the ride log or the PNG file cannot be used, or when --window opens no
+window; 2 for a command line it does not take; 130 after Ctrl+C.
 )";
 }
 

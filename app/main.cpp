@@ -2,6 +2,7 @@
 #include "app/help_text.h"
 #include "app/picture_hint.h"
 #include "app/program.h"
+#include "app/progress_command.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/backends/common/host_today.h"
@@ -72,6 +73,15 @@ int run(int argc, char** argv) {
     folder = HomeFolder::locate(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty())
       return failed("no per-user folder: HOME is not set to an absolute folder", 1);
+  }
+  // The progress page reads the log and, like a report, makes nothing.
+  if (line.mode == RunMode::Progress) {
+    const std::string log = line.home ? folder + "/ridelog.db" : "ridelog.db";
+    const ProgressOutcome outcome = progressCommand(
+        {log, line.rider, line.pngFile, HostClock::todayText(), line.display == Display::Window});
+    if (outcome.status != 0 && !outcome.error.empty())
+      return failed(outcome.error, outcome.status);
+    return outcome.status;
   }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {

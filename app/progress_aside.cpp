@@ -5,6 +5,6 @@
 void drawProgressAside(const ProgressAside& rider) {
   ProgressPage page =
       progressPage(readRideLog("ridelog.db"), rider.slot, rider.name, Clock::today());
-  page.keyPrompt = true;
+  page.prompt = "Press any key to return";
   drawProgressPage(page);
 }

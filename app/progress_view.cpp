@@ -12,6 +12,8 @@ ProgressPage progressPage(const LogRead& log, int slot, const std::string& name,
   page.name = name.empty() ? ProgressRider::loggedName(log.rides, slot) : name;
   while (!page.name.empty() && page.name.back() == ' ')
     page.name.pop_back();
+  if (page.name.empty() && slot > 0)
+    page.name = "RIDER " + std::to_string(slot);
   page.figures = progressFigures(ProgressRider::ridesOf(log.rides, slot), today, levels);
   if (!log.error.empty()) {
     page.note = "The ride log cannot be read: ";

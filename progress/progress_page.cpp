@@ -174,7 +174,7 @@ void drawProgressPage(const ProgressPage& page) {
   const ProgressFigures& figures = page.figures;
   Console::setColors(TextColour, 1);
   Console::clear(ClearScope::Whole);
-  centredRow(1, TextColour, "PROGRESS OF " + page.name);
+  centredRow(1, TextColour, page.name.empty() ? "PROGRESS" : "PROGRESS OF " + page.name);
   centredRow(2, AxisColour, figures.firstDay + " to " + figures.lastDay + " (12 weeks)");
   const int top = minutesTop(figures);
   legend();
@@ -188,7 +188,7 @@ void drawProgressPage(const ProgressPage& page) {
   if (!words.empty())
     centredRow(11, TextColour, " " + words + " ");
   centredRow(24, TextColour, totals(figures));
-  if (page.keyPrompt)
-    centredRow(25, AxisColour, "Press any key to return");
+  if (!page.prompt.empty())
+    centredRow(25, AxisColour, page.prompt);
   Console::setColors(TextColour);
 }

@@ -16,7 +16,8 @@ struct DrawnPage {
     LevelTable levels;
     levels.load();
     GraphicsScreen::enter();
-    drawProgressPage({name, progressFigures(rides, "12-23-2026", levels), "", true});
+    drawProgressPage(
+        {name, progressFigures(rides, "12-23-2026", levels), "", "Press any key to return"});
     backend.present(Devices::screen());
   }
   int at(int x, int y) const { return backend.screen().pixel(x, y); }
