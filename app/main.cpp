@@ -5,12 +5,13 @@
 #include "app/progress_command.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
-#include "console/backends/common/host_today.h"
+#include "console/clock.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,9 @@ int run(int argc, char** argv) {
   // The progress page reads the log and, like a report, makes nothing.
   if (line.mode == RunMode::Progress) {
     const std::string log = line.home ? folder + "/ridelog.db" : "ridelog.db";
-    const ProgressOutcome outcome = progressCommand(
-        {log, line.rider, line.pngFile, HostClock::todayText(), line.display == Display::Window});
+    const ProgressOutcome outcome =
+        progressCommand({log, line.rider, line.pngFile, Clock::dateText(hostLocalNow()),
+                         line.display == Display::Window});
     if (outcome.status != 0 && !outcome.error.empty())
       return failed(outcome.error, outcome.status);
     return outcome.status;
@@ -86,16 +88,16 @@ int run(int argc, char** argv) {
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
     const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
-    const ReportOutcome report = reportOnRiders(file, line.format, HostClock::todayText());
+    const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
   }
   if (line.home) {
-    const std::string entered =
+    const std::optional<std::string> refused =
         HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
-    if (!entered.empty())
-      return failed(entered, 1);
+    if (refused)
+      return failed(*refused, 1);
   }
   return runInteractive(line.display);
 }

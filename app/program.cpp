@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr std::int16_t CountDownLength = 15;
@@ -91,10 +92,11 @@ bool pass(Run& run) {
 }
 } // namespace
 
-int runProgram(Backend& backend) {
+int runProgram(Backend& backend, RideWatchers watchers) {
   Devices::Attached attached(backend);
   int status = 0;
   Run run;
+  run.watchers = std::move(watchers);
   try {
     const Keyboard::Aside progress(Keys::function(2), [&run] { drawProgressAside(run.shown); });
     startUp(run);

@@ -20,7 +20,10 @@ float seconds() {
 }
 
 std::string today() {
-  const LocalDateTime t = Devices::state().backend->localNow();
+  return dateText(Devices::state().backend->localNow());
+}
+
+std::string dateText(const LocalDateTime& t) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
   return text;

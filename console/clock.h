@@ -8,6 +8,8 @@ namespace Clock {
 float seconds();
 // Today's local date as MM-DD-YYYY.
 std::string today();
+// A local date as MM-DD-YYYY, the one form every date of the program takes.
+std::string dateText(const LocalDateTime& time);
 // Pauses 18 x s + round(s / 5) clock ticks, or until a key is pressed (the key stays
 // in the buffer). 0, negative and 131072 or more wait for a key alone.
 void sleep(std::int32_t seconds);

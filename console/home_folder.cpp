@@ -112,7 +112,8 @@ std::string executablePath() {
   return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
-std::string enter(const std::string& folder, const std::vector<std::string>& pictureSources) {
+std::optional<std::string> enter(const std::string& folder,
+                                 const std::vector<std::string>& pictureSources) {
   if (std::string made = makeFolders(folder); !made.empty())
     return made;
   const std::string target = folder + "/" + PictureFile;
@@ -128,6 +129,6 @@ std::string enter(const std::string& folder, const std::vector<std::string>& pic
   }
   if (::chdir(folder.c_str()) != 0)
     return because("cannot enter the folder", folder, errno);
-  return {};
+  return std::nullopt;
 }
 } // namespace HomeFolder

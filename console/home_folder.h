@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ std::vector<std::string> pictureSources(const std::string& executable);
 std::string executablePath();
 // Makes `folder` where missing (each new part with mode 0700), copies in the first of
 // `pictureSources` that can be read where the folder holds no picture file, and makes it
-// the current directory. Gives a one-line reason on failure, else the empty text.
-std::string enter(const std::string& folder, const std::vector<std::string>& pictureSources);
+// the current directory. Gives a one-line reason on failure, else nothing.
+std::optional<std::string> enter(const std::string& folder,
+                                 const std::vector<std::string>& pictureSources);
 } // namespace HomeFolder

@@ -1,4 +1,5 @@
 #include "console/backends/choose_backend.h"
+#include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/plugin_loader.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include <cstdio>
@@ -40,4 +41,8 @@ std::unique_ptr<Backend> chooseBackend(BackendChoice choice) {
 void tellLateFailures() {
   if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
     std::fprintf(stderr, "rideometrics: no sound: %s\n", failure.c_str());
+}
+
+LocalDateTime hostLocalNow() {
+  return HostClock::localNow();
 }

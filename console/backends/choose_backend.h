@@ -12,3 +12,5 @@ std::unique_ptr<Backend> chooseBackend(BackendChoice choice = BackendChoice::Eit
 // Once the backend has gone and the terminal is back: says on standard error what could
 // not be had during the run (the sound's plugin, say).
 void tellLateFailures();
+// The machine's local time, for what runs without a backend (the rider report).
+LocalDateTime hostLocalNow();

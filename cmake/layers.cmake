@@ -1,0 +1,79 @@
+# The layer order, from the rideo_library(... USES ...) declarations: a file may include
+# the headers of its own library and of the libraries below it, nothing else. The graph
+# is written at the end of the configure step and checked over every source at build
+# time, so a new library needs no entry here.
+
+set(RIDEO_LAYER_GRAPH ${CMAKE_BINARY_DIR}/layers/graph.cmake)
+
+# Called by rideo_library: notes the library's files (relative to the source root) and
+# the project libraries it uses.
+function(rideo_record_layer name)
+  cmake_parse_arguments(L "" "" "FILES;USES" ${ARGN})
+  set(files)
+  foreach(file ${L_FILES})
+    get_filename_component(path ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} NORMALIZE generated)
+    if(generated)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+    list(APPEND files ${relative})
+  endforeach()
+  set(uses)
+  foreach(used ${L_USES})
+    if(used MATCHES "^rideo_")
+      list(APPEND uses ${used})
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY RIDEO_LAYER_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY RIDEO_LAYER_FILES_${name} ${files})
+  set_property(GLOBAL PROPERTY RIDEO_LAYER_USES_${name} ${uses})
+endfunction()
+
+# Writes the graph and adds the check, once every library is declared.
+function(rideo_write_layers)
+  get_property(libraries GLOBAL PROPERTY RIDEO_LAYER_LIBRARIES)
+  set(text "set(RIDEO_LAYER_LIBRARIES ${libraries})\n")
+  set(folders)
+  foreach(library ${libraries})
+    get_property(files GLOBAL PROPERTY RIDEO_LAYER_FILES_${library})
+    get_property(uses GLOBAL PROPERTY RIDEO_LAYER_USES_${library})
+    foreach(used ${uses})
+      if(NOT used IN_LIST libraries)
+        message(FATAL_ERROR "${library} uses ${used}, which is declared after it or nowhere")
+      endif()
+    endforeach()
+    string(APPEND text "set(RIDEO_LAYER_FILES_${library} ${files})\n")
+    string(APPEND text "set(RIDEO_LAYER_USES_${library} ${uses})\n")
+    foreach(file ${files})
+      get_filename_component(folder ${file} DIRECTORY)
+      list(APPEND folders ${folder})
+    endforeach()
+  endforeach()
+  file(GENERATE OUTPUT ${RIDEO_LAYER_GRAPH} CONTENT "${text}")
+
+  # Every file the check reads, so that an edit runs it again.
+  list(REMOVE_DUPLICATES folders)
+  set(checked)
+  foreach(folder ${folders})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h
+         ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND checked ${found})
+  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/layers/checked)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DRIDEO_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -DRIDEO_LAYER_GRAPH=${RIDEO_LAYER_GRAPH} -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake ${RIDEO_LAYER_GRAPH} ${checked}
+    COMMENT "Checking that every include goes down the layers"
+    VERBATIM)
+  add_custom_target(rideo_layer_check ALL DEPENDS ${stamp})
+  # The libraries are built only once the check has passed.
+  foreach(library ${libraries})
+    add_dependencies(${library} rideo_layer_check)
+  endforeach()
+endfunction()
+
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL rideo_write_layers)
