@@ -97,7 +97,7 @@ std::vector<std::uint8_t> windowPicture(const Screen& screen, int width, int hei
 ProgressOutcome progressCommand(const ProgressRequest& request) {
   const LogRead log = readRideLog(request.logFile);
   if (!log.error.empty())
-    return {1, log.error};
+    return {1, request.logFile + ": " + log.error};
   const ProgressPage page = progressPage(log, request.rider, "", request.today);
   if (request.window)
     return showInWindow(page);
