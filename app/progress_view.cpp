@@ -9,9 +9,10 @@ ProgressPage progressPage(const LogRead& log, int slot, const std::string& name,
   if (slot == 0)
     slot = ProgressRider::lastRidden(log.rides);
   ProgressPage page;
-  page.name = name.empty() ? ProgressRider::loggedName(log.rides, slot) : name;
-  while (!page.name.empty() && page.name.back() == ' ')
-    page.name.pop_back();
+  // A slot never written holds a name of zero bytes.
+  page.name = name.substr(0, name.find_last_not_of(std::string(" \0", 2)) + 1);
+  if (page.name.empty())
+    page.name = ProgressRider::loggedName(log.rides, slot);
   if (page.name.empty() && slot > 0)
     page.name = "RIDER " + std::to_string(slot);
   page.figures = progressFigures(ProgressRider::ridesOf(log.rides, slot), today, levels);
