@@ -65,7 +65,7 @@ std::string shortDate(const std::string& date) {
 void legend() {
   at(3, 1, AxisColour, "MIN");
   at(3, 76, LevelColour, "LEVEL");
-  GraphicsScreen::fillBox(41, 17, 54, 22, BarColour);
+  GraphicsScreen::fillBox(40, 17, 55, 22, BarColour);
   at(3, 9, TextColour, "minutes ridden");
   GraphicsScreen::line(192, 19, 215, 19, TargetColour, Dashes);
   at(3, 29, TextColour, "target of the level");

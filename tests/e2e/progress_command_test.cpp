@@ -55,6 +55,15 @@ TEST(ProgressCommand, PngOfThePageWithoutALog) {
   EXPECT_EQ(names, std::vector<std::string>{"page.png"});
 }
 
+TEST(ProgressCommand, HomeReadsThePerUserLogAndMakesNothing) {
+  const auto home = TestPaths::freshFolder("progress_home");
+  const BinaryRun run = runBinary({"--home", "--progress", "--png", "page.png"}, home,
+                                  {"HOME=" + home.string(), "XDG_DATA_HOME"});
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_TRUE(std::filesystem::exists(home / "page.png"));
+  EXPECT_FALSE(std::filesystem::exists(home / ".local"));
+}
+
 TEST(ProgressCommand, AFileThatCannotBeWrittenIsItsReasonAndStatus1) {
   const auto folder = TestPaths::freshFolder("progress_png_faults");
   std::filesystem::create_directory(folder / "a folder");

@@ -37,4 +37,22 @@ TEST(ProgressPty, F2ShowsThePageAndAnyKeyBringsTheScreenBack) {
   ASSERT_TRUE(end && end->exited);
   EXPECT_EQ(end->code, 0);
 }
+TEST(ProgressPty, TheCommandPrintsThePageAndEnds) {
+  const auto folder = TestPaths::freshFolder("progress_print");
+  PtyLaunch launch{folder, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "RIDEOMETRICS_GRAPHICS=symbols"}};
+  launch.arguments = {"--progress", "--rider", "6"};
+  PtySession s(launch);
+  const auto end = s.waitEnd();
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->code, 0);
+  // In a terminal of 25 rows the line end after the page moves its title into the
+  // scroll-back.
+  EXPECT_NE(s.output.find("PROGRESS OF RIDER 6"), std::string::npos);
+  EXPECT_TRUE(TerminalGrids::shows(s.grid, "No rides in the log yet."));
+  EXPECT_TRUE(TerminalGrids::shows(s.grid, "RIDES: 0   HOURS: 0.0"));
+  // Nothing waits for a key, and the terminal is left as it was found.
+  EXPECT_FALSE(TerminalGrids::shows(s.grid, "Press any key"));
+  EXPECT_EQ(s.output.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_EQ(s.modes().c_lflag, s.original.c_lflag);
+}
 } // namespace
