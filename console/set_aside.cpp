@@ -1,8 +1,8 @@
 #include "console/set_aside.h"
 #include "console/device/device_state.h"
 #include "console/device/keyboard.h"
-#include "console/devices.h"
 #include "console/device/screen_cells.h"
+#include "console/devices.h"
 #include "console/graphics_screen.h"
 #include <memory>
 

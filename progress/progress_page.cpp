@@ -17,11 +17,14 @@ int minutesTop(const ProgressFigures& figures) {
   for (int top : Tops)
     if (largest <= top)
       return top;
-  return static_cast<int>(std::ceil(largest / 400)) * 400;
+  // Beyond any plan (a log written by hand): the scale's words keep to four digits and the
+  // bars above it reach its top.
+  return std::min(static_cast<int>(std::ceil(std::min(largest, 9600.0) / 400)) * 400, 9600);
 }
 
 int minutesY(double minutes, int top) {
-  return Baseline - static_cast<int>(std::lround(minutes * PlotHeight / top));
+  const double shown = std::clamp(minutes, 0.0, static_cast<double>(top));
+  return Baseline - static_cast<int>(std::lround(shown * PlotHeight / top));
 }
 } // namespace ProgressLayout
 

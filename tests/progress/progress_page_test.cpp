@@ -26,6 +26,10 @@ struct DrawnPage {
   }
 };
 
+constexpr int barLeftOf(int week) {
+  return ProgressLayout::barLeft(week);
+}
+
 constexpr int Magenta = 13, Yellow = 14, Green = 2, Cyan = 3, Grey = 7;
 
 TEST(ProgressPage, BarsTargetsAndTheLevelStepAtTheirPixels) {
@@ -90,5 +94,17 @@ TEST(ProgressPage, NoRidesSaysSoOverEmptyAxes) {
   EXPECT_TRUE(old.rowHas(11, "No rides in these 12 weeks."));
   // Its level still gives the target: level 5 asks 3 x 14 minutes, on a scale to 60.
   EXPECT_EQ(old.at(40, ProgressLayout::minutesY(42, 60)), Yellow);
+}
+TEST(ProgressPage, ALogWrittenByHandStaysOnThePage) {
+  // A ride of a billion seconds at level 99, another of negative seconds at level -3.
+  const DrawnPage page({loggedRide(1, 1, "2026-12-22T10:00:00+01:00", 99, 1e9, "odd", 99),
+                        loggedRide(2, 1, "2026-12-15T10:00:00+01:00", -3, -50, "stopped", -3)});
+  EXPECT_EQ(page.backend.row(4).substr(0, 4), "9600");
+  EXPECT_EQ(page.at(barLeftOf(11), 27), Cyan);  // up to the top mark, without a target
+  EXPECT_EQ(page.at(barLeftOf(10), 154), Cyan); // a ride shows, however short
+  EXPECT_EQ(page.at(barLeftOf(10), 153), 0);
+  EXPECT_EQ(page.at(ProgressLayout::dayX(78) + 3, ProgressLayout::levelY(12)), Magenta);
+  EXPECT_TRUE(page.rowHas(24, "RIDES: 2"));
+  EXPECT_TRUE(page.rowHas(24, "INTERRUPTED: 1")); // neither completed nor stopped
 }
 } // namespace
