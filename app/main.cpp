@@ -6,13 +6,18 @@
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/clock.h"
+#include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "ride_log/ride_log.h"
+#include "screens/rider_frames.h"
+#include "users/user_file.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,7 +47,10 @@ int runInteractive(Display display) {
   auto backend = chooseBackend(backendFor(display));
   if (!backend)
     return 1;
-  const int status = runProgram(*backend);
+  // What watches the rides, each added here: made before the program starts, told of
+  // every ride, and drained after each before the profile is saved.
+  RideWatchers watchers;
+  const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
@@ -50,8 +58,8 @@ int runInteractive(Display display) {
   if (status != 0) {
     std::error_code error;
     const std::string hint =
-        missingPictureHint(lastReport(), std::filesystem::exists("spinloge.pic", error),
-                           HomeFolder::pictureSources(HomeFolder::executablePath()));
+        missingPictureHint(lastReport(), std::filesystem::exists(RiderPictureFile, error),
+                           HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
     if (!hint.empty())
       print(stderr, hint);
   }
@@ -77,7 +85,7 @@ int run(int argc, char** argv) {
   }
   // The progress page reads the log and, like a report, makes nothing.
   if (line.mode == RunMode::Progress) {
-    const std::string log = line.home ? folder + "/ridelog.db" : "ridelog.db";
+    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
     const ProgressOutcome outcome =
         progressCommand({log, line.rider, line.pngFile, Clock::dateText(hostLocalNow()),
                          line.display == Display::Window});
@@ -87,7 +95,7 @@ int run(int argc, char** argv) {
   }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
-    const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
+    const std::string file = (line.home ? folder + "/" : "") + std::string(UserFile::Name);
     const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
@@ -95,7 +103,8 @@ int run(int argc, char** argv) {
   }
   if (line.home) {
     const std::optional<std::string> refused =
-        HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
+        HomeFolder::enter(folder, RiderPictureFile,
+                          HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
     if (refused)
       return failed(*refused, 1);
   }

@@ -1,9 +1,10 @@
 # The layer order, from the rideo_library(... USES ...) declarations: a file may include
-# the headers of its own library and of the libraries below it, nothing else. The graph
-# is written at the end of the configure step and checked over every source at build
-# time, so a new library needs no entry here.
+# the headers of, and call, its own library and the libraries below it, nothing else.
+# The graph is written at the end of the configure step; the includes are checked before
+# any library is compiled, the calls once they all are. A new library needs no entry here.
 
 set(RIDEO_LAYER_GRAPH ${CMAKE_BINARY_DIR}/layers/graph.cmake)
+find_program(RIDEO_DEMANGLE NAMES c++filt REQUIRED)
 
 # Called by rideo_library: notes the library's files (relative to the source root) and
 # the project libraries it uses.
@@ -44,6 +45,10 @@ function(rideo_write_layers)
       endif()
     endforeach()
     string(APPEND text "set(RIDEO_LAYER_FILES_${library} ${files})\n")
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      string(APPEND text "set(RIDEO_LAYER_ARCHIVE_${library} $<TARGET_FILE:${library}>)\n")
+    endif()
     string(APPEND text "set(RIDEO_LAYER_USES_${library} ${uses})\n")
     foreach(file ${files})
       get_filename_component(folder ${file} DIRECTORY)
@@ -74,6 +79,35 @@ function(rideo_write_layers)
   foreach(library ${libraries})
     add_dependencies(${library} rideo_layer_check)
   endforeach()
+
+  # Once they are built, what their objects call: a declaration written by hand gets past
+  # the includes but not past this.
+  set(archives)
+  foreach(library ${libraries})
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND archives $<TARGET_FILE:${library}>)
+    endif()
+  endforeach()
+  set(called ${CMAKE_BINARY_DIR}/layers/called)
+  add_custom_command(
+    OUTPUT ${called}
+    COMMAND ${CMAKE_COMMAND} -DRIDEO_LAYER_GRAPH=${RIDEO_LAYER_GRAPH} -DRIDEO_NM=${CMAKE_NM}
+            -DRIDEO_DEMANGLE=${RIDEO_DEMANGLE} -P ${CMAKE_SOURCE_DIR}/cmake/check_calls.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${called}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/check_calls.cmake ${RIDEO_LAYER_GRAPH} ${archives}
+    COMMENT "Checking that every call goes down the layers"
+    VERBATIM)
+  add_custom_target(rideo_call_check ALL DEPENDS ${called})
+  foreach(library ${libraries})
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      add_dependencies(rideo_call_check ${library})
+    endif()
+  endforeach()
+  if(TARGET rideometrics)
+    add_dependencies(rideometrics rideo_call_check)
+  endif()
 endfunction()
 
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL rideo_write_layers)
