@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "users/user_file.h"
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -95,8 +96,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   if (png && display)
     return clash(*display, "--png");
   if (rider) {
-    if (rider->size() != 1 || (*rider)[0] < '1' || (*rider)[0] > '7')
-      return refused("option '--rider' takes a slot 1 to 7, not " + quoted(*rider));
+    if (rider->size() != 1 || (*rider)[0] < '1' || (*rider)[0] > '0' + UserFile::Slots)
+      return refused("option '--rider' takes a slot 1 to " + std::to_string(UserFile::Slots) +
+                     ", not " + quoted(*rider));
     line.rider = (*rider)[0] - '0';
   }
   if (png) {

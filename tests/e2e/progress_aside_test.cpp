@@ -1,4 +1,5 @@
 #include "tests/e2e/program_run.h"
+#include "tests/e2e/progress_screens.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -15,13 +16,6 @@ struct Shown {
     };
   }
 };
-
-bool isPage(const Screen& s) {
-  std::string top;
-  for (int c = 1; c <= 80; ++c)
-    top += static_cast<char>(s.cell(1, c).ch);
-  return top.find("PROGRESS") != std::string::npos;
-}
 
 // All but the version, which only tells the backends that something changed.
 bool sameScreen(const Screen& a, const Screen& b) {
@@ -71,11 +65,11 @@ TEST(ProgressAside, F2AtEveryEntryShowsThePageAndPutsTheScreenBack) {
   int pages = 0;
   const auto& screens = shown.screens;
   for (std::size_t i = 1; i < screens.size(); ++i) {
-    if (!isPage(*screens[i]) || isPage(*screens[i - 1]))
+    if (!isProgressPage(*screens[i]) || isProgressPage(*screens[i - 1]))
       continue;
     ++pages;
     std::size_t after = i;
-    while (after < screens.size() && isPage(*screens[after]))
+    while (after < screens.size() && isProgressPage(*screens[after]))
       ++after;
     ASSERT_LT(after, screens.size());
     EXPECT_TRUE(sameScreen(*screens[i - 1], *screens[after])) << "page " << pages;
@@ -97,7 +91,7 @@ TEST(ProgressAside, NotDuringTheCountDownOrTheRide) {
   b.at(41), b.type("\x1B");
   b.at(45), b.type("x\r");
   bool paged = false;
-  b.onPresent = [&](const Screen& s) { paged = paged || isPage(s); };
+  b.onPresent = [&](const Screen& s) { paged = paged || isProgressPage(s); };
   ASSERT_TRUE(p.run());
   EXPECT_EQ(p.status, 0);
   EXPECT_FALSE(paged);

@@ -1,5 +1,6 @@
 #include "console/backends/common/palette.h"
 #include "tests/e2e/binary_run.h"
+#include "tests/support/command_output.h"
 #include "tests/support/test_paths.h"
 #include <array>
 #include <cstdio>
@@ -8,16 +9,6 @@
 
 // rideometrics --progress as a user runs it, the PNG read back by ImageMagick.
 namespace {
-std::string output(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    out.append(buffer.data(), got);
-  ::pclose(pipe);
-  return out;
-}
-
 struct Picture {
   std::string rgb;
   // The picture's pixel over the middle of a page pixel: 2 picture pixels a page column,
@@ -31,8 +22,9 @@ struct Picture {
 
 Picture readPicture(const std::filesystem::path& file) {
   const std::string name = file.string();
-  EXPECT_EQ(output("identify -format '%m %w %h' '" + name + "'"), "PNG 1280 960");
-  Picture p{output("stream -map rgb -storage-type char '" + name + "' - 2>/dev/null")};
+  EXPECT_EQ(TestCommands::output("identify -format '%m %w %h' '" + name + "'"), "PNG 1280 960");
+  Picture p{
+      TestCommands::output("stream -map rgb -storage-type char '" + name + "' - 2>/dev/null")};
   EXPECT_EQ(p.rgb.size(), 1280u * 960 * 3);
   return p;
 }

@@ -3,7 +3,9 @@
 #include "console/backends/common/palette.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
+#include "tests/e2e/progress_screens.h"
 #include "tests/progress/ride_fixtures.h"
+#include "tests/support/command_output.h"
 #include "tests/support/plain_sqlite.h"
 #include <array>
 #include <cstdio>
@@ -40,20 +42,6 @@ void writeLog(const std::filesystem::path& file, const std::string& lastMonday) 
   PlainSqlite::run(file.string(), sql);
 }
 
-bool isPage(const Screen& s) {
-  std::string top;
-  for (int c = 1; c <= 80; ++c)
-    top += static_cast<char>(s.cell(1, c).ch);
-  return top.find("PROGRESS") != std::string::npos;
-}
-
-std::string rowOf(const Screen& s, int row) {
-  std::string text;
-  for (int c = 1; c <= 80; ++c)
-    text += static_cast<char>(s.cell(row, c).ch);
-  return text;
-}
-
 TEST(ProgressLog, F2ShowsTheLoggedWeeksOfTheRiderLastRiddenThenOfTheChosenOne) {
   ProgramRun p("progress_log"); // today is Wednesday 12-23-2026
   writeLog(p.folder / "ridelog.db", "12-21-2026");
@@ -68,14 +56,14 @@ TEST(ProgressLog, F2ShowsTheLoggedWeeksOfTheRiderLastRiddenThenOfTheChosenOne) {
   b.at(32), b.type("x\r");
   std::vector<std::unique_ptr<Screen>> pages;
   b.onPresent = [&](const Screen& s) {
-    if (isPage(s) && (pages.empty() || pages.back()->version != s.version))
+    if (isProgressPage(s) && (pages.empty() || pages.back()->version != s.version))
       pages.push_back(std::make_unique<Screen>(s));
   };
   ASSERT_TRUE(p.run()) << b.textDump();
   ASSERT_EQ(pages.size(), 2u);
 
   const Screen& page = *pages[0];
-  EXPECT_NE(rowOf(page, 1).find("PROGRESS OF Anna Lind"), std::string::npos);
+  EXPECT_NE(screenRow(page, 1).find("PROGRESS OF Anna Lind"), std::string::npos);
   // Week 6 (11-16): 42 minutes on a scale to 60, met: green from y 65 to the baseline.
   EXPECT_EQ(page.pixel(336, 65), 2);
   EXPECT_EQ(page.pixel(367, 154), 2);
@@ -87,21 +75,11 @@ TEST(ProgressLog, F2ShowsTheLoggedWeeksOfTheRiderLastRiddenThenOfTheChosenOne) {
   EXPECT_EQ(page.pixel(357, 144), 13);
   EXPECT_EQ(page.pixel(362, 134), 13);
   EXPECT_NE(page.pixel(362, 144), 13);
-  EXPECT_EQ(rowOf(page, 23).substr(42, 3), "MET");
-  EXPECT_NE(rowOf(page, 24).find("RIDES: 12"), std::string::npos);
+  EXPECT_EQ(screenRow(page, 23).substr(42, 3), "MET");
+  EXPECT_NE(screenRow(page, 24).find("RIDES: 12"), std::string::npos);
 
-  EXPECT_NE(rowOf(*pages[1], 1).find("PROGRESS OF Ann "), std::string::npos);
-  EXPECT_NE(rowOf(*pages[1], 11).find("No rides in the log yet."), std::string::npos);
-}
-
-std::string output(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    out.append(buffer.data(), got);
-  ::pclose(pipe);
-  return out;
+  EXPECT_NE(screenRow(*pages[1], 1).find("PROGRESS OF Ann "), std::string::npos);
+  EXPECT_NE(screenRow(*pages[1], 11).find("No rides in the log yet."), std::string::npos);
 }
 
 // The machine's today as the program takes it, and the Monday of its week.
@@ -120,8 +98,9 @@ TEST(ProgressLog, PngOfALogWrittenByPlainSql) {
   const BinaryRun run = runBinary({"--progress", "--png", "page.png"}, folder);
   ASSERT_EQ(run.status, 0) << run.error;
   const std::string file = (folder / "page.png").string();
-  EXPECT_EQ(output("identify -format '%m %w %h' '" + file + "'"), "PNG 1280 960");
-  const std::string rgb = output("stream -map rgb -storage-type char '" + file + "' - 2>/dev/null");
+  EXPECT_EQ(TestCommands::output("identify -format '%m %w %h' '" + file + "'"), "PNG 1280 960");
+  const std::string rgb =
+      TestCommands::output("stream -map rgb -storage-type char '" + file + "' - 2>/dev/null");
   ASSERT_EQ(rgb.size(), 1280u * 960 * 3);
   // The picture's pixel over the middle of a page pixel: 2 a page column, 4.8 a page row.
   auto atPage = [&](int x, int y) {
