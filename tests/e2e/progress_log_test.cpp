@@ -92,6 +92,31 @@ std::string thisMonday() {
   return laterDate(today, -((local.tm_wday + 6) % 7));
 }
 
+TEST(ProgressLog, F2OverALogThatCannotBeReadSaysSoAndTheProgramGoesOn) {
+  ProgramRun p("progress_log_corrupt");
+  {
+    std::ofstream bad(p.folder / "ridelog.db", std::ios::binary);
+    bad << std::string(4096, 'x');
+  }
+  HeadlessBackend& b = p.backend;
+  b.at(15), b.type("\r");
+  b.at(20), b.press(Keys::function(2));
+  b.at(21), b.type("q");
+  b.at(22), b.type("1\rx\r");
+  std::unique_ptr<Screen> page;
+  b.onPresent = [&](const Screen& s) {
+    if (!page && isProgressPage(s))
+      page = std::make_unique<Screen>(s);
+  };
+  ASSERT_TRUE(p.run()) << b.textDump();
+  EXPECT_EQ(p.status, 0);
+  ASSERT_TRUE(page);
+  EXPECT_NE(screenRow(*page, 11).find("The ride log cannot be read: "), std::string::npos)
+      << screenRow(*page, 11);
+  // Left for the rider as it was.
+  EXPECT_EQ(std::filesystem::file_size(p.folder / "ridelog.db"), 4096u);
+}
+
 TEST(ProgressLog, PngOfALogWrittenByPlainSql) {
   const auto folder = TestPaths::freshFolder("progress_log_png");
   writeLog(folder / "ridelog.db", thisMonday());
