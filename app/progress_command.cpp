@@ -52,6 +52,7 @@ ProgressOutcome showInWindow(ProgressPage page) {
   if (!backend)
     return {1, ""}; // the reason is told already
   page.prompt = "Press any key to close";
+  ProgressOutcome outcome;
   {
     Devices::Attached attached(*backend);
     try {
@@ -60,12 +61,15 @@ ProgressOutcome showInWindow(ProgressPage page) {
       Clock::sleep(0);
     } catch (const QuitRequest&) {
     } catch (const BreakRequest&) {
+      outcome = {130, ""}; // as the program's own break
+    } catch (const FatalError& error) {
+      outcome = {1, error.message};
     }
     backend->restore();
   }
   backend.reset();
   tellLateFailures();
-  return {};
+  return outcome;
 }
 
 bool writeAll(const std::string& bytes) {
