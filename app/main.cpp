@@ -1,14 +1,17 @@
 #include "app/command_line.h"
+#include "app/export_fit_command.h"
 #include "app/help_text.h"
 #include "app/history_command.h"
 #include "app/picture_hint.h"
 #include "app/program.h"
+#include "app/progress_command.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/clock.h"
 #include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "ride_log/ride_log.h"
 #include "screens/rider_frames.h"
 #include "users/user_file.h"
 #include "heart_rate/heart_rate.h"
@@ -91,6 +94,25 @@ int run(int argc, char** argv) {
     folder = HomeFolder::locate(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.empty())
       return failed("no per-user folder: HOME is not set to an absolute folder", 1);
+  }
+  // The progress page reads the log and, like a report, makes nothing.
+  if (line.mode == RunMode::Progress) {
+    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const ProgressOutcome outcome =
+        progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
+                         line.display == Display::Window});
+    if (outcome.status != 0 && !outcome.error.empty())
+      return failed(outcome.error, outcome.status);
+    return outcome.status;
+  }
+  if (line.mode == RunMode::ExportFit) {
+    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const ExportOutcome exported = exportRidesAsFit(log, line.rider, line.exportFolder);
+    if (!exported.output.empty() && !print(stdout, exported.output))
+      return failed("cannot write the list of files", 1);
+    if (!exported.notes.empty())
+      print(stderr, exported.notes);
+    return exported.status != 0 ? failed(exported.error, exported.status) : 0;
   }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {

@@ -11,6 +11,7 @@ desktop-file-validate "$share/applications/rideometrics.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.rideometrics.rideometrics.metainfo.xml"
 
 grep -qx 'Exec=rideometrics --home' "$share/applications/rideometrics.desktop"
+grep -qx 'Exec=rideometrics --home --progress --window' "$share/applications/rideometrics.desktop"
 [ -x "$root$program" ] || { echo "no program at $root$program" >&2; exit 1; }
 # The desktop starts it by name, from the PATH a Debian user has.
 found=$(PATH="$(dirname "$root$program"):/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games" \

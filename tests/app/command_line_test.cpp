@@ -86,8 +86,14 @@ TEST(CommandLine, RefusesEverythingElseWithOneReason) {
       {{"--history", "--history"}, "option '--history' given twice"},
       {{"--report", "--history"}, "option '--report' cannot be used with '--history'"},
       {{"--history", "--version"}, "option '--version' cannot be used with '--history'"},
-      {{"--rider", "2"}, "option '--rider' needs '--history'"},
-      {{"--report", "--rider", "2"}, "option '--rider' needs '--history'"},
+      {{"--rider", "2"}, "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--report", "--rider", "2"},
+       "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--export-fit"}, "option '--export-fit' needs a folder"},
+      {{"--export-fit", "out", "--json"}, "option '--json' needs '--report' or '--history'"},
+      {{"--export-fit", "out", "--history"}, "option '--export-fit' cannot be used with '--history'"},
+      {{"--export-fit", "out", "--window"}, "option '--window' cannot be used with '--export-fit'"},
+      {{"--heart-rate=auto", "--history"}, "option '--heart-rate=auto' cannot be used with '--history'"},
       {{"--history", "--rider"}, "option '--rider' needs a slot 1 to 7"},
       {{"--history", "--rider", "8"}, "option '--rider' needs a slot 1 to 7, not '8'"},
       {{"--history", "--rider", "0"}, "option '--rider' needs a slot 1 to 7, not '0'"},
@@ -166,5 +172,16 @@ TEST(CommandLine, TakesAHeartRateStrapForTheProgramOnly) {
   };
   for (const auto& c : refusals)
     EXPECT_EQ(parsed(c.arguments).error, c.error);
+}
+} // namespace
+
+namespace {
+TEST(CommandLine, TakesTheFolderOfAnExport) {
+  const CommandLine line = parsed({"--home", "--export-fit", "my rides", "--rider", "3"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.mode, RunMode::ExportFit);
+  EXPECT_EQ(line.exportFolder, "my rides");
+  EXPECT_EQ(line.rider, 3);
+  EXPECT_TRUE(line.home);
 }
 } // namespace
