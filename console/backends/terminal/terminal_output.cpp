@@ -1,54 +1,14 @@
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/kitty_encoder.h"
-#include "console/glyphs/cp437.h"
-#include "console/glyphs/utf8.h"
+#include "console/backends/terminal/text_cells.h"
 #include <algorithm>
-#include <optional>
 
 namespace {
-constexpr std::string_view HideCursor = "\x1b[?25l";
-constexpr std::string_view ShowCursor = "\x1b[?25h";
 
-// ANSI numbers its eight colours red-first, the PC blue-first.
-constexpr std::array<int, 8> AnsiOf{0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr int Cells = Screen::Rows * Screen::Columns;
+constexpr int Cells = ShownCells;
 
 int indexOf(int row, int column) {
   return (row - 1) * Screen::Columns + (column - 1);
-}
-
-void moveTo(std::string& out, int row, int column) {
-  out += "\x1b[";
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(column);
-  out += 'H';
-}
-
-void colours(std::string& out, const ShownCell& cell) {
-  int fg = AnsiOf[cell.fg & 7] + (cell.fg >= 8 ? 90 : 30);
-  int bg = AnsiOf[cell.bg & 7] + (cell.bg >= 8 ? 100 : 40);
-  out += "\x1b[0;";
-  out += std::to_string(fg);
-  out += ';';
-  out += std::to_string(bg);
-  if (cell.blink)
-    out += ";5";
-  out += 'm';
-}
-
-bool sameColours(const ShownCell& a, const ShownCell& b) {
-  return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
-}
-
-bool blank(const ShownCell& c) {
-  return c.image ? false : c.symbol != 0 ? c.symbol == U' ' : c.code == 0 || c.code == ' ';
-}
-
-// Blanks look alike whatever their foreground.
-bool sameLook(const ShownCell& a, const ShownCell& b) {
-  return blank(a) && blank(b) ? a.bg == b.bg : a == b;
 }
 
 std::uint8_t resolved(const Screen& screen, int x, int y) {
@@ -68,57 +28,6 @@ void keepPixels(TerminalView& view, const Screen& screen, const CellBox& box) {
   for (int y = (box.top - 1) * 8; y < box.bottom * 8; ++y)
     for (int x = (box.left - 1) * 8; x < box.right * 8; ++x)
       view.pixels[y * Screen::Width + x] = resolved(screen, x, y);
-}
-
-// One frame's bytes as they are made, and what they have done to the terminal so far.
-struct FrameWriter {
-  explicit FrameWriter(TerminalView& v)
-      : view(v), redraw(!v.known), visible(v.known && v.cursorVisible),
-        maybeVisible(!v.known || v.cursorVisible) {}
-  TerminalView& view;
-  const bool redraw;
-  bool visible;      // the cursor is visible for sure
-  bool maybeVisible; // it may be
-  std::string out;
-  bool drew = false;
-  int atRow = 0, atColumn = 0;  // where the terminal's cursor stands; 0: not known
-  std::optional<ShownCell> set; // the colours last set in this frame
-
-  // A page cell, moved to the page's place on the terminal.
-  void moveTo(int row, int column) { ::moveTo(out, row + view.top, column + view.left); }
-  void hideCursor() {
-    if (maybeVisible) {
-      out += HideCursor;
-      visible = maybeVisible = false;
-    }
-  }
-};
-
-// A terminal larger than the page shows it in the middle, the rest black like the margin
-// of a letterboxed screen.
-void paintMargin(FrameWriter& writer) {
-  const TerminalView& view = writer.view;
-  if (view.width <= Screen::Columns && view.height <= Screen::Rows)
-    return;
-  std::string& out = writer.out;
-  out += "\x1b[0;30;40m";
-  const int right = view.width - view.left - Screen::Columns;
-  for (int row = 1; row <= view.height; ++row) {
-    const bool page = row > view.top && row <= view.top + Screen::Rows;
-    if (!page) {
-      moveTo(out, row, 1);
-      out.append(static_cast<std::size_t>(view.width), ' ');
-      continue;
-    }
-    if (view.left > 0) {
-      moveTo(out, row, 1);
-      out.append(static_cast<std::size_t>(view.left), ' ');
-    }
-    if (right > 0) {
-      moveTo(out, row, view.left + Screen::Columns + 1);
-      out.append(static_cast<std::size_t>(right), ' ');
-    }
-  }
 }
 
 // What each cell should show, which cells are drawn over and which of those are not
@@ -160,36 +69,7 @@ void putSymbols(TerminalView& view, const Screen& screen, const CellBox& box,
   keepPixels(view, screen, box);
 }
 
-// Every cell that shows a character and differs from what the terminal shows.
-void sendCells(FrameWriter& writer, const std::array<ShownCell, Cells>& wanted) {
-  std::string& out = writer.out;
-  for (int row = 1; row <= Screen::Rows; ++row)
-    for (int column = 1; column <= Screen::Columns; ++column) {
-      const int i = indexOf(row, column);
-      ShownCell& shown = writer.view.cells[i];
-      if (wanted[i].image || (!writer.redraw && sameLook(shown, wanted[i])))
-        continue;
-      writer.hideCursor();
-      shown = wanted[i];
-      writer.drew = true;
-      if (writer.atRow != row || writer.atColumn != column)
-        writer.moveTo(row, column);
-      if (!writer.set ||
-          (blank(shown) ? writer.set->bg != shown.bg : !sameColours(*writer.set, shown))) {
-        colours(out, shown);
-        writer.set = shown;
-      }
-      if (shown.symbol != 0)
-        Utf8::append(out, shown.symbol);
-      else
-        out += Cp437::utf8(shown.code);
-      // After the last column the terminal's wrap is pending: move explicitly.
-      writer.atRow = column < Screen::Columns ? row : 0;
-      writer.atColumn = column + 1;
-    }
-}
-
-void sendImage(FrameWriter& writer, const Screen& screen, const CellBox& box,
+void sendImage(CellWriter& writer, const Screen& screen, const CellBox& box,
                const std::string& image, const std::array<ShownCell, Cells>& wanted) {
   writer.hideCursor();
   writer.drew = true;
@@ -200,26 +80,6 @@ void sendImage(FrameWriter& writer, const Screen& screen, const CellBox& box,
       writer.view.cells[indexOf(row, column)] = wanted[indexOf(row, column)];
   keepPixels(writer.view, screen, box);
   writer.atRow = 0;
-}
-
-void placeCursor(FrameWriter& writer, const Screen& screen) {
-  TerminalView& view = writer.view;
-  const int cursorRow = screen.cursorRow;
-  const int cursorColumn =
-      screen.cursorColumn > Screen::Columns ? Screen::Columns : screen.cursorColumn;
-  if (screen.cursorVisible) {
-    if (writer.drew || !writer.visible || view.cursorRow != cursorRow ||
-        view.cursorColumn != cursorColumn)
-      writer.moveTo(cursorRow, cursorColumn);
-    if (!writer.visible)
-      writer.out += ShowCursor;
-  } else if (writer.maybeVisible) {
-    writer.out += HideCursor;
-  }
-  view.known = true;
-  view.cursorVisible = screen.cursorVisible;
-  view.cursorRow = cursorRow;
-  view.cursorColumn = cursorColumn;
 }
 
 PictureSink& sinkOf(TerminalView& view) {
@@ -247,25 +107,25 @@ ShownCell shownCell(const Screen& screen, int row, int column) {
 }
 
 std::string frame(TerminalView& view, const Screen& screen) {
-  FrameWriter writer{view};
+  CellWriter writer{view};
   PictureSink& sink = sinkOf(view);
   if (writer.redraw) {
-    writer.out += HideCursor;
+    writer.out += TextCells::HideCursor;
     writer.out += sink.forget();
     writer.out += "\x1b[0m\x1b[2J";
     writer.maybeVisible = false;
-    paintMargin(writer);
+    TextCells::paintMargin(writer);
   }
   Wanted wanted = wantedCells(view, screen, sink.images());
   const std::vector<CellBox> boxes = sink.boxes(writer.out, wanted.picture, wanted.changed);
   if (!sink.images())
     for (const CellBox& box : boxes)
       putSymbols(view, screen, box, sink.draw(screen, box).symbols, wanted.cells);
-  sendCells(writer, wanted.cells);
+  TextCells::send(writer, wanted.cells);
   if (sink.images())
     for (const CellBox& box : boxes)
       sendImage(writer, screen, box, sink.draw(screen, box).image, wanted.cells);
-  placeCursor(writer, screen);
+  TextCells::placeCursor(writer, screen);
   return std::move(writer.out);
 }
 
@@ -285,7 +145,7 @@ std::string tooSmall(TerminalView& view, int width, int height) {
   const std::string message =
       "RIDEOMETRICS needs a terminal of at least 80x25 characters; this one is " +
       std::to_string(width) + "x" + std::to_string(height) + ".";
-  std::string out{HideCursor};
+  std::string out{TextCells::HideCursor};
   out += sinkOf(view).forget();
   out += "\x1b[0m\x1b[2J";
   // Broken at spaces to fit the width, one line below the other.
@@ -297,7 +157,7 @@ std::string tooSmall(TerminalView& view, int width, int height) {
       end = space != std::string::npos && space > start ? space
                                                         : start + static_cast<std::size_t>(width);
     }
-    moveTo(out, row, 1);
+    TextCells::moveTo(out, row, 1);
     out.append(message, start, end - start);
     start = end;
     while (start < message.size() && message[start] == ' ')
