@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "users/user_file.h"
+#include "heart_rate/strap_choice.h"
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -48,9 +48,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> alone;  // --help or --version, which take nothing else
   std::optional<std::string_view> other;  // the first option that is neither
   std::optional<std::string_view> format; // --json or --csv
-  std::optional<std::string_view> home, report;
-  std::optional<std::string_view> display;    // --terminal or --window
-  std::optional<std::string_view> rider, png; // the options that take a value
+  std::optional<std::string_view> home, report, rider;
+  std::optional<std::string_view> display;   // --terminal or --window
+  std::optional<std::string_view> heartRate; // --heart-rate=VALUE
+  std::optional<std::string_view> png;       // --png FILE
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
     std::optional<std::string_view>* group = nullptr;
@@ -60,20 +61,16 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       group = &display;
     else if (argument == "--home")
       group = &home;
-    else if (argument == "--report" || argument == "--progress")
+    else if (argument == "--report" || argument == "--history" || argument == "--progress")
       group = &report;
-    else if (argument == "--rider" || argument == "--png") {
-      group = argument == "--rider" ? &rider : &png;
-      if (at + 1 == arguments.size())
-        return refused("option " + quoted(argument) + " needs a value");
-      if (*group)
-        return clash(argument, argument);
-      *group = arguments[++at];
-      if (!other)
-        other = argument;
-      continue;
-    } else if (argument == "--json" || argument == "--csv")
+    else if (argument == "--png")
+      group = &png;
+    else if (argument == "--rider")
+      group = &rider;
+    else if (argument == "--json" || argument == "--csv")
       group = &format;
+    else if (argument.starts_with("--heart-rate="))
+      group = &heartRate;
     else if (argument.starts_with("-"))
       return refused("unknown option " + quoted(argument));
     else
@@ -81,39 +78,53 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     if (*group)
       return clash(**group, argument);
     *group = argument;
+    if (group == &rider) {
+      if (at + 1 == arguments.size())
+        return refused("option '--rider' needs a slot 1 to 7");
+      const std::string_view slot = arguments[++at];
+      if (slot.size() != 1 || slot[0] < '1' || slot[0] > '7')
+        return refused("option '--rider' needs a slot 1 to 7, not " + quoted(slot));
+      line.rider = slot[0] - '0';
+    }
+    if (group == &png) {
+      if (at + 1 == arguments.size() || arguments[at + 1].empty())
+        return refused("option '--png' needs a file name");
+      line.pngFile = std::string(arguments[++at]);
+    }
     if (group != &alone && !other)
       other = argument;
   }
   if (alone && other)
     return clash(*alone, *other);
-  if (format && (!report || *report != "--report"))
-    return refused("option " + quoted(*format) + " needs '--report'");
-  if (display && report && *report == "--report")
+  const bool progress = report && *report == "--progress";
+  if (format && (!report || progress))
+    return refused("option " + quoted(*format) + " needs '--report' or '--history'");
+  if (rider && (!report || *report == "--report"))
+    return refused("option '--rider' needs '--history' or '--progress'");
+  if (png && !progress)
+    return refused("option '--png' needs '--progress'");
+  // The progress page may have a window of its own, but not with a picture file.
+  if (display && report && !progress)
     return clash(*display, *report);
-  for (const auto& [given, name] : {std::pair{rider, "--rider"}, std::pair{png, "--png"}})
-    if (given && (!report || *report != "--progress"))
-      return refused("option '" + std::string(name) + "' needs '--progress'");
-  if (png && display)
-    return clash(*display, "--png");
-  if (rider) {
-    if (rider->size() != 1 || (*rider)[0] < '1' || (*rider)[0] > '0' + UserFile::Slots)
-      return refused("option '--rider' takes a slot 1 to " + std::to_string(UserFile::Slots) +
-                     ", not " + quoted(*rider));
-    line.rider = (*rider)[0] - '0';
-  }
-  if (png) {
-    if (png->empty())
-      return refused("option '--png' needs a file name");
-    line.pngFile = std::string(*png);
-  }
+  if (display && png)
+    return clash(*display, *png);
+  if (heartRate && report)
+    return clash(*heartRate, *report);
+  if (heartRate && !parseStrapChoice(heartRate->substr(heartRate->find('=') + 1)))
+    return refused("option " + quoted(*heartRate) +
+                   " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
 
   if (alone)
     line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
   else if (report)
-    line.mode = *report == "--progress" ? RunMode::Progress : RunMode::Report;
+    line.mode = *report == "--history"    ? RunMode::History
+                : *report == "--progress" ? RunMode::Progress
+                                          : RunMode::Report;
   line.home = home.has_value();
   if (display)
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
+  if (heartRate)
+    line.heartRate = std::string(heartRate->substr(heartRate->find('=') + 1));
   if (format)
     line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
   return line;

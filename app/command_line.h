@@ -1,10 +1,11 @@
 #pragma once
 #include "users/rider_report.h"
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-enum class RunMode { Program, Help, Version, Report, Progress };
+enum class RunMode { Program, Help, Version, Report, History, Progress };
 // Where the program draws: a window when a display is reachable (else the terminal), the
 // terminal it was started from, or a window and nothing else.
 enum class Display { Either, Terminal, Window };
@@ -14,9 +15,10 @@ struct CommandLine {
   RunMode mode = RunMode::Program;
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
+  std::optional<int> rider; // --rider: the history of this slot only, or its progress
+  std::string pngFile;      // --png: the progress page as a picture file
   Display display = Display::Either;
-  int rider = 0;       // --rider: a slot 1 to 7; 0 when not given
-  std::string pngFile; // --png: the progress page as a picture file
+  std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

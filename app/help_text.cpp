@@ -5,8 +5,9 @@
 #endif
 
 std::string helpText() {
-  return R"(Usage: rideometrics [--home] [--terminal | --window]
+  return R"(Usage: rideometrics [--home] [--terminal | --window] [--heart-rate=VALUE]
        rideometrics --report [--json | --csv] [--home]
+       rideometrics --history [--rider N] [--json | --csv] [--home]
        rideometrics --progress [--home] [--rider N] [--png FILE | --window]
        rideometrics -h | --help | -V | --version
 
@@ -19,7 +20,8 @@ Files: spinlog.dat (the riders, 74 bytes each) and spinloge.pic (the cyclist's
 pictures) in the folder the program is started in. With --home they live in
 $XDG_DATA_HOME/rideometrics (by default ~/.local/share/rideometrics), which is
 made where missing and given the installed picture file where it has none
-(a report makes nothing there).
+(a report makes nothing there). Every ride is kept in ridelog.db beside
+spinlog.dat, an SQLite database (its tables are described in the manual page).
 
 Options:
   --home     use the per-user folder instead of the current one
@@ -28,13 +30,21 @@ Options:
   --window   draw in a window, or end with a message (status 1) when none opens
   --report   print where each rider stands and what the next rides will do, then
              end; it only reads spinlog.dat and changes nothing
-  --json     the report as JSON: an array of one object per rider
-  --csv      the report as CSV: a header row and one row per rider
+  --history  print every ride of ridelog.db, oldest first, then end; it only
+             reads the log and changes nothing
   --progress print one rider's last twelve weeks from the ride log as a picture:
              minutes a week against the level's target, and the level; then end
              (with --window: shown in a window until a key is pressed)
-  --rider N  the rider in slot N (1 to 7); by default the one who rode last
-  --png FILE write the progress page to FILE as a 1280x960 PNG instead
+  --rider N  with --history: only the rides of slot N (1 to 7); with --progress:
+             slot N's page (by default the rider who rode last)
+  --png FILE with --progress: the page written to FILE as a 1280x960 PNG
+  --json     the report as JSON: an array of one object per rider (with
+             --history, one object per ride, keyed by the log's column names)
+  --csv      the report as CSV: a header row and one row per rider (or ride)
+  --heart-rate=VALUE
+             the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
+             knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
+             overrides RIDEOMETRICS_HEART_RATE
   -h, --help     print this help and end
   -V, --version  print the version and end
 
@@ -43,6 +53,7 @@ Environment:
              asked of the terminal), sixel, kitty, iterm, symbols or blocks
   DISPLAY, WAYLAND_DISPLAY  where a window can open
   XDG_DATA_HOME, HOME  where --home finds the per-user folder
+  RIDEOMETRICS_HEART_RATE  the strap, as --heart-rate takes it (which wins)
 
 Keys: Enter after the health warning; a slot number 1 to 7 and Enter to pick a
 rider; on the summary C (change rider), E (edit or reset), S (start a workout)
@@ -50,10 +61,11 @@ or X (exit), then Enter. Esc stops a workout. Ctrl+C stops the program with
 the report "*Break*", which waits for a key. In the window, Alt+Enter toggles
 full screen. F2 at any prompt shows the rider's progress page; any key returns.
 
-Exit status: 0 after X (or a closed window), a report, a progress page, --help
-or --version; 1 after a fatal report, when the per-user folder, the profile
-file, the ride log or the PNG file cannot be used, or when --window opens no
-window; 2 for a command line it does not take; 130 after Ctrl+C.
+Exit status: 0 after X (or a closed window), a report, a history, a progress
+page, --help or --version; 1 after a fatal report, when the per-user folder,
+the profile file, the ride log (for --history and --progress) or the PNG file
+cannot be used, or when --window opens no window; 2 for a command line it does
+not take; 130 after Ctrl+C.
 )";
 }
 

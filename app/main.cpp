@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/help_text.h"
+#include "app/history_command.h"
 #include "app/picture_hint.h"
 #include "app/program.h"
 #include "app/progress_command.h"
@@ -9,9 +10,10 @@
 #include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
-#include "ride_log/ride_log.h"
 #include "screens/rider_frames.h"
 #include "users/user_file.h"
+#include "heart_rate/heart_rate.h"
+#include "ride_log/ride_log.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,18 +45,26 @@ BackendChoice backendFor(Display display) {
   return BackendChoice::Either;
 }
 
-int runInteractive(Display display) {
-  auto backend = chooseBackend(backendFor(display));
+int runInteractive(const CommandLine& line) {
+  // In the background from the start, so the strap may be measuring by the first ride.
+  auto strap =
+      HeartRate::start(strapSetting(std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate));
+  auto backend = chooseBackend(backendFor(line.display));
   if (!backend)
     return 1;
   // What watches the rides, each added here: made before the program starts, told of
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
+  watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
+  logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
+  strap->stop();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
+  if (const std::string late = strap->lateMessage(); !late.empty())
+    print(stderr, printableText(late) + "\n");
   if (status != 0) {
     std::error_code error;
     const std::string hint =
@@ -87,7 +97,7 @@ int run(int argc, char** argv) {
   if (line.mode == RunMode::Progress) {
     const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
     const ProgressOutcome outcome =
-        progressCommand({log, line.rider, line.pngFile, Clock::dateText(hostLocalNow()),
+        progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
                          line.display == Display::Window});
     if (outcome.status != 0 && !outcome.error.empty())
       return failed(outcome.error, outcome.status);
@@ -101,6 +111,13 @@ int run(int argc, char** argv) {
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
   }
+  if (line.mode == RunMode::History) {
+    const std::string file = line.home ? folder + "/" + RideLog::FileName : RideLog::FileName;
+    const ReportOutcome history = historyOfRides(file, line.rider, line.format);
+    if (history.status != 0)
+      return failed(history.error, history.status);
+    return print(stdout, history.output) ? 0 : failed("cannot write the history", 1);
+  }
   if (line.home) {
     const std::optional<std::string> refused =
         HomeFolder::enter(folder, RiderPictureFile,
@@ -108,7 +125,7 @@ int run(int argc, char** argv) {
     if (refused)
       return failed(*refused, 1);
   }
-  return runInteractive(line.display);
+  return runInteractive(line);
 }
 } // namespace
 

@@ -74,10 +74,12 @@ bool pass(Run& run) {
     return false;
   case MenuChoice::Start:
     countDown(CountDownLength, "Prepare to start...");
+    rideStarting(run.watchers, profile);
     run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordWorkout(profile, run.plan, Clock::today());
+    rideRecorded(run.watchers, profile);
     UserFile::save(profile.slot, profile);
     break;
   case MenuChoice::Edit:

@@ -6,22 +6,8 @@
 # would let through the include check. Weak definitions (inline functions, templates)
 # belong to everyone who uses them and are passed over.
 cmake_minimum_required(VERSION 3.25)
-include(${RIDEO_LAYER_GRAPH})
+include(${CMAKE_CURRENT_LIST_DIR}/layer_graph.cmake)
 
-function(closure library out)
-  set(seen ${library})
-  set(pending ${library})
-  while(pending)
-    list(POP_FRONT pending current)
-    foreach(used ${RIDEO_LAYER_USES_${current}})
-      if(NOT used IN_LIST seen)
-        list(APPEND seen ${used})
-        list(APPEND pending ${used})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${seen} PARENT_SCOPE)
-endfunction()
 
 # The source an object was compiled from, by its name (centring.cpp.o).
 function(source_of library object out)
@@ -42,7 +28,6 @@ foreach(library ${RIDEO_LAYER_LIBRARIES})
     continue()
   endif()
   list(APPEND archived ${library})
-  closure(${library} below_${library})
   execute_process(COMMAND ${RIDEO_NM} -A -P ${RIDEO_LAYER_ARCHIVE_${library}}
                   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_QUIET)
   if(NOT status EQUAL 0)

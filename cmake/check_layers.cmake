@@ -6,31 +6,12 @@
 # include what it includes. Files of no library (tests, the tools' programs, the
 # program's entry, folders not yet a library) include freely and may be included by any.
 cmake_minimum_required(VERSION 3.25)
-include(${RIDEO_LAYER_GRAPH})
+include(${CMAKE_CURRENT_LIST_DIR}/layer_graph.cmake)
 
 foreach(library ${RIDEO_LAYER_LIBRARIES})
   foreach(file ${RIDEO_LAYER_FILES_${library}})
     set(owner_${file} ${library})
   endforeach()
-endforeach()
-
-# What each library may include: itself and everything it uses, directly or not.
-function(closure library out)
-  set(seen ${library})
-  set(pending ${library})
-  while(pending)
-    list(POP_FRONT pending current)
-    foreach(used ${RIDEO_LAYER_USES_${current}})
-      if(NOT used IN_LIST seen)
-        list(APPEND seen ${used})
-        list(APPEND pending ${used})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${seen} PARENT_SCOPE)
-endfunction()
-foreach(library ${RIDEO_LAYER_LIBRARIES})
-  closure(${library} below_${library})
 endforeach()
 
 # The libraries with files in each folder.

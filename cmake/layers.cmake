@@ -31,23 +31,42 @@ function(rideo_record_layer name)
   set_property(GLOBAL PROPERTY RIDEO_LAYER_USES_${name} ${uses})
 endfunction()
 
-# Writes the graph and adds the check, once every library is declared.
+# A build step that runs cmake/<script>.cmake on the graph, again whenever one of
+# `inputs` changes: ARGUMENTS are the script's other -D settings.
+function(rideo_layer_step target script what)
+  cmake_parse_arguments(S "" "" "ARGUMENTS" ${ARGN})
+  set(stamp ${CMAKE_BINARY_DIR}/layers/${script}.done)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DRIDEO_LAYER_GRAPH=${RIDEO_LAYER_GRAPH} ${S_ARGUMENTS}
+            -P ${CMAKE_SOURCE_DIR}/cmake/${script}.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/${script}.cmake ${CMAKE_SOURCE_DIR}/cmake/layer_graph.cmake
+            ${RIDEO_LAYER_GRAPH} ${S_UNPARSED_ARGUMENTS}
+    COMMENT "Checking that every ${what} goes down the layers"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${stamp})
+endfunction()
+
+# Writes the graph and adds the checks, once every library is declared.
 function(rideo_write_layers)
   get_property(libraries GLOBAL PROPERTY RIDEO_LAYER_LIBRARIES)
   set(text "set(RIDEO_LAYER_LIBRARIES ${libraries})\n")
   set(folders)
+  set(archived) # the static libraries, whose symbols the call check reads
   foreach(library ${libraries})
     get_property(files GLOBAL PROPERTY RIDEO_LAYER_FILES_${library})
     get_property(uses GLOBAL PROPERTY RIDEO_LAYER_USES_${library})
     foreach(used ${uses})
       if(NOT used IN_LIST libraries)
-        message(FATAL_ERROR "${library} uses ${used}, which is declared after it or nowhere")
+        message(FATAL_ERROR "${library} uses ${used}, which is no rideo_library")
       endif()
     endforeach()
     string(APPEND text "set(RIDEO_LAYER_FILES_${library} ${files})\n")
     get_target_property(type ${library} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
       string(APPEND text "set(RIDEO_LAYER_ARCHIVE_${library} $<TARGET_FILE:${library}>)\n")
+      list(APPEND archived ${library})
     endif()
     string(APPEND text "set(RIDEO_LAYER_USES_${library} ${uses})\n")
     foreach(file ${files})
@@ -65,16 +84,8 @@ function(rideo_write_layers)
          ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND checked ${found})
   endforeach()
-  set(stamp ${CMAKE_BINARY_DIR}/layers/checked)
-  add_custom_command(
-    OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DRIDEO_SOURCE_DIR=${CMAKE_SOURCE_DIR}
-            -DRIDEO_LAYER_GRAPH=${RIDEO_LAYER_GRAPH} -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake ${RIDEO_LAYER_GRAPH} ${checked}
-    COMMENT "Checking that every include goes down the layers"
-    VERBATIM)
-  add_custom_target(rideo_layer_check ALL DEPENDS ${stamp})
+  rideo_layer_step(rideo_layer_check check_layers "include" ${checked}
+                   ARGUMENTS -DRIDEO_SOURCE_DIR=${CMAKE_SOURCE_DIR})
   # The libraries are built only once the check has passed.
   foreach(library ${libraries})
     add_dependencies(${library} rideo_layer_check)
@@ -82,29 +93,10 @@ function(rideo_write_layers)
 
   # Once they are built, what their objects call: a declaration written by hand gets past
   # the includes but not past this.
-  set(archives)
-  foreach(library ${libraries})
-    get_target_property(type ${library} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      list(APPEND archives $<TARGET_FILE:${library}>)
-    endif()
-  endforeach()
-  set(called ${CMAKE_BINARY_DIR}/layers/called)
-  add_custom_command(
-    OUTPUT ${called}
-    COMMAND ${CMAKE_COMMAND} -DRIDEO_LAYER_GRAPH=${RIDEO_LAYER_GRAPH} -DRIDEO_NM=${CMAKE_NM}
-            -DRIDEO_DEMANGLE=${RIDEO_DEMANGLE} -P ${CMAKE_SOURCE_DIR}/cmake/check_calls.cmake
-    COMMAND ${CMAKE_COMMAND} -E touch ${called}
-    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/check_calls.cmake ${RIDEO_LAYER_GRAPH} ${archives}
-    COMMENT "Checking that every call goes down the layers"
-    VERBATIM)
-  add_custom_target(rideo_call_check ALL DEPENDS ${called})
-  foreach(library ${libraries})
-    get_target_property(type ${library} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      add_dependencies(rideo_call_check ${library})
-    endif()
-  endforeach()
+  list(TRANSFORM archived REPLACE "^(.+)$" "$<TARGET_FILE:\\1>" OUTPUT_VARIABLE archives)
+  rideo_layer_step(rideo_call_check check_calls "call" ${archives}
+                   ARGUMENTS -DRIDEO_NM=${CMAKE_NM} -DRIDEO_DEMANGLE=${RIDEO_DEMANGLE})
+  add_dependencies(rideo_call_check ${archived})
   if(TARGET rideometrics)
     add_dependencies(rideometrics rideo_call_check)
   endif()

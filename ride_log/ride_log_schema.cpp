@@ -110,12 +110,10 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   return db;
 }
 
-ReadableLog openForReading(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
-    return {};
+namespace {
+ReadableLog readable(std::unique_ptr<Database> database) {
   ReadableLog log;
-  log.database = std::make_unique<Database>(path, Sqlite::Access::ReadOnly);
+  log.database = std::move(database);
   Database& db = *log.database;
   db.execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
   log.version = readVersion(db);
@@ -130,5 +128,33 @@ ReadableLog openForReading(const std::string& path) {
                   std::all_of(HeartRateSampleColumns.begin(), HeartRateSampleColumns.end(),
                               [&](const char* c) { return has(heartRate, c); });
   return log;
+}
+} // namespace
+
+ReadableLog openForReading(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
+    return {};
+  // Opened as the sqlite3 tool opens a file, so that SQLite takes away the journal files it
+  // makes for a reader once it is done. A file or folder that may not be written: read as
+  // it stands, with the write-ahead journal that a writer left beside it, else as a file
+  // that nobody writes (SQLite would leave the journal files it makes). Nothing here writes.
+  try {
+    auto db = std::make_unique<Database>(path, Sqlite::Access::Existing);
+    if (!db->readOnly())
+      return readable(std::move(db));
+  } catch (const RideLogError& error) {
+    if (!error.readOnly)
+      throw;
+  }
+  if (::stat((path + "-wal").c_str(), &status) == 0) {
+    try {
+      return readable(std::make_unique<Database>(path, Sqlite::Access::ReadOnly));
+    } catch (const RideLogError& error) {
+      if (!error.readOnly)
+        throw;
+    }
+  }
+  return readable(std::make_unique<Database>(path, Sqlite::Access::Unchanging));
 }
 } // namespace RideLogSchema

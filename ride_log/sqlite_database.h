@@ -11,7 +11,10 @@ struct sqlite3_stmt;
 // SQLite as the ride log uses it: one connection, prepared statements, transactions.
 // Every failure is a RideLogError with a plain reason.
 namespace Sqlite {
-enum class Access { ReadOnly, ReadWrite }; // ReadWrite creates a missing file
+// ReadWrite creates a missing file, Existing does not; a file that may not be written is
+// opened for reading only. Unchanging reads a file that nobody writes while it is open
+// (SQLite then needs no journal files beside it).
+enum class Access { ReadOnly, Unchanging, Existing, ReadWrite };
 
 class Database {
 public:

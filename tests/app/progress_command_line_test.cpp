@@ -21,7 +21,7 @@ TEST(ProgressCommandLine, TakesTheProgressOptionsAndRefusesTheRest) {
     const CommandLine line = parseCommandLine(t.arguments);
     EXPECT_EQ(line.error, "") << t.arguments[0];
     EXPECT_EQ(line.mode, RunMode::Progress);
-    EXPECT_EQ(line.rider, t.rider);
+    EXPECT_EQ(line.rider.value_or(0), t.rider);
     EXPECT_EQ(line.pngFile, t.png);
     EXPECT_EQ(line.display, t.display);
   }
@@ -30,19 +30,19 @@ TEST(ProgressCommandLine, TakesTheProgressOptionsAndRefusesTheRest) {
     const char* error;
   };
   const Refused refused[] = {
-      {{"--rider", "2"}, "option '--rider' needs '--progress'"},
+      {{"--rider", "2"}, "option '--rider' needs '--history' or '--progress'"},
       {{"--report", "--png", "a.png"}, "option '--png' needs '--progress'"},
-      {{"--progress", "--rider"}, "option '--rider' needs a value"},
-      {{"--progress", "--rider", "8"}, "option '--rider' takes a slot 1 to 7, not '8'"},
-      {{"--progress", "--rider", "01"}, "option '--rider' takes a slot 1 to 7, not '01'"},
+      {{"--progress", "--rider"}, "option '--rider' needs a slot 1 to 7"},
+      {{"--progress", "--rider", "8"}, "option '--rider' needs a slot 1 to 7, not '8'"},
+      {{"--progress", "--rider", "01"}, "option '--rider' needs a slot 1 to 7, not '01'"},
       {{"--progress", "--rider", "1", "--rider", "2"}, "option '--rider' given twice"},
       {{"--progress", "--png", ""}, "option '--png' needs a file name"},
       {{"--progress", "--report"}, "option '--progress' cannot be used with '--report'"},
-      {{"--progress", "--json"}, "option '--json' needs '--report'"},
+      {{"--progress", "--json"}, "option '--json' needs '--report' or '--history'"},
       {{"--progress", "--window", "--png", "a.png"},
        "option '--window' cannot be used with '--png'"},
       {{"--help", "--progress"}, "option '--help' cannot be used with '--progress'"},
-      {{"--progress", "--rider", "\x1b"}, "option '--rider' takes a slot 1 to 7, not '\\x1B'"},
+      {{"--progress", "--rider", "\x1b"}, "option '--rider' needs a slot 1 to 7, not '\\x1B'"},
   };
   for (const Refused& r : refused)
     EXPECT_EQ(parseCommandLine(r.arguments).error, r.error) << r.arguments[0];

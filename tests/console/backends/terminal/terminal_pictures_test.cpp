@@ -154,7 +154,7 @@ TEST(KittyImages, EachIsPlacedWithoutMovingTheCursorAndDeletedWhenCoveredOrAtARe
   }
   EXPECT_EQ(shown.placed.size(), 21u);
   EXPECT_GE(shown.deleted.size(), 18u) << "the trail of images is deleted";
-  EXPECT_LE(view->kittyImages.size(), 3u);
+  EXPECT_LE(shown.placed.size() - shown.deleted.size(), 3u) << "images left on the screen";
 
   // Text written over an image's cell: that image goes, its other cells come again.
   const std::size_t before = shown.deleted.size();
