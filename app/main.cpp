@@ -11,7 +11,6 @@
 #include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
-#include "ride_log/ride_log.h"
 #include "screens/rider_frames.h"
 #include "users/user_file.h"
 #include "heart_rate/heart_rate.h"

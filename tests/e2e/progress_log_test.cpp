@@ -1,6 +1,8 @@
 #include "app/day_number.h"
 #include "app/later_date.h"
 #include "console/backends/common/palette.h"
+#include "progress/progress_layout.h"
+#include "ride_log/ride_log.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/progress_screens.h"
@@ -90,6 +92,36 @@ std::string thisMonday() {
   char today[16];
   std::strftime(today, sizeof today, "%m-%d-%Y", &local);
   return laterDate(today, -((local.tm_wday + 6) % 7));
+}
+
+TEST(ProgressLog, TheRideJustRiddenIsOnThePageAtTheNextSummary) {
+  ProgramRun p("progress_log_ride");
+  p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026", {"12-22-2026", "12-21-2026"}));
+  HeadlessBackend& b = p.backend;
+  b.type("\r1\rs\r");
+  b.at(1200); // the whole ride of 6 + 8 minutes, the count-down and the title
+  b.press(Keys::function(2));
+  b.at(1201), b.type("q");
+  b.at(1202), b.type("x\r");
+  std::unique_ptr<Screen> page;
+  b.onPresent = [&](const Screen& s) {
+    if (isProgressPage(s))
+      page = std::make_unique<Screen>(s);
+  };
+  {
+    TestPaths::InFolder inside(p.folder);
+    RideWatchers watchers;
+    logRides(watchers, RideLog::FileName);
+    EXPECT_EQ(runProgram(b, std::move(watchers)), 0);
+  }
+  ASSERT_TRUE(page);
+  EXPECT_NE(screenRow(*page, 1).find("PROGRESS OF Ann"), std::string::npos);
+  EXPECT_EQ(screenRow(*page, 22).substr(72, 4), "  14"); // this week: 840 seconds
+  EXPECT_NE(screenRow(*page, 24).find("RIDES: 1   HOURS: 0.2   COMPLETED: 1   STOPPED: 0"),
+            std::string::npos);
+  // Level 1 (18 minutes a week, a scale to 20) rose to 2 with the ride of today, day 79.
+  EXPECT_EQ(page->pixel(ProgressLayout::barLeft(11), ProgressLayout::minutesY(14, 20)), 3);
+  EXPECT_EQ(page->pixel(ProgressLayout::dayX(79), ProgressLayout::levelY(2) + 3), 13);
 }
 
 TEST(ProgressLog, F2OverALogThatCannotBeReadSaysSoAndTheProgramGoesOn) {
