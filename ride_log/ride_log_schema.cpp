@@ -135,21 +135,20 @@ ReadableLog openForReading(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
     return {};
-  // Opened as the sqlite3 tool opens a file, so that SQLite takes away the journal files it
-  // makes for a reader once it is done. A file or folder that may not be written: read as
-  // it stands, with the write-ahead journal that a writer left beside it, else as a file
-  // that nobody writes (SQLite would leave the journal files it makes). Nothing here writes.
-  try {
-    auto db = std::make_unique<Database>(path, Sqlite::Access::Existing);
-    if (!db->readOnly())
-      return readable(std::move(db));
-  } catch (const RideLogError& error) {
-    if (!error.readOnly)
-      throw;
-  }
-  if (::stat((path + "-wal").c_str(), &status) == 0) {
+  // A write-ahead journal beside the file belongs to a writer (one at work, or one that was
+  // stopped): the log is read with it, for reading only, so that nothing of it is carried
+  // into the file. Without one the log is opened as the sqlite3 tool opens a file, so that
+  // SQLite takes away the journal files it makes for a reader once it is done; a file or
+  // folder that may not be written is read as a file that nobody writes (SQLite would
+  // leave the journal files it makes). Nothing here writes.
+  const bool journal = ::stat((path + "-wal").c_str(), &status) == 0;
+  for (const Sqlite::Access access : {Sqlite::Access::Existing, Sqlite::Access::ReadOnly}) {
+    if ((access == Sqlite::Access::Existing) == journal)
+      continue;
     try {
-      return readable(std::make_unique<Database>(path, Sqlite::Access::ReadOnly));
+      auto db = std::make_unique<Database>(path, access);
+      if (access == Sqlite::Access::ReadOnly || !db->readOnly())
+        return readable(std::move(db));
     } catch (const RideLogError& error) {
       if (!error.readOnly)
         throw;
