@@ -83,6 +83,9 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   auto db = std::make_unique<Database>(path, Sqlite::Access::ReadWrite);
   if (db->readOnly())
     throw RideLogError("the file is read-only");
+  // Until the log is known to be one we may write, another program's journal beside it
+  // stays as it is.
+  db->checkpointOnClose(false);
   db->execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
   const int version = readVersion(*db);
   // What is there must be what the schema says, before a byte of the file is changed.
@@ -95,6 +98,7 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
     requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
   if (db->valueWaitingAsBusyHandler("PRAGMA journal_mode = WAL", BusyTimeoutMilliseconds) != "wal")
     throw RideLogError("it cannot be switched to its write-ahead journal");
+  db->checkpointOnClose(true);
   db->execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
   // Another copy of the program may upgrade the same log at the same moment: each step
   // reads the version again inside its own transaction.

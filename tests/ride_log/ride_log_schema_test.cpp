@@ -285,5 +285,17 @@ TEST(RideLogSchema, ALogLeftWithItsJournalIsReadWithItAndNotCarriedIntoTheFile) 
   EXPECT_EQ(rides[0].rider, "Flo");
   EXPECT_EQ(bytesOf(log), file);
   EXPECT_EQ(bytesOf(folder / "ridelog.db-wal"), journal);
+
+  // Made newer there by another version: the writer refuses it and leaves both as they are.
+  sqlite3_open(log.c_str(), &db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 3", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+  const std::string newerFile = bytesOf(log), newerJournal = bytesOf(folder / "ridelog.db-wal");
+  EXPECT_THROW(RideLogSchema::openForWriting(log), RideLogError);
+  EXPECT_THROW(RideLogReader::readRides(log), RideLogError);
+  EXPECT_EQ(bytesOf(log), newerFile);
+  EXPECT_EQ(bytesOf(folder / "ridelog.db-wal"), newerJournal);
 }
 } // namespace
