@@ -1,13 +1,20 @@
 #include "app/command_line.h"
+#include "app/export_fit_command.h"
 #include "app/help_text.h"
 #include "app/history_command.h"
 #include "app/picture_hint.h"
 #include "app/program.h"
+#include "app/progress_command.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/clock.h"
+#include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "ride_log/ride_log.h"
+#include "screens/rider_frames.h"
+#include "users/user_file.h"
+#include "heart_rate/heart_rate.h"
 #include "ride_log/ride_log.h"
 #include <cstdio>
 #include <cstdlib>
@@ -40,24 +47,31 @@ BackendChoice backendFor(Display display) {
   return BackendChoice::Either;
 }
 
-int runInteractive(Display display) {
-  auto backend = chooseBackend(backendFor(display));
+int runInteractive(const CommandLine& line) {
+  // In the background from the start, so the strap may be measuring by the first ride.
+  auto strap =
+      HeartRate::start(strapSetting(std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate));
+  auto backend = chooseBackend(backendFor(line.display));
   if (!backend)
     return 1;
   // What watches the rides, each added here: made before the program starts, told of
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
+  watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
   logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
+  strap->stop();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
+  if (const std::string late = strap->lateMessage(); !late.empty())
+    print(stderr, printableText(late) + "\n");
   if (status != 0) {
     std::error_code error;
     const std::string hint =
-        missingPictureHint(lastReport(), std::filesystem::exists("spinloge.pic", error),
-                           HomeFolder::pictureSources(HomeFolder::executablePath()));
+        missingPictureHint(lastReport(), std::filesystem::exists(RiderPictureFile, error),
+                           HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
     if (!hint.empty())
       print(stderr, hint);
   }
@@ -81,9 +95,28 @@ int run(int argc, char** argv) {
     if (folder.empty())
       return failed("no per-user folder: HOME is not set to an absolute folder", 1);
   }
+  // The progress page reads the log and, like a report, makes nothing.
+  if (line.mode == RunMode::Progress) {
+    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const ProgressOutcome outcome =
+        progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
+                         line.display == Display::Window});
+    if (outcome.status != 0 && !outcome.error.empty())
+      return failed(outcome.error, outcome.status);
+    return outcome.status;
+  }
+  if (line.mode == RunMode::ExportFit) {
+    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const ExportOutcome exported = exportRidesAsFit(log, line.rider, line.exportFolder);
+    if (!exported.output.empty() && !print(stdout, exported.output))
+      return failed("cannot write the list of files", 1);
+    if (!exported.notes.empty())
+      print(stderr, exported.notes);
+    return exported.status != 0 ? failed(exported.error, exported.status) : 0;
+  }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
-    const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
+    const std::string file = (line.home ? folder + "/" : "") + std::string(UserFile::Name);
     const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
@@ -98,11 +131,12 @@ int run(int argc, char** argv) {
   }
   if (line.home) {
     const std::optional<std::string> refused =
-        HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
+        HomeFolder::enter(folder, RiderPictureFile,
+                          HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
     if (refused)
       return failed(*refused, 1);
   }
-  return runInteractive(line.display);
+  return runInteractive(line);
 }
 } // namespace
 

@@ -1,21 +1,18 @@
 #include "app/picture_hint.h"
+#include "screens/rider_frames.h"
 #include <filesystem>
-
-namespace {
-constexpr std::string_view PictureFileName = "spinloge.pic";
-}
 
 std::string missingPictureHint(std::string_view report, bool pictureHere,
                                const std::vector<std::string>& installed) {
   if (pictureHere || !report.starts_with("File not found"))
     return {};
-  std::string hint = "rideometrics: this folder has no " + std::string(PictureFileName) +
+  std::string hint = "rideometrics: this folder has no " + std::string(RiderPictureFile) +
                      " (the cyclist's pictures). Run 'rideometrics --home' to ride in your "
                      "own folder with the installed pictures, or start it in a folder that "
                      "holds " +
-                     std::string(PictureFileName);
+                     std::string(RiderPictureFile);
   // The first that is really there; the package puts it in /usr/share/rideometrics.
-  std::string source = "/usr/share/rideometrics/" + std::string(PictureFileName);
+  std::string source = "/usr/share/rideometrics/" + std::string(RiderPictureFile);
   for (const std::string& candidate : installed) {
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate, error)) {

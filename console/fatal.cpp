@@ -6,6 +6,7 @@
 #include "console/devices.h"
 #include "console/files.h"
 #include "console/speaker.h"
+#include "console/write_all.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,20 +43,9 @@ void compose(ReportLine& line, std::string_view message, Where where) noexcept {
                 static_cast<int>(message.size()), message.data(), address);
 }
 
-void writeAll(int fd, std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 void writeLine(std::string_view line) noexcept {
-  writeAll(STDERR_FILENO, line);
-  writeAll(STDERR_FILENO, "\n");
+  System::writeAll(STDERR_FILENO, line.data(), line.size());
+  System::writeAll(STDERR_FILENO, "\n", 1);
 }
 
 // The report on the screen; a failure while it is drawn leaves the rest of it out. The

@@ -1,4 +1,5 @@
 #include "console/png_file.h"
+#include "console/write_all.h"
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -45,20 +46,6 @@ std::string temporaryName(const std::string& path) {
   return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(next++);
 }
 
-void writeBytes(int descriptor, const std::vector<std::uint8_t>& bytes, const std::string& path) {
-  const std::uint8_t* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t count = ::write(descriptor, data, left);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count <= 0)
-      throw failure("cannot write", path, count < 0 ? errno : ENOSPC);
-    data += count;
-    left -= static_cast<std::size_t>(count);
-  }
-}
-
 void replace(const std::string& path, const std::vector<std::uint8_t>& png) {
   const std::string temporary = temporaryName(path);
   const int descriptor =
@@ -67,7 +54,8 @@ void replace(const std::string& path, const std::vector<std::uint8_t>& png) {
     throw failure("cannot create", path, errno);
   bool open = true;
   try {
-    writeBytes(descriptor, png, path);
+    if (!System::writeAll(descriptor, png.data(), png.size()))
+      throw failure("cannot write", path, errno);
     if (::fsync(descriptor) != 0)
       throw failure("cannot write", path, errno);
     open = false;

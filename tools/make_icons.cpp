@@ -5,7 +5,12 @@
 //   make_icons <spinloge.pic> <output folder> <size>...
 //
 // Writes <output folder>/rideometrics-<size>.png for each size.
+//
+//   make_icons --table <spinloge.pic> <output.cpp> <size>
+//
+// Writes the icon of one size as the window's table of 0xAARRGGBB pixels instead.
 #include "console/backends/common/palette.h"
+#include "console/image_block.h"
 #include "console/png_file.h"
 #include <algorithm>
 #include <array>
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -45,31 +51,20 @@ std::vector<int> readWords(const std::string& path) {
   return words;
 }
 
-// Width, height, then each row as planes 0 to 3, the leftmost pixel in the top bit of a
-// byte, two bytes to a word, low byte first.
+// The first image block of the file.
 Frame firstFrame(const std::vector<int>& words) {
   if (words.size() < 2 || words[0] <= 0 || words[1] <= 0)
     throw Failure{"no frame in the picture file"};
-  Frame frame{words[0], words[1], {}};
-  const int stride = (frame.width + 7) / 8;
-  auto byteAt = [&](std::size_t i) -> std::uint8_t {
-    const std::size_t word = 2 + i / 2;
-    if (word >= words.size())
-      throw Failure{"the first frame is cut short"};
-    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(words[word]) >> (i % 2 ? 8 : 0));
-  };
-  frame.values.resize(static_cast<std::size_t>(frame.width * frame.height));
+  std::vector<std::int16_t> block;
+  for (const int word : words)
+    block.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(word)));
+  const std::optional<ImageBlock::Size> size = ImageBlock::sizeOf(block);
+  if (!size)
+    throw Failure{"the first frame is cut short"};
+  Frame frame{size->width, size->height, {}};
   for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x) {
-      int value = 0;
-      for (int plane = 0; plane < 4; ++plane) {
-        const auto at = static_cast<std::size_t>((y * 4 + plane) * stride + x / 8);
-        if ((byteAt(at) >> (7 - x % 8)) & 1)
-          value |= 1 << plane;
-      }
-      frame.values[static_cast<std::size_t>(y * frame.width + x)] =
-          static_cast<std::uint8_t>(value);
-    }
+    for (int x = 0; x < frame.width; ++x)
+      frame.values.push_back(ImageBlock::valueAt(block, x, y));
   return frame;
 }
 
@@ -123,7 +118,39 @@ std::vector<std::uint8_t> drawIcon(const Frame& frame, int size) {
 
 } // namespace
 
+// The window sets its icon from this table (console/backends/sdl/window_icon.h).
+void writeTable(const Frame& frame, int size, const std::string& path) {
+  const std::vector<std::uint8_t> rgba = drawIcon(frame, size);
+  std::ofstream out(path);
+  out << "// Drawn by make_icons from the first rider frame.\n"
+         "#include \"console/backends/sdl/window_icon.h\"\n\n"
+         "const int WindowIconSize = "
+      << size << ";\nconst std::uint32_t WindowIconPixels[] = {";
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const std::uint32_t argb = std::uint32_t{rgba[i + 3]} << 24 | std::uint32_t{rgba[i]} << 16 |
+                               std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+    char text[16];
+    std::snprintf(text, sizeof text, "%s0x%08x,", i % 32 == 0 ? "\n  " : " ", argb);
+    out << text;
+  }
+  out << "\n};\n";
+  if (!out)
+    throw Failure{"cannot write " + path};
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--table") {
+    try {
+      const int size = std::atoi(argv[4]);
+      if (size < 1 || size > 256)
+        throw Failure{std::string("bad size ") + argv[4]};
+      writeTable(firstFrame(readWords(argv[2])), size, argv[3]);
+    } catch (const Failure& failure) {
+      std::cerr << "make_icons: " << failure.message << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 4) {
     std::cerr << "usage: make_icons <spinloge.pic> <output folder> <size>...\n";
     return 2;

@@ -26,8 +26,8 @@ std::int16_t askNumber(std::string_view current, std::int16_t value, std::string
   return Console::inputInteger(prompt, false);
 }
 
-// Long past, so a fresh profile's first workouts do not count as a kept week.
-constexpr std::string_view ResetWorkoutDate = "08-10-1990";
+// Long past, so a fresh profile's first rides do not count as a kept week.
+constexpr std::string_view ResetRideDate = "08-10-1990";
 } // namespace
 
 void chooseEditType(UserProfile& profile) {
@@ -96,9 +96,9 @@ void resetProfile(UserProfile& profile) {
   profile.name = Console::inputText("NAME: ", true);
   profile.age = Console::inputInteger("AGE: ", true);
   profile.startDate = Clock::today();
-  profile.workoutDates[3] = ResetWorkoutDate;
-  profile.workoutDates[2] = ResetWorkoutDate;
-  profile.workoutDates[1] = ResetWorkoutDate;
+  profile.workoutDates[3] = ResetRideDate;
+  profile.workoutDates[2] = ResetRideDate;
+  profile.workoutDates[1] = ResetRideDate;
   profile.workoutDates[0] = Clock::today();
   profile.level = 1;
 }

@@ -86,8 +86,14 @@ TEST(CommandLine, RefusesEverythingElseWithOneReason) {
       {{"--history", "--history"}, "option '--history' given twice"},
       {{"--report", "--history"}, "option '--report' cannot be used with '--history'"},
       {{"--history", "--version"}, "option '--version' cannot be used with '--history'"},
-      {{"--rider", "2"}, "option '--rider' needs '--history'"},
-      {{"--report", "--rider", "2"}, "option '--rider' needs '--history'"},
+      {{"--rider", "2"}, "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--report", "--rider", "2"},
+       "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--export-fit"}, "option '--export-fit' needs a folder"},
+      {{"--export-fit", "out", "--json"}, "option '--json' needs '--report' or '--history'"},
+      {{"--export-fit", "out", "--history"}, "option '--export-fit' cannot be used with '--history'"},
+      {{"--export-fit", "out", "--window"}, "option '--window' cannot be used with '--export-fit'"},
+      {{"--heart-rate=auto", "--history"}, "option '--heart-rate=auto' cannot be used with '--history'"},
       {{"--history", "--rider"}, "option '--rider' needs a slot 1 to 7"},
       {{"--history", "--rider", "8"}, "option '--rider' needs a slot 1 to 7, not '8'"},
       {{"--history", "--rider", "0"}, "option '--rider' needs a slot 1 to 7, not '0'"},
@@ -138,5 +144,44 @@ TEST(CommandLine, ShowsNoControlByteOfAnArgument) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(parsed({c.argument}).error, c.error);
+}
+} // namespace
+
+namespace {
+TEST(CommandLine, TakesAHeartRateStrapForTheProgramOnly) {
+  EXPECT_EQ(parsed({"--heart-rate=off"}).heartRate, "off");
+  EXPECT_EQ(parsed({"--home", "--heart-rate=auto"}).heartRate, "auto");
+  EXPECT_EQ(parsed({"--heart-rate=c0:ff:ee:00:00:01"}).heartRate, "c0:ff:ee:00:00:01");
+  EXPECT_EQ(parsed({"--home"}).heartRate, std::nullopt);
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } refusals[] = {
+      {{"--heart-rate"}, "unknown option '--heart-rate'"},
+      {{"--heart-rate="},
+       "option '--heart-rate=' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--heart-rate=C0:FF:EE:00:00"},
+       "option '--heart-rate=C0:FF:EE:00:00' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--heart-rate=\x1b]0;x"},
+       "option '--heart-rate=\\x1B]0;x' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--heart-rate=off", "--heart-rate=off"}, "option '--heart-rate=off' given twice"},
+      {{"--heart-rate=off", "--heart-rate=auto"},
+       "option '--heart-rate=off' cannot be used with '--heart-rate=auto'"},
+      {{"--report", "--heart-rate=off"}, "option '--heart-rate=off' cannot be used with '--report'"},
+      {{"--heart-rate=off", "--help"}, "option '--help' cannot be used with '--heart-rate=off'"},
+  };
+  for (const auto& c : refusals)
+    EXPECT_EQ(parsed(c.arguments).error, c.error);
+}
+} // namespace
+
+namespace {
+TEST(CommandLine, TakesTheFolderOfAnExport) {
+  const CommandLine line = parsed({"--home", "--export-fit", "my rides", "--rider", "3"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.mode, RunMode::ExportFit);
+  EXPECT_EQ(line.exportFolder, "my rides");
+  EXPECT_EQ(line.rider, 3);
+  EXPECT_TRUE(line.home);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "console/png_file.h"
+#include "tests/support/command_output.h"
 #include "tests/support/test_paths.h"
 #include <array>
 #include <cstdio>
@@ -17,14 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string identify(const fs::path& path, const std::string& format) {
-  const std::string command = "identify -format '" + format + "' '" + path.string() + "' 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 256> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    out.append(buffer.data(), got);
-  ::pclose(pipe);
-  return out;
+  return TestCommands::output("identify -format '" + format + "' '" + path.string() + "' 2>&1");
 }
 
 std::vector<std::string> names(const fs::path& folder) {

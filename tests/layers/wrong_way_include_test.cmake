@@ -69,6 +69,7 @@ expect(graph.cmake workout/centring.cpp "#include \"console/speaker.h\"" "")
 expect(graph.cmake workout/workout_engine.cpp "#include \"users/user_profile.h\"" "")
 expect(graph.cmake console/clock.cpp "#include \"console/backend/tone.h\"" "")
 expect(graph.cmake workout/centring.cpp "#include \"tests/support/test_paths.h\"" "")
+expect(graph.cmake workout/ride_menu.h "#include \"tests/support/test_paths.h\"" "")
 expect(graph-with-ride-log.cmake ride_log/ride_log.cpp "#include \"workout/workout_engine.h\"" "")
 expect(graph.cmake app/main.cpp "#include \"users/choose_user.h\"" "")
 

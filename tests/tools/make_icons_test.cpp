@@ -1,3 +1,4 @@
+#include "tests/support/command_output.h"
 #include "tests/support/test_paths.h"
 #include <array>
 #include <cstdint>
@@ -20,25 +21,16 @@ struct Image {
   int alpha(int x, int y) const { return rgba[static_cast<std::size_t>((y * width + x) * 4 + 3)]; }
 };
 
-std::string output(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    out.append(buffer.data(), got);
-  ::pclose(pipe);
-  return out;
-}
-
 // Read by ImageMagick: identify for the header, stream for the pixels.
 Image readPng(const fs::path& path) {
   Image image;
-  std::istringstream header(output("identify -format '%w %h %[channels]' '" + path.string() + "'"));
+  std::istringstream header(
+      TestCommands::output("identify -format '%w %h %[channels]' '" + path.string() + "'"));
   std::string channels;
   header >> image.width >> image.height >> channels;
   image.colourType = channels == "srgba" ? 6 : channels == "srgb" ? 2 : -1;
-  const std::string pixels =
-      output("stream -map rgba -storage-type char '" + path.string() + "' - 2>/dev/null");
+  const std::string pixels = TestCommands::output("stream -map rgba -storage-type char '" +
+                                                  path.string() + "' - 2>/dev/null");
   image.rgba.assign(pixels.begin(), pixels.end());
   return image;
 }

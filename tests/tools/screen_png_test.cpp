@@ -1,4 +1,5 @@
 #include "console/backends/sdl/frame_render.h"
+#include "tests/support/command_output.h"
 #include "tests/support/test_paths.h"
 #include "tools/screen_png.h"
 #include <array>
@@ -9,15 +10,6 @@
 
 // The screen shot read back by ImageMagick's identify.
 namespace {
-std::string output(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    out.append(buffer.data(), got);
-  ::pclose(pipe);
-  return out;
-}
 
 TEST(ScreenPng, WritesTheScreenAsTheWindowDrawsIt) {
   Screen screen;
@@ -28,8 +20,10 @@ TEST(ScreenPng, WritesTheScreenAsTheWindowDrawsIt) {
   const std::string path = (TestPaths::freshFolder("screen_png") / "shot.png").string();
   writeScreenPng(screen, path);
 
-  EXPECT_EQ(output("identify -format '%w %h %[channels]' '" + path + "'"), "640 400 srgb");
-  const std::string rgb = output("stream -map rgb -storage-type char '" + path + "' - 2>/dev/null");
+  EXPECT_EQ(TestCommands::output("identify -format '%w %h %[channels]' '" + path + "'"),
+            "640 400 srgb");
+  const std::string rgb =
+      TestCommands::output("stream -map rgb -storage-type char '" + path + "' - 2>/dev/null");
   ASSERT_EQ(rgb.size(), 640u * 400 * 3);
   const Frame frame = FrameRender::render(screen);
   for (int y = 0; y < 400; ++y)

@@ -1,0 +1,17 @@
+#pragma once
+#include "heart_rate/strap_choice.h"
+
+class StrapFeed;
+
+// What the BlueZ plugin, "rideometrics-bluez.so", offers the program: the strap's whole
+// conversation over the system bus. Loading it maps sdbus-c++ and libsystemd, which a machine
+// without a system bus never needs. Nothing is thrown across the boundary.
+struct BluezPluginEntry {
+  // Runs on the calling thread until the feed's stop descriptor is readable, or returns early
+  // when there is no bus to talk to, having told the feed why.
+  void (*run)(const StrapChoice& choice, StrapFeed& feed) noexcept;
+};
+
+inline constexpr const char* BluezPluginFile = "rideometrics-bluez.so";
+inline constexpr const char* BluezPluginSymbol = "rideometricsBluezPlugin";
+extern "C" const BluezPluginEntry* rideometricsBluezPlugin();

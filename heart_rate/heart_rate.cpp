@@ -1,0 +1,141 @@
+#include "heart_rate/heart_rate.h"
+#include "heart_rate/bluez/plugin_api.h"
+#include "heart_rate/strap_feed.h"
+#include "heart_rate/system_bus_probe.h"
+#include <climits>
+#include <csignal>
+#include <dlfcn.h>
+#include <filesystem>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+// Beside the executable in the build folder; where the install puts it otherwise.
+constexpr const char* InstalledFolder = "../lib/rideometrics/";
+
+std::string executableFolder() {
+  char exe[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0)
+    return {};
+  std::string path(exe, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+struct Plugin {
+  void* library = nullptr;
+  const BluezPluginEntry* entry = nullptr;
+};
+
+// Loaded only once a system bus answers, so a machine without one never maps D-Bus.
+Plugin loadPlugin(std::string& why) {
+  const std::string folder = executableFolder();
+  for (const std::string& path :
+       {folder + BluezPluginFile, folder + InstalledFolder + BluezPluginFile}) {
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::exists(path, error))
+      continue;
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      why = ::dlerror();
+      return {};
+    }
+    using Entry = const BluezPluginEntry* (*)();
+    if (auto entry = reinterpret_cast<Entry>(::dlsym(library, BluezPluginSymbol)))
+      return {library, entry()};
+    why = ::dlerror();
+    ::dlclose(library);
+    return {};
+  }
+  why = std::string(BluezPluginFile) + " is not installed";
+  return {};
+}
+
+void readStrap(const StrapChoice& choice, StrapFeed& feed) {
+  const bool asked = choice.kind == StrapChoice::Kind::Address;
+  const BluezPresence bluez = bluezPresence();
+  if (bluez == BluezPresence::NoBus) {
+    if (asked)
+      feed.notUsed(choice.address + ": no system bus");
+    return;
+  }
+  // An address waits for BlueZ to come; auto takes the machine as it is.
+  if (bluez == BluezPresence::Absent && !asked)
+    return;
+  std::string why;
+  const Plugin plugin = loadPlugin(why);
+  if (!plugin.entry) {
+    if (asked)
+      feed.notUsed(choice.address + ": " + why);
+    return;
+  }
+  plugin.entry->run(choice, feed);
+  // Done for good (no BlueZ for auto, or stopped): D-Bus's libraries need not stay mapped.
+  ::dlclose(plugin.library);
+}
+
+// The program's signal handlers stay on its main thread.
+std::thread withSignalsBlocked(std::function<void()> work) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  std::thread thread(std::move(work));
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread;
+}
+} // namespace
+
+struct HeartRateStrap::Running {
+  StrapSetting setting;
+  StrapFeed feed;
+  std::thread thread;
+  std::function<void(const StrapChoice&, StrapFeed&)> client;
+};
+
+HeartRateStrap::HeartRateStrap(std::unique_ptr<Running> running) : running_(std::move(running)) {
+  Running& r = *running_;
+  if (r.setting.choice && r.setting.choice->kind != StrapChoice::Kind::Off)
+    r.thread = withSignalsBlocked([&r] { r.client(*r.setting.choice, r.feed); });
+}
+
+HeartRateStrap::~HeartRateStrap() {
+  stop();
+}
+
+std::int16_t HeartRateStrap::freshBpm(Nanos now) {
+  return running_->feed.freshBpm(now);
+}
+
+void HeartRateStrap::stop() {
+  running_->feed.stop();
+  if (running_->thread.joinable())
+    running_->thread.join();
+}
+
+std::string HeartRateStrap::lateMessage() {
+  const Running& r = *running_;
+  if (!r.setting.choice)
+    return "rideometrics: heart-rate strap not used: " + r.setting.bad +
+           " is neither off, auto nor a device address AA:BB:CC:DD:EE:FF";
+  const std::string why = running_->feed.reason();
+  return why.empty() ? std::string{} : "rideometrics: heart-rate strap not used: " + why;
+}
+
+namespace HeartRate {
+std::unique_ptr<HeartRateStrap> start(const StrapSetting& setting) {
+  auto running = std::make_unique<HeartRateStrap::Running>();
+  running->setting = setting;
+  running->client = readStrap;
+  return std::make_unique<HeartRateStrap>(std::move(running));
+}
+
+std::unique_ptr<HeartRateStrap>
+startWith(const StrapSetting& setting, std::function<void(const StrapChoice&, StrapFeed&)> client) {
+  auto running = std::make_unique<HeartRateStrap::Running>();
+  running->setting = setting;
+  running->client = std::move(client);
+  return std::make_unique<HeartRateStrap>(std::move(running));
+}
+} // namespace HeartRate

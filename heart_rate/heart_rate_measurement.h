@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// One Heart Rate Measurement (characteristic 0x2A37) as a strap sends it.
+struct HeartRateMeasurement {
+  std::uint16_t bpm = 0;
+  std::optional<std::uint16_t> energyKilojoules; // expended since the strap's last reset
+  std::vector<std::uint16_t> rrIntervals;        // beat to beat, in 1/1024 s
+};
+
+// Nothing when the bytes are no measurement: too short for their flags, a zero rate, or the
+// strap saying its sensor has no contact with the skin.
+std::optional<HeartRateMeasurement> decodeHeartRateMeasurement(std::span<const std::uint8_t> bytes);

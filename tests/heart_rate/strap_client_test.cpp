@@ -1,0 +1,256 @@
+#include "heart_rate/bluez/strap_client.h"
+#include "heart_rate/strap_feed.h"
+#include "tests/heart_rate/fake_strap.h"
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using namespace std::chrono_literals;
+constexpr const char* Address = "C0:FF:EE:00:00:01";
+constexpr Nanos Second = NanosPerSecond;
+
+StrapChoice automatic() {
+  return {StrapChoice::Kind::Auto, {}};
+}
+StrapChoice byAddress(const std::string& address) {
+  return {StrapChoice::Kind::Address, address};
+}
+
+// The client on its own thread, as the program runs it.
+struct Reader {
+  explicit Reader(StrapChoice choice)
+      : thread([this, choice] { StrapClient::run(choice, feed); }) {}
+  ~Reader() { stop(); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  std::string stop() {
+    feed.stop();
+    if (thread.joinable())
+      thread.join();
+    return feed.reason();
+  }
+  // The rate the ride sees at `now` once `count` beats came.
+  std::int16_t beat(std::uint64_t count, Nanos now) {
+    EXPECT_TRUE(feed.waitForArrivals(count, 10s)) << feed.arrivals() << " beats";
+    return feed.freshBpm(now);
+  }
+
+  StrapFeed feed;
+  std::thread thread;
+};
+
+void play(FakeStrap& strap, const std::vector<std::string>& commands) {
+  for (const std::string& command : commands)
+    strap(command);
+}
+
+struct Finding {
+  const char* name;
+  std::vector<std::string> before; // the world when the program starts
+  std::vector<std::string> after;  // how it answers the client, until notifications start
+  StrapChoice choice = automatic();
+  friend void PrintTo(const Finding& c, std::ostream* os) { *os << c.name; }
+};
+
+class FindingTheStrap : public testing::TestWithParam<Finding> {};
+
+TEST_P(FindingTheStrap, ReadsItsBeats) {
+  FakeStrap strap;
+  play(strap, GetParam().before);
+  Reader reader(GetParam().choice);
+  play(strap, GetParam().after);
+  strap("value 0048");
+  EXPECT_EQ(reader.beat(1, 0), 72);
+  EXPECT_EQ(reader.stop(), "");
+  strap("await StopNotify 1");
+  EXPECT_EQ(strap("count Pair"), "0");
+}
+
+const std::string Strap = std::string("strap ") + Address;
+INSTANTIATE_TEST_SUITE_P(
+    StrapClient, FindingTheStrap,
+    testing::Values(
+        Finding{"AlreadyConnected", {"adapter", Strap + " connected"}, {"await StartNotify 1"}},
+        Finding{"KnownNotConnected",
+                {"adapter", Strap + " known"},
+                {"await Connect 1", "up", "await StartNotify 1"}},
+        Finding{"PairedNotConnected",
+                {"adapter", Strap + " paired"},
+                {"await Connect 1", "up", "await StartNotify 1"}},
+        Finding{"FoundByDiscovery",
+                {"adapter"},
+                {"await StartDiscovery 1", Strap + " known", "await StopDiscovery 1",
+                 "await Connect 1", "up", "await StartNotify 1"}},
+        Finding{"ByAddressKnown",
+                {"adapter", Strap + " known"},
+                {"await Connect 1", "up", "await StartNotify 1"},
+                byAddress(Address)},
+        Finding{"ByAddressFoundByDiscovery",
+                {"adapter"},
+                {"await StartDiscovery 1", Strap + " known", "await StopDiscovery 1",
+                 "await Connect 1", "up", "await StartNotify 1"},
+                byAddress("c0:ff:ee:00:00:01")}),
+    [](const testing::TestParamInfo<Finding>& info) { return info.param.name; });
+
+TEST(StrapClient, DiscoversOnlyLowEnergyDevicesOfferingHeartRate) {
+  FakeStrap strap;
+  strap("adapter");
+  Reader reader(automatic());
+  strap("await StartDiscovery 1");
+  const std::string filter = strap("args SetDiscoveryFilter");
+  EXPECT_NE(filter.find("0000180d-0000-1000-8000-00805f9b34fb"), std::string::npos) << filter;
+  EXPECT_NE(filter.find("'Transport'"), std::string::npos) << filter;
+  EXPECT_NE(filter.find("'le'"), std::string::npos) << filter;
+  EXPECT_EQ(reader.stop(), "no heart-rate strap found");
+  strap("await StopDiscovery 1");
+}
+
+TEST(StrapClient, AFigureGoesAfterThreeSecondsWithoutBeatsAndComesBack) {
+  FakeStrap strap;
+  play(strap, {"adapter", Strap + " connected"});
+  Reader reader(automatic());
+  strap("await StartNotify 1");
+  strap("value 0048");
+  EXPECT_EQ(reader.beat(1, 10 * Second), 72);
+  EXPECT_EQ(reader.feed.freshBpm(13 * Second - 1), 72);
+  EXPECT_EQ(reader.feed.freshBpm(13 * Second), 0);
+  EXPECT_EQ(reader.feed.freshBpm(15 * Second - 1), 0);
+  strap("value 004b");
+  EXPECT_EQ(reader.beat(2, 15 * Second), 75);
+}
+
+struct Loss {
+  const char* name;
+  std::vector<std::string> afterLoss;
+  friend void PrintTo(const Loss& c, std::ostream* os) { *os << c.name; }
+};
+class LosingTheLink : public testing::TestWithParam<Loss> {};
+
+// BlueZ either keeps the GATT objects (still notifying) or exports them anew at other paths.
+TEST_P(LosingTheLink, ReconnectsAndReadsAgain) {
+  FakeStrap strap;
+  play(strap, {"adapter", Strap + " connected"});
+  Reader reader(automatic());
+  strap("await StartNotify 1");
+  strap("value 0048");
+  EXPECT_EQ(reader.beat(1, 0), 72);
+  play(strap, GetParam().afterLoss);
+  strap("await Connect 1");
+  strap("up");
+  strap("await StartNotify 2");
+  strap("value 0050");
+  EXPECT_EQ(reader.beat(2, 2 * Second), 80);
+  EXPECT_EQ(reader.stop(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StrapClient, LosingTheLink,
+                         testing::Values(Loss{"GattObjectsRemoved", {"down"}},
+                                         Loss{"GattObjectsKept", {"down keep"}}),
+                         [](const testing::TestParamInfo<Loss>& info) { return info.param.name; });
+
+TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContact) {
+  FakeStrap strap;
+  play(strap, {"adapter", Strap + " connected"});
+  Reader reader(automatic());
+  strap("await StartNotify 1");
+  strap("value 012c01");
+  EXPECT_EQ(reader.beat(1, 0), 300);
+  strap("value 0448");     // contact supported, not detected
+  strap("value 16500004"); // contact detected, an RR interval
+  EXPECT_EQ(reader.beat(2, 0), 80);
+  EXPECT_EQ(reader.feed.arrivals(), 2u);
+}
+
+TEST(StrapClient, AVanishedStrapIsLookedForAgain) {
+  FakeStrap strap;
+  play(strap, {"adapter", Strap + " connected"});
+  Reader reader(automatic());
+  strap("await StartNotify 1");
+  strap("value 0048");
+  EXPECT_EQ(reader.beat(1, 0), 72);
+  strap("vanish");
+  strap("await StartDiscovery 1");
+  EXPECT_EQ(reader.feed.freshBpm(3 * Second), 0);
+  EXPECT_EQ(reader.stop(), "");
+}
+
+TEST(StrapClient, BluezRestartingIsWaitedFor) {
+  FakeStrap strap;
+  play(strap, {"adapter", Strap + " connected"});
+  Reader reader(automatic());
+  strap("await StartNotify 1");
+  strap("value 0048");
+  EXPECT_EQ(reader.beat(1, 0), 72);
+  play(strap, {"restart", "adapter", Strap + " connected", "await StartNotify 1", "value 0050"});
+  EXPECT_EQ(reader.beat(2, Second), 80);
+}
+
+TEST(StrapClient, AnAddressTakesOnlyThatDevice) {
+  FakeStrap strap;
+  play(strap, {"adapter", Strap + " connected"});
+  Reader reader(byAddress("C0:FF:EE:00:00:02"));
+  strap("await StartDiscovery 1");
+  EXPECT_EQ(strap("count StartNotify"), "0");
+  EXPECT_EQ(reader.stop(), "C0:FF:EE:00:00:02: not found");
+}
+
+struct Absence {
+  const char* name;
+  FakeStrap::Bus bus;
+  std::vector<std::string> world;
+  StrapChoice choice;
+  const char* message;
+  friend void PrintTo(const Absence& c, std::ostream* os) { *os << c.name; }
+};
+class WithoutAStrap : public testing::TestWithParam<Absence> {};
+constexpr auto Bluez = FakeStrap::Bus::WithBluez;
+constexpr auto Bare = FakeStrap::Bus::Bare;
+constexpr auto Refusing = FakeStrap::Bus::Refusing;
+
+TEST_P(WithoutAStrap, SaysWhyOnlyWhenAStrapWasToBeHad) {
+  FakeStrap strap(GetParam().bus);
+  play(strap, GetParam().world);
+  Reader reader(GetParam().choice);
+  EXPECT_EQ(reader.stop(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StrapClient, WithoutAStrap,
+    testing::Values(
+        Absence{"NoBluezAuto", Bare, {}, automatic(), ""},
+        Absence{"NoBluezAddress",
+                Bare,
+                {},
+                byAddress(Address),
+                "C0:FF:EE:00:00:01: Bluetooth (BlueZ) is not running"},
+        Absence{"AccessRefusedAuto", Refusing, {"adapter"}, automatic(), ""},
+        Absence{"AccessRefusedAddress",
+                Refusing,
+                {"adapter"},
+                byAddress(Address),
+                "C0:FF:EE:00:00:01: access to Bluetooth was refused"},
+        Absence{"NoAdapterAuto", Bluez, {}, automatic(), ""},
+        Absence{"NoAdapterAddress",
+                Bluez,
+                {},
+                byAddress(Address),
+                "C0:FF:EE:00:00:01: no Bluetooth adapter"},
+        Absence{
+            "AdapterOffAuto", Bluez, {"adapter off"}, automatic(), "the Bluetooth adapter is off"},
+        Absence{"AdapterOffAddress",
+                Bluez,
+                {"adapter off", Strap + " paired"},
+                byAddress(Address),
+                "C0:FF:EE:00:00:01: the Bluetooth adapter is off"},
+        Absence{"NoStrapAuto", Bluez, {"adapter"}, automatic(), "no heart-rate strap found"},
+        Absence{"SilentStrap",
+                Bluez,
+                {"adapter", Strap + " connected"},
+                automatic(),
+                "no heart-rate measurement came"}),
+    [](const testing::TestParamInfo<Absence>& info) { return info.param.name; });
+} // namespace
