@@ -18,7 +18,7 @@ struct RideLog::Shared {
   std::condition_variable wake; // work for the worker
   std::condition_variable done; // work written, or the worker gone
   std::string path;
-  LoggedRide row; // the ride as it stands now; id 0 until its row is in
+  LoggedRide row;         // the ride as it stands now; id 0 until its row is in
   std::uint64_t ride = 0; // counts the rides begun
   bool riding = false;    // between the start and the level after
   std::vector<HeartRateSample> newSamples;
@@ -130,10 +130,17 @@ bool waitFor(RideLog::Shared& s, std::unique_lock<std::mutex>& lock, RideLog::De
 
 RideLog::RideLog(const std::string& path) : shared_(std::make_shared<Shared>()) {
   shared_->path = absolutePath(path);
-  worker_ = std::thread(work, shared_);
+}
+
+// A run without a ride has no thread for the log.
+void RideLog::startWorker() {
+  if (!worker_.joinable())
+    worker_ = std::thread(work, shared_);
 }
 
 RideLog::~RideLog() {
+  if (!worker_.joinable())
+    return;
   {
     std::unique_lock lock(shared_->mutex);
     if (dirty_)
@@ -156,6 +163,7 @@ void RideLog::request() {
 
 void RideLog::nextRider(RideLogRider rider) {
   rider_ = std::move(rider);
+  startWorker();
 }
 
 void RideLog::rideStarted(const RideStart& start) {
@@ -171,6 +179,7 @@ void RideLog::rideStarted(const RideStart& start) {
   lastUpdate_ = 0;
   lastSample_.reset();
   lastPhase_ = RidePhase::WarmUp;
+  startWorker();
   std::lock_guard lock(shared_->mutex);
   shared_->row = std::move(row);
   ++shared_->ride;

@@ -34,7 +34,7 @@ public:
   RideLog(const RideLog&) = delete;
   RideLog& operator=(const RideLog&) = delete;
 
-  // Who rides the next ride.
+  // Who rides the next ride; the log's thread starts with the run's first.
   void nextRider(RideLogRider rider);
   void rideStarted(const RideStart& start) override;
   void quarterStep(const RideStep& step) override;
@@ -57,6 +57,7 @@ public:
 
 private:
   void request();
+  void startWorker();
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
   // The ride's own bookkeeping, touched only by the ride's thread.

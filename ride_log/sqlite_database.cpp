@@ -124,6 +124,10 @@ bool Database::readOnly() const {
   return sqlite3_db_readonly(db_, "main") == 1;
 }
 
+void Database::checkpointOnClose(bool carry) {
+  check(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, carry ? 0 : 1, nullptr));
+}
+
 std::string Database::valueWaitingAsBusyHandler(const std::string& sql, int milliseconds) {
   constexpr int Pause = 10;
   for (int waited = 0;; waited += Pause) {

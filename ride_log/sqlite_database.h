@@ -28,6 +28,8 @@ public:
   std::int64_t lastInsertId() const;
   // SQLite opens a file it may not write for reading only.
   bool readOnly() const;
+  // Whether the last connection to go carries the write-ahead journal into the file.
+  void checkpointOnClose(bool carry);
   // The first value of a statement that SQLite runs without calling its busy handler (the
   // switch of the journal mode while another connection reads), tried again as the handler
   // would for up to `milliseconds`.

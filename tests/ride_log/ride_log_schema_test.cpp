@@ -264,3 +264,38 @@ TEST(RideLogSchema, ALogIsReadWhereverItMayBeReadAndLeavesNoFileBehind) {
   }
 }
 } // namespace
+
+namespace {
+// What a writer stopped mid-run leaves: rides committed in the write-ahead journal only.
+TEST(RideLogSchema, ALogLeftWithItsJournalIsReadWithItAndNotCarriedIntoTheFile) {
+  const fs::path folder = TestPaths::freshFolder("schema-read-journal");
+  const fs::path log = folder / "ridelog.db";
+  RideLogSchema::openForWriting(log);
+  sqlite3* db = nullptr;
+  sqlite3_open(log.c_str(), &db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db,
+               "PRAGMA wal_autocheckpoint = 0; INSERT INTO rides (slot, rider) VALUES (4, 'Flo')",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_TRUE(fs::exists(folder / "ridelog.db-wal"));
+  const std::string file = bytesOf(log), journal = bytesOf(folder / "ridelog.db-wal");
+  const std::vector<LoggedRide> rides = RideLogReader::readRides(log);
+  ASSERT_EQ(rides.size(), 1u);
+  EXPECT_EQ(rides[0].rider, "Flo");
+  EXPECT_EQ(bytesOf(log), file);
+  EXPECT_EQ(bytesOf(folder / "ridelog.db-wal"), journal);
+
+  // Made newer there by another version: the writer refuses it and leaves both as they are.
+  sqlite3_open(log.c_str(), &db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 3", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+  const std::string newerFile = bytesOf(log), newerJournal = bytesOf(folder / "ridelog.db-wal");
+  EXPECT_THROW(RideLogSchema::openForWriting(log), RideLogError);
+  EXPECT_THROW(RideLogReader::readRides(log), RideLogError);
+  EXPECT_EQ(bytesOf(log), newerFile);
+  EXPECT_EQ(bytesOf(folder / "ridelog.db-wal"), newerJournal);
+}
+} // namespace
