@@ -15,9 +15,10 @@
 
 namespace {
 constexpr unsigned Rate = 48000;
-// 10 ms a block; the device holds at most four, and is kept about two ahead.
-constexpr snd_pcm_uframes_t Block = 480;
-constexpr unsigned BufferMicros = 40'000;
+// 20 ms a block, so the thread wakes 50 times a second; the device holds at most four,
+// and is kept one to two ahead: the sound stays within about 40 ms of the picture.
+constexpr snd_pcm_uframes_t Block = 960;
+constexpr unsigned BufferMicros = 80'000;
 // Tones kept after their end, in case the anchor steps back over them.
 constexpr Nanos KeepPlayed = NanosPerSecond;
 // How long stop() waits for the device to close.
