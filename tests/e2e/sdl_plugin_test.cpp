@@ -253,4 +253,20 @@ TEST(SdlPlugin, AStalledSoundServerHoldsNeitherAKeyNorTheReport) {
   EXPECT_NE(s.standardError.find("File not found in module SPINLOGE"), std::string::npos)
       << s.standardError;
 }
+TEST(SdlPlugin, AStalledSoundServerHoldsNotTheWindowsEnd) {
+  PtyLaunch launch{TestPaths::freshFolder("window-stalled-sound")};
+  SilentServer server(launch.folder / "pulse");
+  ASSERT_TRUE(server.bound);
+  launch.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=pulseaudio",
+                        "PULSE_SERVER=unix:" + (launch.folder / "pulse").string()};
+  launch.inputFromNull = true;
+  launch.outputToPipes = true;
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  PtySession s(launch);
+  EXPECT_TRUE(soon([&] { return maps(s.pid, "libSDL2"); }));
+  s.pump(Millis(500)); // the sound's start is stalled by now
+  s.signal(SIGTERM);
+  const auto end = s.waitEnd(Millis(5000));
+  ASSERT_TRUE(end) << "the window's end waited for the sound server";
+}
 } // namespace

@@ -4,6 +4,7 @@
 #include "console/backends/sound/square_wave.h"
 #include <algorithm>
 #include <alsa/asoundlib.h>
+#include <cerrno>
 #include <condition_variable>
 #include <malloc.h>
 #include <mutex>
@@ -15,9 +16,10 @@
 
 namespace {
 constexpr unsigned Rate = 48000;
-// 10 ms a block; the device holds at most four, and is kept about two ahead.
-constexpr snd_pcm_uframes_t Block = 480;
-constexpr unsigned BufferMicros = 40'000;
+// 20 ms a block, so the thread wakes 50 times a second; the device holds at most four,
+// and is kept one to two ahead: the sound stays within about 40 ms of the picture.
+constexpr snd_pcm_uframes_t Block = 960;
+constexpr unsigned BufferMicros = 80'000;
 // Tones kept after their end, in case the anchor steps back over them.
 constexpr Nanos KeepPlayed = NanosPerSecond;
 // How long stop() waits for the device to close.
@@ -28,6 +30,26 @@ void discardError(const char*, int, const char*, int, const char*, ...) {}
 
 Nanos framesToNanos(snd_pcm_sframes_t frames) {
   return frames * NanosPerSecond / Rate;
+}
+
+// Writes all of `block`: a device that takes part of it, or none for the moment, gets the
+// rest once it has room, waiting a block's time at most each go. Gives the frames
+// written, or ALSA's error.
+snd_pcm_sframes_t writeAll(snd_pcm_t* pcm, const std::vector<std::int16_t>& block) {
+  constexpr int Tries = 4;
+  const auto frames = static_cast<snd_pcm_uframes_t>(block.size());
+  snd_pcm_uframes_t done = 0;
+  for (int i = 0; i < Tries && done < frames; ++i) {
+    const snd_pcm_sframes_t written = snd_pcm_writei(pcm, block.data() + done, frames - done);
+    if (written == -EAGAIN || written == 0) {
+      snd_pcm_wait(pcm, static_cast<int>(framesToNanos(Block) / 1'000'000));
+      continue;
+    }
+    if (written < 0)
+      return written;
+    done += static_cast<snd_pcm_uframes_t>(written);
+  }
+  return static_cast<snd_pcm_sframes_t>(done);
 }
 
 // ALSA's default device, opened without waiting when it is busy; nothing when it cannot be.
@@ -125,25 +147,36 @@ struct AlsaSpeaker::State {
     std::vector<std::int16_t> block(Block, 0);
     // A block of silence first, so the device has something while the next is due.
     bool primed = false;
+    // Recoveries in a row: a device that keeps failing (a sound server gone) is let go
+    // after half a second, and each recovery waits a block, so nothing spins.
+    int failing = 0;
+    constexpr int MostFailing = 25;
     Nanos wakeAt = monotonicNow();
+    const auto recover = [&](snd_pcm_sframes_t error) {
+      primed = false;
+      wakeAt = monotonicNow() + framesToNanos(static_cast<snd_pcm_sframes_t>(Block));
+      return ++failing <= MostFailing && snd_pcm_recover(pcm, static_cast<int>(error), 1) == 0;
+    };
     for (;;) {
       waitUntil(wakeAt);
       if (ended())
         return true;
       if (!primed) {
         std::fill(block.begin(), block.end(), std::int16_t{0});
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, block.data(), Block);
-        if (written < 0 && snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0)
-          return false;
-        primed = written >= 0;
+        const snd_pcm_sframes_t written = writeAll(pcm, block);
+        if (written < 0) {
+          if (!recover(written))
+            return false;
+          continue;
+        }
+        primed = true;
         wakeAt = monotonicNow();
         continue;
       }
       const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm);
       if (room < 0) {
-        if (snd_pcm_recover(pcm, static_cast<int>(room), 1) < 0)
+        if (!recover(room))
           return false;
-        primed = false; // it ran dry: silence again before the next block
         continue;
       }
       const Nanos now = monotonicNow();
@@ -153,13 +186,13 @@ struct AlsaSpeaker::State {
         continue;
       }
       render(block, now);
-      const snd_pcm_sframes_t written = snd_pcm_writei(pcm, block.data(), Block);
+      const snd_pcm_sframes_t written = writeAll(pcm, block);
       if (written < 0) {
-        if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0)
+        if (!recover(written))
           return false;
-        primed = false;
         continue;
       }
+      failing = 0;
       wakeAt = nextWake(pcm, now);
     }
   }

@@ -273,4 +273,38 @@ TEST(AlsaSpeaker, ADeviceThatNeverOpensHoldsNothing) {
   // Let the stalled thread go, so that the folder can be removed.
   std::ifstream{fifo};
 }
+TEST(AlsaSpeaker, ADeviceThatGoesAwayMidToneLeavesItSilentAndHoldsNothing) {
+  // A file device on a pipe whose reader takes a little and goes, as a sound server may.
+  const std::filesystem::path folder = TestPaths::freshFolder("alsa-gone");
+  const std::filesystem::path fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  AlsaConfig config("alsa-gone-config", "{ type file slave.pcm { type null } file \"" +
+                                            fifo.string() + "\" format raw }");
+  std::size_t taken = 0;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::vector<char> bytes(Rate / 5 * 2);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    taken = static_cast<std::size_t>(in.gcount());
+  });
+  testing::internal::CaptureStderr();
+  const Nanos began = HostClock::monotonicNow();
+  {
+    AlsaSpeaker speaker(HostClock::monotonicNow);
+    speaker.open();
+    ASSERT_TRUE(openedSoon(speaker));
+    speaker.scheduleTone(toneOf(1000, HostClock::monotonicNow(), 600)); // a second
+    reader.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    speaker.silence(HostClock::monotonicNow());
+    speaker.scheduleTone(toneOf(440, HostClock::monotonicNow(), 60));
+    const Nanos stopping = HostClock::monotonicNow();
+    speaker.stop();
+    EXPECT_LT(HostClock::monotonicNow() - stopping, 300 * Millis);
+    EXPECT_FALSE(speaker.playing());
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_GT(taken, 0u);
+  EXPECT_LT(HostClock::monotonicNow() - began, 3 * NanosPerSecond);
+}
 } // namespace
