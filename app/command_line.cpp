@@ -23,6 +23,9 @@ CommandLine clash(std::string_view first, std::string_view second) {
     return refused("option " + quoted(first) + " given twice");
   return refused("option " + quoted(first) + " cannot be used with " + quoted(second));
 }
+bool isHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h";
+}
 } // namespace
 
 std::string printableText(std::string_view argument) {
@@ -46,11 +49,14 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> other;  // the first option that is neither
   std::optional<std::string_view> format; // --json or --csv
   std::optional<std::string_view> home, report;
+  std::optional<std::string_view> display; // --terminal or --window
   std::optional<std::string_view> heartRate; // --heart-rate=VALUE
   for (const std::string_view argument : arguments) {
     std::optional<std::string_view>* group = nullptr;
-    if (argument == "--help" || argument == "--version")
+    if (isHelp(argument) || argument == "--version" || argument == "-V")
       group = &alone;
+    else if (argument == "--terminal" || argument == "--window")
+      group = &display;
     else if (argument == "--home")
       group = &home;
     else if (argument == "--report")
@@ -73,6 +79,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     return clash(*alone, *other);
   if (format && !report)
     return refused("option " + quoted(*format) + " needs '--report'");
+  if (display && report)
+    return clash(*display, *report);
   if (heartRate && report)
     return clash(*heartRate, *report);
   if (heartRate && !parseStrapChoice(heartRate->substr(heartRate->find('=') + 1)))
@@ -80,10 +88,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
                    " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
 
   if (alone)
-    line.mode = *alone == "--help" ? RunMode::Help : RunMode::Version;
+    line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
   else if (report)
     line.mode = RunMode::Report;
   line.home = home.has_value();
+  if (display)
+    line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
   if (heartRate)
     line.heartRate = std::string(heartRate->substr(heartRate->find('=') + 1));
   if (format)

@@ -6,12 +6,16 @@
 #include <string_view>
 
 enum class RunMode { Program, Help, Version, Report };
+// Where the program draws: a window when a display is reachable (else the terminal), the
+// terminal it was started from, or a window and nothing else.
+enum class Display { Either, Terminal, Window };
 
 // What the command line asks for.
 struct CommandLine {
   RunMode mode = RunMode::Program;
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
+  Display display = Display::Either;
   std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };

@@ -5,9 +5,9 @@
 #endif
 
 std::string helpText() {
-  return R"(Usage: rideometrics [--home] [--heart-rate=off|auto|ADDRESS]
+  return R"(Usage: rideometrics [--home] [--terminal | --window] [--heart-rate=VALUE]
        rideometrics --report [--json | --csv] [--home]
-       rideometrics --help | --version
+       rideometrics -h | --help | -V | --version
 
 RIDEOMETRICS coaches workouts on a stationary exercise bicycle: seven rider
 profiles, a training plan from each rider's level, and timed rides with an
@@ -22,6 +22,9 @@ made where missing and given the installed picture file where it has none
 
 Options:
   --home     use the per-user folder instead of the current one
+  --terminal draw in the terminal the program was started from, even where a
+             display is reachable (the way to sixel, kitty and iTerm2 pictures)
+  --window   draw in a window, or end with a message (status 1) when none opens
   --report   print where each rider stands and what the next rides will do, then
              end; it only reads spinlog.dat and changes nothing
   --json     the report as JSON: an array of one object per rider
@@ -30,17 +33,25 @@ Options:
              the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
              knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
              overrides RIDEOMETRICS_HEART_RATE
-  --help     print this help and end
-  --version  print the version and end
+  -h, --help     print this help and end
+  -V, --version  print the version and end
+
+Environment:
+  RIDEOMETRICS_GRAPHICS  how the terminal shows the pictures: auto (the default:
+             asked of the terminal), sixel, kitty, iterm, symbols or blocks
+  DISPLAY, WAYLAND_DISPLAY  where a window can open
+  XDG_DATA_HOME, HOME  where --home finds the per-user folder
+  RIDEOMETRICS_HEART_RATE  the strap, as --heart-rate takes it (which wins)
 
 Keys: Enter after the health warning; a slot number 1 to 7 and Enter to pick a
 rider; on the summary C (change rider), E (edit or reset), S (start a workout)
-or X (exit), then Enter. Esc stops a workout. Ctrl+C ends the program at once.
-In the window, Alt+Enter toggles full screen.
+or X (exit), then Enter. Esc stops a workout. Ctrl+C stops the program with
+the report "*Break*", which waits for a key. In the window, Alt+Enter toggles
+full screen.
 
 Exit status: 0 after X (or a closed window), a report, --help or --version;
-1 after a fatal report, or when the per-user folder or the profile file cannot
-be used; 2 for a command line it does not take; 130 after Ctrl+C.
+1 after a fatal report, when the per-user folder or the profile file cannot be
+used, or when --window opens no window; 2 for a command line it does not take; 130 after Ctrl+C.
 )";
 }
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 namespace {
-// Level 1 to 12, each as speed, minutes, workouts per week.
+// Level 1 to 12, each as speed, minutes, rides per week.
 constexpr float levelStream[36] = {
     20, 6,  3, 20, 8,  3, 20, 10, 3, 20, 12, 3, 20, 14, 3, 20, 15, 3,
     20, 16, 3, 20, 16, 4, 20, 18, 4, 20, 20, 4, 20, 22, 4, 20, 25, 4,

@@ -7,7 +7,7 @@ struct TrainingPlan {
   std::int16_t speed = 0, minutes = 0, perWeek = 0;
 };
 
-// Rows 1 to 12 are the levels (speed, minutes, workouts per week); row 0 stays zero.
+// Rows 1 to 12 are the levels (speed, minutes, rides per week); row 0 stays zero.
 struct LevelTable {
   std::array<std::array<float, 3>, 13> rows{};
   void load();

@@ -1,15 +1,22 @@
 #include "app/command_line.h"
 #include "app/help_text.h"
+#include "app/picture_hint.h"
 #include "app/program.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
-#include "console/backends/common/host_today.h"
+#include "console/clock.h"
+#include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
+#include "screens/rider_frames.h"
+#include "users/user_file.h"
 #include "heart_rate/heart_rate.h"
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,14 +30,30 @@ int failed(const std::string& reason, int status) {
   return status;
 }
 
+BackendChoice backendFor(Display display) {
+  switch (display) {
+  case Display::Terminal:
+    return BackendChoice::TerminalOnly;
+  case Display::Window:
+    return BackendChoice::WindowOnly;
+  case Display::Either:
+    break;
+  }
+  return BackendChoice::Either;
+}
+
 int runInteractive(const CommandLine& line) {
   // In the background from the start, so the strap may be measuring by the first ride.
   auto strap =
       HeartRate::start(strapSetting(std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate));
-  auto backend = chooseBackend();
+  auto backend = chooseBackend(backendFor(line.display));
   if (!backend)
     return 1;
-  const int status = runProgram(*backend);
+  // What watches the rides, each added here: made before the program starts, told of
+  // every ride, and drained after each before the profile is saved.
+  RideWatchers watchers;
+  watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
+  const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   strap->stop();
   tellLateFailures();
@@ -38,6 +61,14 @@ int runInteractive(const CommandLine& line) {
   repeatReport();
   if (const std::string late = strap->lateMessage(); !late.empty())
     print(stderr, printableText(late) + "\n");
+  if (status != 0) {
+    std::error_code error;
+    const std::string hint =
+        missingPictureHint(lastReport(), std::filesystem::exists(RiderPictureFile, error),
+                           HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
+    if (!hint.empty())
+      print(stderr, hint);
+  }
   return status;
 }
 
@@ -60,17 +91,18 @@ int run(int argc, char** argv) {
   }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
-    const std::string file = line.home ? folder + "/spinlog.dat" : "spinlog.dat";
-    const ReportOutcome report = reportOnRiders(file, line.format, HostClock::todayText());
+    const std::string file = (line.home ? folder + "/" : "") + std::string(UserFile::Name);
+    const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
   }
   if (line.home) {
-    const std::string entered =
-        HomeFolder::enter(folder, HomeFolder::pictureSources(HomeFolder::executablePath()));
-    if (!entered.empty())
-      return failed(entered, 1);
+    const std::optional<std::string> refused =
+        HomeFolder::enter(folder, RiderPictureFile,
+                          HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
+    if (refused)
+      return failed(*refused, 1);
   }
   return runInteractive(line);
 }

@@ -1,7 +1,9 @@
 #include "app/program.h"
+#include "app/command_line.h"
 #include "app/day_number.h"
 #include "app/level_table.h"
 #include "app/progression.h"
+#include "app/ride_watchers.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/devices.h"
@@ -18,10 +20,16 @@
 #include "users/user_profile.h"
 #include "workout/alert_sounds.h"
 #include "workout/workout_engine.h"
+#include <chrono>
+#include <cstdio>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace {
 constexpr std::int16_t CountDownLength = 15;
+// How long the profile's save waits for the watchers to finish with a ride.
+constexpr std::chrono::seconds WatchersDrainLimit{5};
 
 // What the entry holds for the whole run.
 struct Run {
@@ -29,6 +37,8 @@ struct Run {
   RiderFrames frames{};
   UserProfile profile;
   TrainingPlan plan;
+  RideWatchers watchers;
+  std::optional<RideOutcome> lastRide;
 };
 
 void startUp(Run& run) {
@@ -48,32 +58,37 @@ bool pass(Run& run) {
   run.plan = run.levels.planFor(profile.level);
   drawWorkoutScreen(CourseStart, CourseFinish, run.plan.minutes, run.frames);
   Console::setColors(15, 1);
-  const std::string letter = showSummaryMenu(profile, run.plan);
-  if (letter == "X" || letter == "x") {
+  switch (showSummaryMenu(profile, run.plan)) {
+  case MenuChoice::Exit:
     Console::setColors(7, 0);
     Console::clear(ClearScope::Whole);
     return false;
-  }
-  if (letter == "S" || letter == "s") {
+  case MenuChoice::Start:
     countDown(CountDownLength, "Prepare to start...");
-    runWorkout(run.plan, run.frames);
+    run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
+    // What watches the ride has written its end before the profile is saved.
+    drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordWorkout(profile, run.plan, Clock::today());
     UserFile::save(profile.slot, profile);
-  } else if (letter == "E" || letter == "e") {
+    break;
+  case MenuChoice::Edit:
     chooseEditType(profile);
     UserFile::save(profile.slot, profile);
-  } else {
+    break;
+  case MenuChoice::Change:
     profile.slot = chooseUser();
+    break;
   }
   return true;
 }
 } // namespace
 
-int runProgram(Backend& backend) {
+int runProgram(Backend& backend, RideWatchers watchers) {
   Devices::Attached attached(backend);
   int status = 0;
+  Run run;
+  run.watchers = std::move(watchers);
   try {
-    Run run;
     startUp(run);
     while (pass(run)) {
     }
@@ -90,5 +105,10 @@ int runProgram(Backend& backend) {
     status = reportFatal({"Internal error", Where::current()});
   }
   backend.restore();
+  // A ride cut short by a break or a failure is still handed on as far as it went.
+  drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
+  // A watcher's failure never stopped a ride; the rider hears of it now.
+  for (const std::string& line : rideWatcherFailures(run.watchers))
+    std::fprintf(stderr, "rideometrics: %s\n", printableText(line).c_str());
   return status;
 }

@@ -14,7 +14,7 @@ void recordWorkout(UserProfile& profile, const TrainingPlan& plan, std::string_v
   dates[1] = dates[0];
   dates[0] = std::string(today);
 
-  // The oldest of the last perWeek workouts; a plan of 0 per week compares with no date.
+  // The oldest of the last perWeek rides; a plan of 0 per week compares with no date.
   const std::string_view oldest =
       plan.perWeek >= 1 && plan.perWeek <= 4 ? std::string_view(dates[plan.perWeek - 1]) : "";
   const DayNumber span = dayNumber(dates[0]) - dayNumber(oldest);

@@ -4,9 +4,9 @@
 #include "users/user_profile.h"
 #include <string_view>
 
-// More than a week since the last workout costs one level (never below 1).
+// More than a week since the last ride costs one level (never below 1).
 void applyLevelDecay(UserProfile& profile, DayNumber today);
 
-// Today becomes the latest workout; the level rises when the level's weekly
-// frequency was kept. `plan` is that of the level the workout was ridden at.
+// Today becomes the latest ride; the level rises when the level's weekly
+// frequency was kept. `plan` is that of the level the ride was ridden at.
 void recordWorkout(UserProfile& profile, const TrainingPlan& plan, std::string_view today);

@@ -2,15 +2,12 @@
 #include "app/level_table.h"
 #include "console/record_snapshot.h"
 #include "users/rider_standing.h"
+#include "users/user_file.h"
 #include "users/user_record.h"
 #include <algorithm>
 
-namespace {
-constexpr int Slots = 7;
-} // namespace
-
 ReportOutcome reportOnRiders(const std::string& path, ReportFormat format, std::string_view today) {
-  const StoredRecords stored = RecordSnapshot::read(path, UserRecord::Size, Slots);
+  const StoredRecords stored = RecordSnapshot::read(path, UserRecord::Size, UserFile::Slots);
   if (!stored.error.empty())
     return {1, "", stored.error};
   LevelTable levels;

@@ -1,6 +1,6 @@
 #include "console/clock.h"
 #include "console/device/device_state.h"
-#include "console/device/keyboard.h"
+#include "console/devices.h"
 #include <cmath>
 #include <cstdio>
 
@@ -13,21 +13,24 @@ constexpr Nanos ticksToNanos(std::int64_t ticks) {
 
 namespace Clock {
 float seconds() {
-  const LocalDateTime t = deviceState().backend->localNow();
+  const LocalDateTime t = Devices::state().backend->localNow();
   return static_cast<float>((t.hour * 60 + t.minute) * 60 + t.second) +
          static_cast<float>(t.hundredth) / 100.0f;
 }
 
 std::string today() {
-  const LocalDateTime t = deviceState().backend->localNow();
+  return dateText(Devices::state().backend->localNow());
+}
+
+std::string dateText(const LocalDateTime& t) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
   return text;
 }
 
 void sleep(std::int32_t seconds) {
-  DeviceState& state = deviceState();
-  Keyboard::drain();
+  DeviceState& state = Devices::state();
+  Devices::drain();
   const std::uint64_t pressesBefore = state.keyPresses;
   std::optional<Nanos> deadline;
   if (seconds >= 1 && seconds <= 131071) {
@@ -37,15 +40,23 @@ void sleep(std::int32_t seconds) {
   while (state.keyPresses == pressesBefore) {
     if (deadline && state.backend->monotonicNow() >= *deadline)
       return;
-    Keyboard::pump(deadline);
+    Devices::pump(deadline);
   }
 }
 
+LocalDateTime now() {
+  return Devices::state().backend->localNow();
+}
+
+Nanos monotonicNow() {
+  return Devices::state().backend->monotonicNow();
+}
+
 Deadline after(double seconds) {
-  return Deadline{deviceState().backend->monotonicNow() + std::llround(seconds * 1e9)};
+  return Deadline{Devices::state().backend->monotonicNow() + std::llround(seconds * 1e9)};
 }
 
 bool reached(Deadline deadline) {
-  return deviceState().backend->monotonicNow() >= deadline.at;
+  return Devices::state().backend->monotonicNow() >= deadline.at;
 }
 } // namespace Clock

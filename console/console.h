@@ -1,4 +1,5 @@
 #pragma once
+#include "console/backend/key.h"
 #include "console/clock.h"
 #include "console/number_format.h"
 #include "console/where.h"
@@ -36,6 +37,8 @@ std::int16_t inputInteger(std::string_view prompt, bool questionMark);
 // The next waiting key: "" when none, one character for a key with a code, two characters
 // (code 0 and the scan code) for a key without one. Never waits.
 std::string pollKey();
+// The same key as the program handles it.
+std::optional<Key> takeKey();
 // Blocks until a key waits in the buffer or the deadline passes; true when a key waits.
 bool waitForKey(Clock::Deadline deadline);
 } // namespace Console

@@ -2,10 +2,12 @@
 #include "console/device/device_state.h"
 #include "console/device/screen_cells.h"
 #include "console/device/text_writer.h"
+#include "console/devices.h"
 #include "console/fatal.h"
+#include "console/run_time_errors.h"
 
 namespace {
-constexpr const char* IllegalFunctionCall = "Illegal function call";
+using RunTimeError::IllegalFunctionCall;
 
 bool graphicsMode(const DeviceState& state) {
   return state.screen.mode == DisplayMode::Graphics;
@@ -27,7 +29,7 @@ void clearGraphicsViewport(DeviceState& state) {
 
 namespace Console {
 void clear(ClearScope scope, Where where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   switch (scope) {
   case ClearScope::Whole:
   case ClearScope::Graphics:
@@ -56,7 +58,7 @@ void clear(ClearScope scope, Where where) {
 }
 
 void locate(std::optional<int> row, std::optional<int> column, Where where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (row) {
     const bool inView = *row >= state.viewTop && *row <= state.viewBottom;
     if (*row < 1 || *row > Screen::Rows || !(inView || *row == Screen::Rows))
@@ -72,7 +74,7 @@ void locate(std::optional<int> row, std::optional<int> column, Where where) {
 }
 
 void setColors(std::optional<int> foreground, std::optional<int> background, Where where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   const int foregroundLimit = graphicsMode(state) ? 15 : 31;
   if (!foreground && !background)
     fail(IllegalFunctionCall, where);
@@ -91,7 +93,7 @@ void setColors(std::optional<int> foreground, std::optional<int> background, Whe
 }
 
 void setTextViewport(int top, int bottom, Where where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (top < 1 || top > bottom || bottom > Screen::Rows)
     fail(IllegalFunctionCall, where);
   state.viewTop = top;
@@ -101,36 +103,37 @@ void setTextViewport(int top, int bottom, Where where) {
 }
 
 void print(std::string_view text) {
-  TextWriter::writeItem(text);
+  TextWriter::writeItem(Devices::state(), text);
 }
 
 void printLine(std::string_view text) {
-  TextWriter::writeItem(text);
-  TextWriter::lineEnd();
+  TextWriter::writeItem(Devices::state(), text);
+  TextWriter::lineEnd(Devices::state());
 }
 
 void printNumber(std::int16_t value) {
-  TextWriter::writeItem(formatNumber(value) + " ");
+  TextWriter::writeItem(Devices::state(), formatNumber(value) + " ");
 }
 void printNumber(float value) {
-  TextWriter::writeItem(formatNumber(value) + " ");
+  TextWriter::writeItem(Devices::state(), formatNumber(value) + " ");
 }
 void printNumberLine(std::int16_t value) {
   printNumber(value);
-  TextWriter::lineEnd();
+  TextWriter::lineEnd(Devices::state());
 }
 void printNumberLine(float value) {
   printNumber(value);
-  TextWriter::lineEnd();
+  TextWriter::lineEnd(Devices::state());
 }
 
 void spaces(std::int16_t count) {
   if (count <= 0)
     return;
-  TextWriter::write(std::string(static_cast<std::size_t>(count % Screen::Columns), ' '));
+  TextWriter::write(Devices::state(),
+                    std::string(static_cast<std::size_t>(count % Screen::Columns), ' '));
 }
 
 void printGlyphs(std::string_view text) {
-  TextWriter::writeItem(text, true);
+  TextWriter::writeItem(Devices::state(), text, true);
 }
 } // namespace Console

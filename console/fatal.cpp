@@ -3,8 +3,10 @@
 #include "console/device/device_state.h"
 #include "console/device/keyboard.h"
 #include "console/device/text_writer.h"
+#include "console/devices.h"
 #include "console/files.h"
 #include "console/speaker.h"
+#include "console/write_all.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -41,20 +43,9 @@ void compose(ReportLine& line, std::string_view message, Where where) noexcept {
                 static_cast<int>(message.size()), message.data(), address);
 }
 
-void writeAll(int fd, std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 void writeLine(std::string_view line) noexcept {
-  writeAll(STDERR_FILENO, line);
-  writeAll(STDERR_FILENO, "\n");
+  System::writeAll(STDERR_FILENO, line.data(), line.size());
+  System::writeAll(STDERR_FILENO, "\n", 1);
 }
 
 // The report on the screen; a failure while it is drawn leaves the rest of it out. The
@@ -71,22 +62,22 @@ template <typename Step> void onScreen(Step step) {
 // Steps after the report line.
 void closeAndWait() {
   Files::closeAll();
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (!state.backend)
     return;
   onScreen([&] {
     if (!state.backend->interactive())
       return;
-    TextWriter::lineEnd();
-    TextWriter::write("Hit any key to return to system");
+    TextWriter::lineEnd(state);
+    TextWriter::write(state, "Hit any key to return to system");
     const Clock::Deadline moment = Clock::after(0.25);
     while (!Clock::reached(moment))
-      Keyboard::pump(moment.at);
-    Keyboard::discardAll();
+      Devices::pump(moment.at);
+    Keyboard::discardAll(state);
     const std::uint64_t presses = state.keyPresses;
     while (state.keys.empty() && state.keyPresses == presses)
-      Keyboard::pump(std::nullopt);
-    TextWriter::lineEnd();
+      Devices::pump(std::nullopt);
+    TextWriter::lineEnd(state);
   });
   onScreen([] { Speaker::stop(); });
   onScreen([&] { state.backend->present(state.screen); });
@@ -104,30 +95,30 @@ std::string addressOf(Where where) {
 }
 
 int reportFatal(const FatalError& error) {
-  ReportLine& line = deviceState().reportLine;
+  ReportLine& line = Devices::state().reportLine;
   compose(line, error.message, error.where);
-  if (deviceState().backend)
+  if (Devices::state().backend)
     onScreen([&] {
-      TextWriter::lineEnd();
-      TextWriter::write(line.data());
-      TextWriter::lineEnd();
+      TextWriter::lineEnd(Devices::state());
+      TextWriter::write(Devices::state(), line.data());
+      TextWriter::lineEnd(Devices::state());
     });
   closeAndWait();
   return 1;
 }
 
 int reportBreak() {
-  ReportLine& line = deviceState().reportLine;
+  ReportLine& line = Devices::state().reportLine;
   std::snprintf(line.data(), line.size(), "*Break*");
-  Keyboard::discardAll();
-  if (deviceState().backend)
-    onScreen([&] { TextWriter::write(line.data()); });
+  Keyboard::discardAll(Devices::state());
+  if (Devices::state().backend)
+    onScreen([&] { TextWriter::write(Devices::state(), line.data()); });
   closeAndWait();
   return 130;
 }
 
 int normalEnd() {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   state.reportLine[0] = '\0';
   Files::closeAll();
   if (state.backend) {
@@ -138,7 +129,7 @@ int normalEnd() {
 }
 
 std::string_view lastReport() {
-  return deviceState().reportLine.data();
+  return Devices::state().reportLine.data();
 }
 
 void repeatReport() noexcept {

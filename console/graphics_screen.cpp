@@ -1,20 +1,23 @@
 #include "console/graphics_screen.h"
 #include "console/device/device_state.h"
 #include "console/device/screen_cells.h"
+#include "console/devices.h"
 #include "console/fatal.h"
+#include "console/run_time_errors.h"
+#include "console/image_block.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-constexpr const char* IllegalFunctionCall = "Illegal function call";
+using RunTimeError::IllegalFunctionCall;
 
 int nearest(float value) {
   return static_cast<int>(std::lround(value));
 }
 
 DeviceState& graphicsState(Where where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (state.screen.mode != DisplayMode::Graphics)
     fail(IllegalFunctionCall, where);
   return state;
@@ -47,7 +50,7 @@ void fillRectangle(DeviceState& state, int x1, int y1, int x2, int y2, int colou
 
 namespace GraphicsScreen {
 void enter(Where) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (state.screen.mode == DisplayMode::Graphics)
     return;
   state.screen.mode = DisplayMode::Graphics;
@@ -128,30 +131,19 @@ void line(float fx1, float fy1, float fx2, float fy2, int colour, std::uint16_t 
 void putImage(float fx, float fy, std::span<const std::int16_t> image, PutMode, Where where) {
   DeviceState& state = graphicsState(where);
   const GraphicsViewport& v = state.viewport;
-  if (image.size() < 2)
+  // A block claiming more rows than it holds is refused rather than read past its end.
+  const std::optional<ImageBlock::Size> size = ImageBlock::sizeOf(image);
+  if (!size)
     fail(IllegalFunctionCall, where);
-  const int width = static_cast<std::uint16_t>(image[0]);
-  const int height = static_cast<std::uint16_t>(image[1]);
-  const int rowBytes = (width + 7) / 8;
-  const long needed = 4 + 4L * height * rowBytes;
+  const int width = size->width, height = size->height;
   const int x = nearest(fx) + origin(v, true), y = nearest(fy) + origin(v, false);
   const GraphicsViewport area = v.set ? v : GraphicsViewport{};
-  // A block claiming more rows than it holds is refused rather than read past its end.
-  if (width == 0 || height == 0 || needed > static_cast<long>(image.size()) * 2 ||
-      !inside(area, x, y) || !inside(area, x + width - 1, y + height - 1))
+  if (!inside(area, x, y) || !inside(area, x + width - 1, y + height - 1))
     fail(IllegalFunctionCall, where);
-  auto byteAt = [&](long offset) {
-    const auto word = static_cast<std::uint16_t>(image[static_cast<std::size_t>(offset / 2)]);
-    return static_cast<std::uint8_t>(offset % 2 ? word >> 8 : word & 0xFF);
-  };
   for (int j = 0; j < height; ++j) {
     std::uint8_t* row = &state.screen.pixel(x, y + j);
-    for (int plane = 0; plane < 4; ++plane) {
-      const long planeStart = 4 + (4L * j + plane) * rowBytes;
-      for (int i = 0; i < width; ++i)
-        if (byteAt(planeStart + i / 8) & (0x80 >> (i % 8)))
-          row[i] ^= static_cast<std::uint8_t>(1 << plane);
-    }
+    for (int i = 0; i < width; ++i)
+      row[i] ^= ImageBlock::valueAt(image, i, j);
   }
   ScreenCells::markGraphic(state, x, y, x + width - 1, y + height - 1);
 }

@@ -1,6 +1,6 @@
 #include "console/home_folder.h"
+#include "console/write_all.h"
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,6 @@
 
 namespace HomeFolder {
 namespace {
-constexpr const char* PictureFile = "spinloge.pic";
-
 bool isAbsolute(const char* path) {
   return path && path[0] == '/';
 }
@@ -40,19 +38,6 @@ std::string makeFolders(const std::string& folder) {
   return {};
 }
 
-bool writeAll(int descriptor, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t count = ::write(descriptor, data, size);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count <= 0)
-      return false;
-    data += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
 // A readable regular file, or -1.
 int openSource(const std::string& source) {
   const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -76,7 +61,7 @@ std::string seed(int from, const std::string& target) {
     const ssize_t count = ::read(from, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR)
       continue;
-    if (count < 0 || (count > 0 && !writeAll(to, buffer, static_cast<std::size_t>(count))))
+    if (count < 0 || (count > 0 && !System::writeAll(to, buffer, static_cast<std::size_t>(count))))
       error = errno ? errno : EIO;
     if (count <= 0 || error)
       break;
@@ -99,23 +84,19 @@ std::string locate(const char* xdgDataHome, const char* home) {
   return {};
 }
 
-std::vector<std::string> pictureSources(const std::string& executable) {
+std::vector<std::string> pictureSources(const std::string& executable,
+                                        const std::string& pictureFile) {
   const std::string folder = folderOf(executable);
   if (folder.empty() && executable.empty())
     return {};
-  return {folder + "/../share/rideometrics/" + PictureFile, folder + "/" + PictureFile};
+  return {folder + "/../share/rideometrics/" + pictureFile, folder + "/" + pictureFile};
 }
 
-std::string executablePath() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
-std::string enter(const std::string& folder, const std::vector<std::string>& pictureSources) {
+std::optional<std::string> enter(const std::string& folder, const std::string& pictureFile,
+                                 const std::vector<std::string>& pictureSources) {
   if (std::string made = makeFolders(folder); !made.empty())
     return made;
-  const std::string target = folder + "/" + PictureFile;
+  const std::string target = folder + "/" + pictureFile;
   for (const std::string& source : pictureSources) {
     const int from = openSource(source);
     if (from < 0)
@@ -128,6 +109,6 @@ std::string enter(const std::string& folder, const std::vector<std::string>& pic
   }
   if (::chdir(folder.c_str()) != 0)
     return because("cannot enter the folder", folder, errno);
-  return {};
+  return std::nullopt;
 }
 } // namespace HomeFolder

@@ -3,6 +3,7 @@
 #include "console/device/keyboard.h"
 #include "console/device/screen_cells.h"
 #include "console/device/text_writer.h"
+#include "console/devices.h"
 #include "console/entry_items.h"
 #include "console/fatal.h"
 #include "console/line_editor.h"
@@ -58,7 +59,7 @@ struct EntryView {
 };
 
 std::string editLine() {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   // After a prompt that fills its row the wrap stays pending: the first character goes to
   // the next row, and an empty entry's line end moves down just once.
   EntryView view{state.screen.cursorRow, state.screen.cursorColumn, 0};
@@ -66,9 +67,9 @@ std::string editLine() {
   state.screen.cursorVisible = true;
   ScreenCells::touch(state);
   for (;;) {
-    std::optional<Key> key = Keyboard::take();
+    std::optional<Key> key = Keyboard::take(state);
     if (!key) {
-      Keyboard::pump(std::nullopt);
+      Devices::pump(std::nullopt);
       continue;
     }
     switch (LineEditing::apply(editor, *key)) {
@@ -85,7 +86,7 @@ std::string editLine() {
       break;
     case EditOutcome::Break:
       state.screen.cursorVisible = false;
-      Keyboard::discardAll();
+      Keyboard::discardAll(state);
       throw BreakRequest{};
     case EditOutcome::Ignored:
       break;
@@ -95,22 +96,22 @@ std::string editLine() {
 
 // Prompt, edited line and line end; the prompt is written without the fit rule.
 std::string promptAndRead(std::string_view prompt, bool questionMark) {
-  TextWriter::write(prompt);
+  TextWriter::write(Devices::state(), prompt);
   if (questionMark)
-    TextWriter::write("? ");
+    TextWriter::write(Devices::state(), "? ");
   std::string entry = editLine();
-  TextWriter::lineEnd();
+  TextWriter::lineEnd(Devices::state());
   return entry;
 }
 
 void redo(bool overflow) {
-  TextWriter::lineEnd();
+  TextWriter::lineEnd(Devices::state());
   if (overflow) {
-    TextWriter::write("Overflow");
-    TextWriter::lineEnd();
+    TextWriter::write(Devices::state(), "Overflow");
+    TextWriter::lineEnd(Devices::state());
   }
-  TextWriter::write("Redo from start");
-  TextWriter::lineEnd();
+  TextWriter::write(Devices::state(), "Redo from start");
+  TextWriter::lineEnd(Devices::state());
 }
 } // namespace
 
@@ -133,9 +134,13 @@ std::int16_t inputInteger(std::string_view prompt, bool questionMark) {
   }
 }
 
+std::optional<Key> takeKey() {
+  Devices::drain();
+  return Keyboard::take(Devices::state());
+}
+
 std::string pollKey() {
-  Keyboard::drain();
-  std::optional<Key> key = Keyboard::take();
+  const std::optional<Key> key = takeKey();
   if (!key)
     return {};
   if (key->code != 0)
@@ -144,13 +149,13 @@ std::string pollKey() {
 }
 
 bool waitForKey(Clock::Deadline deadline) {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   for (;;) {
     if (!state.keys.empty())
       return true;
     if (Clock::reached(deadline))
       return false;
-    Keyboard::pump(deadline.at);
+    Devices::pump(deadline.at);
   }
 }
 } // namespace Console

@@ -1,5 +1,6 @@
 #include "console/number_file.h"
 #include "console/device/device_state.h"
+#include "console/devices.h"
 #include "console/fatal.h"
 #include "console/files.h"
 #include "console/number_items.h"
@@ -13,7 +14,7 @@
 
 namespace NumberFile {
 namespace {
-OpenNumberFile& file = deviceState().numberFile;
+OpenNumberFile& file = Devices::state().numberFile;
 
 std::string readAll(int descriptor, const std::string& path, Where where) {
   std::string bytes;

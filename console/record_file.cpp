@@ -1,5 +1,6 @@
 #include "console/record_file.h"
 #include "console/device/device_state.h"
+#include "console/devices.h"
 #include "console/fatal.h"
 #include "console/files.h"
 #include "console/os_errors.h"
@@ -13,7 +14,7 @@
 
 namespace RecordFile {
 namespace {
-OpenRecordFile& file = deviceState().recordFile;
+OpenRecordFile& file = Devices::state().recordFile;
 
 // Non-blocking so that a pipe or device under the name cannot hang the open.
 constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;

@@ -1,6 +1,6 @@
 #include "console/speaker.h"
 #include "console/device/device_state.h"
-#include "console/device/keyboard.h"
+#include "console/devices.h"
 #include "console/fatal.h"
 #include <cmath>
 
@@ -17,7 +17,7 @@ void silenceNow(DeviceState& state) {
 // Waits, watching the keyboard for a break request, until `ready` has come.
 void waitUntil(DeviceState& state, Nanos ready) {
   while (state.backend->monotonicNow() < ready)
-    Keyboard::pump(ready);
+    Devices::pump(ready);
 }
 
 void queue(DeviceState& state, int frequencyHz, std::int64_t steps) {
@@ -32,7 +32,7 @@ namespace Speaker {
 void tone(int frequencyHz, float durationTicks, Where where) {
   if (!(durationTicks >= 0) || std::nearbyint(durationTicks) > 65535)
     fail("Illegal function call", where);
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (durationTicks == 0) {
     silenceNow(state);
     return;
@@ -54,14 +54,14 @@ void tone(int frequencyHz, float durationTicks, Where where) {
 }
 
 void beep() {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (!state.tones.tones.empty())
     waitUntil(state, state.tones.tones.back().end());
   queue(state, BeepHz, ToneQueueRules::stepsFor(BeepTicks));
 }
 
 void stop() {
-  DeviceState& state = deviceState();
+  DeviceState& state = Devices::state();
   if (state.backend)
     silenceNow(state);
 }

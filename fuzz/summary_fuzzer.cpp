@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TrainingPlan plan = levels.planFor(profile.level);
     drawWorkoutScreen(CourseStart, CourseFinish, plan.minutes, frames);
     Console::setColors(15, 1);
-    if (showSummaryMenu(profile, plan) != "x")
+    if (showSummaryMenu(profile, plan) != MenuChoice::Exit)
       std::abort();
   } catch (const FatalError& error) {
     std::fprintf(stderr, "fatal: %s\n", error.message.c_str());

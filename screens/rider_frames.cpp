@@ -15,7 +15,7 @@ void readFrame(RiderFrame& frame, std::int16_t wordsPerFrame) {
 
 void loadRiderFrames(RiderFrame& frame1, RiderFrame& frame2, RiderFrame& frame3, RiderFrame& frame4,
                      std::int16_t wordsPerFrame) {
-  NumberFile::open("spinloge.pic");
+  NumberFile::open(RiderPictureFile);
   readFrame(frame1, wordsPerFrame);
   readFrame(frame2, wordsPerFrame);
   readFrame(frame3, wordsPerFrame);

@@ -8,7 +8,10 @@
 using RiderFrame = std::array<std::int16_t, WordsPerFrame>;
 using RiderFrames = std::array<RiderFrame, 4>;
 
-// Fills the four frames, in that order, from "spinloge.pic": `wordsPerFrame` values each.
+// The cyclist's picture file, in the current folder.
+inline constexpr const char* RiderPictureFile = "spinloge.pic";
+
+// Fills the four frames, in that order, from the picture file: `wordsPerFrame` values each.
 void loadRiderFrames(RiderFrame& frame1, RiderFrame& frame2, RiderFrame& frame3, RiderFrame& frame4,
                      std::int16_t wordsPerFrame);
 

@@ -6,16 +6,19 @@
 //
 // Writes <output folder>/rideometrics-<size>.png for each size.
 #include "console/backends/common/palette.h"
+#include "console/image_block.h"
+#include "console/png_file.h"
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 // The drawing's wheels are round in its own pixels, so the icon keeps them square.
@@ -44,31 +47,20 @@ std::vector<int> readWords(const std::string& path) {
   return words;
 }
 
-// Width, height, then each row as planes 0 to 3, the leftmost pixel in the top bit of a
-// byte, two bytes to a word, low byte first.
+// The first image block of the file.
 Frame firstFrame(const std::vector<int>& words) {
   if (words.size() < 2 || words[0] <= 0 || words[1] <= 0)
     throw Failure{"no frame in the picture file"};
-  Frame frame{words[0], words[1], {}};
-  const int stride = (frame.width + 7) / 8;
-  auto byteAt = [&](std::size_t i) -> std::uint8_t {
-    const std::size_t word = 2 + i / 2;
-    if (word >= words.size())
-      throw Failure{"the first frame is cut short"};
-    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(words[word]) >> (i % 2 ? 8 : 0));
-  };
-  frame.values.resize(static_cast<std::size_t>(frame.width * frame.height));
+  std::vector<std::int16_t> block;
+  for (const int word : words)
+    block.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(word)));
+  const std::optional<ImageBlock::Size> size = ImageBlock::sizeOf(block);
+  if (!size)
+    throw Failure{"the first frame is cut short"};
+  Frame frame{size->width, size->height, {}};
   for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x) {
-      int value = 0;
-      for (int plane = 0; plane < 4; ++plane) {
-        const auto at = static_cast<std::size_t>((y * 4 + plane) * stride + x / 8);
-        if ((byteAt(at) >> (7 - x % 8)) & 1)
-          value |= 1 << plane;
-      }
-      frame.values[static_cast<std::size_t>(y * frame.width + x)] =
-          static_cast<std::uint8_t>(value);
-    }
+    for (int x = 0; x < frame.width; ++x)
+      frame.values.push_back(ImageBlock::valueAt(block, x, y));
   return frame;
 }
 
@@ -120,45 +112,6 @@ std::vector<std::uint8_t> drawIcon(const Frame& frame, int size) {
   return rgba;
 }
 
-void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void putChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& data) {
-  putBigEndian(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  putBigEndian(out, static_cast<std::uint32_t>(
-                        ::crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
-}
-
-// An 8-bit RGBA PNG.
-std::vector<std::uint8_t> encodeRgbaPng(int size, const std::vector<std::uint8_t>& rgba) {
-  std::vector<std::uint8_t> raw;
-  for (int y = 0; y < size; ++y) {
-    raw.push_back(0); // no filter
-    const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y * size * 4);
-    raw.insert(raw.end(), row, row + size * 4);
-  }
-  uLongf packedSize = ::compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  if (::compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
-      Z_OK)
-    throw Failure{"compression failed"};
-  packed.resize(packedSize);
-  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<std::uint8_t> header;
-  putBigEndian(header, static_cast<std::uint32_t>(size));
-  putBigEndian(header, static_cast<std::uint32_t>(size));
-  header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
-  putChunk(out, "IHDR", header);
-  putChunk(out, "IDAT", packed);
-  putChunk(out, "IEND", {});
-  return out;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,16 +125,14 @@ int main(int argc, char** argv) {
       const int size = std::atoi(argv[i]);
       if (size < 1 || size > 1024)
         throw Failure{std::string("bad size ") + argv[i]};
-      const std::vector<std::uint8_t> png = encodeRgbaPng(size, drawIcon(frame, size));
-      const std::string path = std::string(argv[2]) + "/rideometrics-" + argv[i] + ".png";
-      std::ofstream out(path, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(png.data()),
-                static_cast<std::streamsize>(png.size()));
-      if (!out)
-        throw Failure{"cannot write " + path};
+      PngFile::writeRgba(std::string(argv[2]) + "/rideometrics-" + argv[i] + ".png", size, size,
+                         drawIcon(frame, size));
     }
   } catch (const Failure& failure) {
     std::cerr << "make_icons: " << failure.message << "\n";
+    return 1;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "make_icons: " << error.what() << "\n";
     return 1;
   }
   return 0;

@@ -7,9 +7,9 @@
 #include "app/program.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/headless/headless_backend.h"
-#include "console/fatal.h"
 #include "tools/screen_png.h"
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   }
   try {
     writeScreenPng(backend.screen(), argv[1]);
-  } catch (const FatalError& error) {
-    std::fprintf(stderr, "screen_to_png: %s: %s\n", argv[1], error.message.c_str());
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "screen_to_png: %s\n", error.what());
     return 1;
   }
   return 0;

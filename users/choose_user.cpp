@@ -6,29 +6,25 @@
 #include "users/user_record.h"
 #include <span>
 
-namespace {
-constexpr int NameWidth = 20;
-}
-
 std::int16_t chooseUser() {
   RecordFile::open(UserFile::Name, UserRecord::Size);
   Console::clear(ClearScope::Text);
   Console::locate(11, 1);
   Console::printLine(" CURRENT USERS ON DISK;");
   Console::printLine();
-  for (std::int16_t slot = 1; slot <= 7; ++slot) {
+  for (std::int16_t slot = 1; slot <= UserFile::Slots; ++slot) {
     const auto record = RecordFile::read(slot);
     Console::spaces(5);
     Console::print(" #");
     Console::printNumber(slot);
     Console::print(".  ");
     // Stored as they are: padding, zero bytes and control codes all show as glyphs.
-    Console::printGlyphs(TextField::read(std::span(record).first(NameWidth)));
+    Console::printGlyphs(TextField::read(std::span(record).first(UserRecord::NameWidth)));
     Console::printLine();
   }
 
   std::int16_t answer = 0;
-  while (answer <= 0 || answer >= 8) {
+  while (answer <= 0 || answer > UserFile::Slots) {
     Console::locate(21, 1);
     Console::spaces(30);
     Console::printLine();

@@ -1,7 +1,9 @@
 #include "users/edit_profile.h"
 #include "console/clock.h"
 #include "console/console.h"
+#include "users/letter_answer.h"
 #include "workout/centring.h"
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +26,8 @@ std::int16_t askNumber(std::string_view current, std::int16_t value, std::string
   return Console::inputInteger(prompt, false);
 }
 
-// Long past, so a fresh profile's first workouts do not count as a kept week.
-constexpr std::string_view ResetWorkoutDate = "08-10-1990";
+// Long past, so a fresh profile's first rides do not count as a kept week.
+constexpr std::string_view ResetRideDate = "08-10-1990";
 } // namespace
 
 void chooseEditType(UserProfile& profile) {
@@ -36,15 +38,15 @@ void chooseEditType(UserProfile& profile) {
   Console::printLine("  E - edit existing parameters");
   Console::printLine("  R - reset all parameters");
 
-  std::string answer;
-  while (answer != "E" && answer != "e" && answer != "R" && answer != "r") {
+  std::optional<char> type;
+  while (!type) {
     Console::locate(20, 1);
     Console::spaces(41);
     Console::printLine();
     Console::locate(20, 1);
-    answer = Console::inputText("  Edit Selection - ", true);
+    type = letterAnswer(Console::inputText("  Edit Selection - ", true), "ER");
   }
-  if (answer == "E" || answer == "e")
+  if (type == 'E')
     editProfile(profile);
   else
     resetProfile(profile);
@@ -86,8 +88,7 @@ void resetProfile(UserProfile& profile) {
   Console::printLine("ERASE all previous records!");
   Console::printLine();
   Console::locate(17, 25);
-  const std::string answer = Console::inputText("Proceed ", true);
-  if (answer != "Y" && answer != "y")
+  if (!letterAnswer(Console::inputText("Proceed ", true), "Y"))
     return;
 
   Console::clear(ClearScope::Text);
@@ -95,9 +96,9 @@ void resetProfile(UserProfile& profile) {
   profile.name = Console::inputText("NAME: ", true);
   profile.age = Console::inputInteger("AGE: ", true);
   profile.startDate = Clock::today();
-  profile.workoutDates[3] = ResetWorkoutDate;
-  profile.workoutDates[2] = ResetWorkoutDate;
-  profile.workoutDates[1] = ResetWorkoutDate;
+  profile.workoutDates[3] = ResetRideDate;
+  profile.workoutDates[2] = ResetRideDate;
+  profile.workoutDates[1] = ResetRideDate;
   profile.workoutDates[0] = Clock::today();
   profile.level = 1;
 }

@@ -5,5 +5,5 @@
 void chooseEditType(UserProfile& profile);
 // New name, age and level, each kept unless a valid value is typed.
 void editProfile(UserProfile& profile);
-// After a warning and a Y: a new name and age, today as start and latest workout, level 1.
+// After a warning and a Y: a new name and age, today as start and latest ride, level 1.
 void resetProfile(UserProfile& profile);

@@ -1,4 +1,5 @@
 #include "users/rider_report.h"
+#include "console/glyphs/utf8.h"
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -52,24 +53,10 @@ std::vector<Field> fieldsOf(const RiderStanding& rider) {
   };
 }
 
-// Decodes one UTF-8 sequence (the texts are well formed) and moves past it.
-char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = extra == 3   ? lead & 0x07
-               : extra == 2 ? lead & 0x0F
-               : extra == 1 ? lead & 0x1F
-                            : lead;
-  for (; extra > 0 && at < text.size(); --extra)
-    c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  return c;
-}
-
 // ASCII only: everything else as \u escapes.
 std::string jsonString(std::string_view value) {
   std::string out = "\"";
-  for (std::size_t at = 0; at < value.size();) {
-    const char32_t c = nextCodePoint(value, at);
+  for (const char32_t c : Utf8::decode(value)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

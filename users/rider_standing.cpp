@@ -3,13 +3,10 @@
 #include "app/later_date.h"
 #include "app/progression.h"
 #include "console/glyphs/cp437.h"
-#include "workout/distance.h"
+#include "workout/ride_length.h"
 #include <algorithm>
-#include <cmath>
 
 namespace {
-// Warm-up and cool-down, four minutes each, come on top of the plan's minutes.
-constexpr int WarmUpAndCoolDownSeconds = 480;
 constexpr int HighestLevel = 12;
 
 bool isBlank(unsigned char byte) {
@@ -110,9 +107,7 @@ RiderStanding riderStanding(const UserProfile& profile, const LevelTable& levels
   applyLevelDecay(loaded, dayNumber(today));
   standing.levelAtNextStart = loaded.level;
   standing.plan = levels.planFor(loaded.level);
-  const float seconds = static_cast<float>(standing.plan.minutes * 60 + WarmUpAndCoolDownSeconds);
-  standing.metersPerRide =
-      static_cast<int>(std::floor(distanceMeters(standing.plan.speed, seconds)));
+  standing.metersPerRide = static_cast<int>(wholeRideMeters(standing.plan));
 
   const DayNumber todayNumber = dayNumber(today), lastRide = dayNumber(profile.workoutDates[0]);
   if (todayNumber != 0 && lastRide != 0)

@@ -1,14 +1,13 @@
 #include "users/summary_menu.h"
 #include "console/console.h"
-#include "workout/distance.h"
-#include <array>
-#include <cmath>
+#include "users/letter_answer.h"
+#include "workout/ride_length.h"
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
 constexpr int RightColumn = 40;
-// Warm-up and cool-down, four minutes each, come on top of the plan's minutes.
-constexpr int WarmUpAndCoolDownSeconds = 480;
 
 void textItem(std::string_view label, std::string_view value) {
   Console::print(label);
@@ -25,17 +24,23 @@ void rightColumn(int row) {
   Console::locate(row, RightColumn);
 }
 
-bool isMenuLetter(const std::string& answer) {
-  static constexpr std::array<std::string_view, 8> letters = {"C", "E", "S", "X",
-                                                              "c", "e", "s", "x"};
-  for (auto letter : letters)
-    if (answer == letter)
-      return true;
-  return false;
+std::optional<MenuChoice> menuChoice(std::string_view answer) {
+  switch (letterAnswer(answer, "CESX").value_or('\0')) {
+  case 'C':
+    return MenuChoice::Change;
+  case 'E':
+    return MenuChoice::Edit;
+  case 'S':
+    return MenuChoice::Start;
+  case 'X':
+    return MenuChoice::Exit;
+  default:
+    return std::nullopt;
+  }
 }
 } // namespace
 
-std::string showSummaryMenu(const UserProfile& profile, const TrainingPlan& plan) {
+MenuChoice showSummaryMenu(const UserProfile& profile, const TrainingPlan& plan) {
   Console::locate(11, 1);
   Console::printLine("**** USER DATA ****");
   textItem("NAME   : ", profile.name);
@@ -50,9 +55,8 @@ std::string showSummaryMenu(const UserProfile& profile, const TrainingPlan& plan
   numberItem("Speed  : ", plan.speed);
   rightColumn(15);
   numberItem("Time   : ", plan.minutes);
-  const float seconds = static_cast<float>(plan.minutes * 60 + WarmUpAndCoolDownSeconds);
   Console::print("Meters : ");
-  Console::printNumberLine(std::floor(distanceMeters(plan.speed, seconds)));
+  Console::printNumberLine(wholeRideMeters(plan));
 
   Console::printLine();
   Console::printLine("**** MENU SELECTIONS ****");
@@ -61,13 +65,13 @@ std::string showSummaryMenu(const UserProfile& profile, const TrainingPlan& plan
   Console::printLine("S - start the workout");
   Console::printLine("X - exit the program");
 
-  std::string answer;
+  std::optional<MenuChoice> choice;
   do {
     Console::locate(24, 1);
     Console::spaces(32);
     Console::printLine();
     Console::locate(24, 5);
-    answer = Console::inputText("SELECTION:", true);
-  } while (!isMenuLetter(answer));
-  return answer;
+    choice = menuChoice(Console::inputText("SELECTION:", true));
+  } while (!choice);
+  return *choice;
 }

@@ -6,11 +6,13 @@ namespace {
 struct Field {
   std::size_t offset, width;
 };
-constexpr Field Name{0, 20};
-constexpr Field StartDate{20, 10};
+constexpr std::size_t Date = UserRecord::DateWidth;
+constexpr Field Name{0, UserRecord::NameWidth};
+constexpr Field StartDate{20, Date};
 constexpr Field Age{30, 2};
 constexpr Field Level{32, 2};
-constexpr Field WorkoutDate[4] = {{34, 10}, {44, 10}, {54, 10}, {64, 10}};
+constexpr Field RideDate[4] = {{34, Date}, {44, Date}, {54, Date}, {64, Date}};
+static_assert(StartDate.offset == Name.width && RideDate[3].offset + Date == UserRecord::Size);
 
 std::span<std::uint8_t> at(UserRecord& record, Field field) {
   return std::span(record.bytes).subspan(field.offset, field.width);
@@ -27,7 +29,7 @@ UserRecord UserRecord::encode(const UserProfile& profile) {
   TextField::store(at(record, StartDate), profile.startDate);
   Word16::store(at(record, Level), profile.level);
   for (int i = 0; i < 4; ++i)
-    TextField::store(at(record, WorkoutDate[i]), profile.workoutDates[i]);
+    TextField::store(at(record, RideDate[i]), profile.workoutDates[i]);
   return record;
 }
 
@@ -37,5 +39,5 @@ void UserRecord::decode(const UserRecord& record, UserProfile& profile) {
   profile.startDate = TextField::read(at(record, StartDate));
   profile.level = Word16::read(at(record, Level));
   for (int i = 0; i < 4; ++i)
-    profile.workoutDates[i] = TextField::read(at(record, WorkoutDate[i]));
+    profile.workoutDates[i] = TextField::read(at(record, RideDate[i]));
 }

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 // One rider as stored in the profile file: name 20, start date 10, age and level as
-// 16-bit words low byte first, then the four workout dates of 10 each.
+// 16-bit words low byte first, then the four ride dates of 10 each.
 struct UserRecord {
   static constexpr int Size = 74;
+  static constexpr int NameWidth = 20;
+  static constexpr int DateWidth = 10;
   std::array<std::uint8_t, Size> bytes{};
 
   // Texts are cut or padded with spaces to their fields; every byte is set.

@@ -2,17 +2,14 @@
 #include "console/clock.h"
 #include "console/console.h"
 
-std::string paceWait(float interval) {
+std::optional<Key> paceWait(float interval) {
   // The monotonic clock, so a wait over midnight still lasts its interval.
   const Clock::Deadline deadline = Clock::after(interval);
   for (;;) {
-    std::string key = Console::pollKey();
-    if (!key.empty()) {
+    if (std::optional<Key> key = Console::takeKey())
       return key;
-    }
-    if (Clock::reached(deadline)) {
-      return "";
-    }
+    if (Clock::reached(deadline))
+      return std::nullopt;
     Console::waitForKey(deadline);
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
-#include <string>
+#include "console/backend/key.h"
+#include <optional>
 
-// Waits `interval` seconds for a key: gives "" when the time ran out, else the key taken
-// from the buffer (a key already waiting ends the wait at once).
-std::string paceWait(float interval);
+// Waits `interval` seconds for a key: gives nothing when the time ran out, else the key
+// taken from the buffer (a key already waiting ends the wait at once).
+std::optional<Key> paceWait(float interval);

@@ -1,117 +1,71 @@
 #include "workout/workout_engine.h"
+#include "console/clock.h"
 #include "console/console.h"
-#include "console/fatal.h"
 #include "console/graphics_screen.h"
 #include "console/speaker.h"
 #include "screens/course_geometry.h"
-#include "workout/distance.h"
+#include "workout/heart_rate_cells.h"
 #include "workout/pacing.h"
 #include "workout/phase_panel.h"
-#include <array>
-#include <cmath>
-#include <string>
-#include <string_view>
+#include "workout/ride_timeline.h"
 
 namespace {
-struct PhaseRow {
-  std::string_view label;
-  int background;
-  std::array<int, 4> toneHz; // by quarter-step
-  float toneTicks;
-};
-
-constexpr PhaseRow WarmUp{"WARM-UP", 2, {50, 50, 50, 50}, 1};
-constexpr PhaseRow Ordinary{"WORKOUT", 5, {50, 50, 50, 50}, 1};
-constexpr PhaseRow PulseCheck{"PULSE CHECK", 4, {1000, 500, 1000, 500}, 10};
-constexpr PhaseRow CoolDown{"COOL-DN", 2, {50, 50, 50, 50}, 1};
-
-constexpr int PanelForeground = 15;
-constexpr std::string_view Escape = "\x1b";
-
 struct Ride {
-  const TrainingPlan& plan;
+  const RideTimeline& timeline;
   const RiderFrames& frames;
-  double courseX = 0.0;
-  double stepDx = 0.0;
-  float elapsedSeconds = 0.0f;
-  float meters = 0.0f;
+  double courseX = 0.0; // a running sum, as the frames have always been placed by it
 };
 
-// Plan arithmetic is 16-bit: a result out of range overflows rather than wraps.
-std::int16_t checked16(int value) {
-  if (value < -32768 || value > 32767) {
-    fail("Overflow", Where::current());
-  }
-  return static_cast<std::int16_t>(value);
-}
-
-double stepDxFor(std::int16_t minutes) {
-  const std::int16_t quarterSteps = checked16(120 * checked16(minutes + 8));
-  if (quarterSteps == 0) {
-    fail("Division by zero", Where::current());
-  }
-  return CourseLength / static_cast<double>(quarterSteps);
-}
-
-// Quarter-step q (1 to 4) erases frame q - 1 (the fourth for q = 1) and draws frame q.
-bool quarterStep(Ride& ride, const PhaseRow& row, int q) {
-  const RiderFrame& erased = ride.frames[static_cast<std::size_t>((q + 2) % 4)];
-  const RiderFrame& drawn = ride.frames[static_cast<std::size_t>(q - 1)];
+// Quarter q (1 to 4) erases frame q - 1 (the fourth for q = 1) and draws frame q.
+void show(Ride& ride, const QuarterStep& step, std::int16_t bpm) {
+  const RiderFrame& erased = ride.frames[static_cast<std::size_t>((step.quarter + 2) % 4)];
+  const RiderFrame& drawn = ride.frames[static_cast<std::size_t>(step.quarter - 1)];
   GraphicsScreen::putImage(static_cast<float>(ride.courseX), CourseY, imageOf(erased),
                            PutMode::Xor);
-  ride.courseX += ride.stepDx;
-  ride.elapsedSeconds += 0.5f;
-  ride.meters = distanceMeters(ride.plan.speed, ride.elapsedSeconds);
+  ride.courseX += ride.timeline.stepDx;
   GraphicsScreen::putImage(static_cast<float>(ride.courseX), CourseY, imageOf(drawn), PutMode::Xor);
-  showPhasePanel(PanelForeground, row.background, row.label, ride.plan.speed, ride.elapsedSeconds,
-                 ride.meters);
-  Speaker::tone(row.toneHz[static_cast<std::size_t>(q - 1)], row.toneTicks);
-  return paceWait(0.5f) == Escape;
+  showPhasePanel(step.panel.foreground, step.panel.background, step.panel.label,
+                 ride.timeline.plan.speed, step.elapsedSeconds, step.meters);
+  if (bpm != 0)
+    showHeartRate(bpm, step.pulseCheck, step.panel.label);
+  Speaker::tone(step.tone.frequencyHz, step.tone.ticks);
 }
 
-// Each of these gives true when Esc stopped the ride.
-bool pass(Ride& ride, const PhaseRow& row) {
-  for (int q = 1; q <= 4; ++q) {
-    if (quarterStep(ride, row, q)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool isPulseCheck(float elapsedSeconds) {
-  const auto whole = static_cast<std::int32_t>(std::nearbyint(elapsedSeconds));
-  return whole % 120 == 0;
-}
-
-// The pass counter is a single-precision real, as the phase lengths are counted in it.
-bool phase(Ride& ride, const PhaseRow& row, std::int16_t seconds) {
-  for (float counter = 1; counter <= seconds; counter += 2) {
-    if (pass(ride, row)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool workoutPhase(Ride& ride) {
-  const std::int16_t seconds = checked16(60 * ride.plan.minutes);
-  for (float counter = 1; counter <= seconds; counter += 2) {
-    const PhaseRow& row = isPulseCheck(ride.elapsedSeconds) ? PulseCheck : Ordinary;
-    if (pass(ride, row)) {
-      return true;
-    }
-  }
-  return false;
+RideStep seen(const QuarterStep& step, Nanos monotonic, std::int16_t bpm) {
+  return {step.index, step.phase, step.pulseCheck, step.elapsedSeconds, step.meters,
+          monotonic,  bpm};
 }
 } // namespace
 
-void runWorkout(const TrainingPlan& plan, const RiderFrames& frames) {
-  Ride ride{plan, frames};
-  ride.stepDx = stepDxFor(plan.minutes);
-  // Esc skips the rest of its phase and every later one.
-  if (!phase(ride, WarmUp, 240) && !workoutPhase(ride)) {
-    phase(ride, CoolDown, 240);
+RideOutcome runWorkout(const TrainingPlan& plan, const RiderFrames& frames,
+                       std::span<RideObserver* const> observers, const PulseReading& pulse) {
+  const RideTimeline timeline = rideTimeline(plan);
+  Ride ride{timeline, frames};
+  RideOutcome outcome;
+  outcome.start = {Clock::now(), Clock::monotonicNow(), plan};
+  for (RideObserver* observer : observers)
+    observer->rideStarted(outcome.start);
+
+  const std::int32_t count = quarterStepCount(timeline);
+  for (std::int32_t index = 0; index < count; ++index) {
+    const Nanos began = index == 0 ? outcome.start.monotonic : Clock::monotonicNow();
+    const QuarterStep step = quarterStepAt(timeline, index);
+    const std::int16_t bpm = pulse ? pulse(began) : std::int16_t{0};
+    show(ride, step, bpm);
+    outcome.phaseReached = step.phase;
+    outcome.elapsedSeconds = step.elapsedSeconds;
+    outcome.meters = step.meters;
+    const RideStep shown = seen(step, began, bpm);
+    for (RideObserver* observer : observers)
+      observer->quarterStep(shown);
+    // Esc skips the rest of its phase and every later one.
+    if (paceWait(0.5f) == Keys::Escape) {
+      outcome.end = RideEnd::Stopped;
+      break;
+    }
   }
   Console::setColors(7, 0);
+  for (RideObserver* observer : observers)
+    observer->rideEnded(outcome);
+  return outcome;
 }

@@ -9,4 +9,5 @@ constexpr Nanos NanosPerSecond = 1'000'000'000;
 struct LocalDateTime {
   int year = 1990, month = 8, day = 10;
   int hour = 0, minute = 0, second = 0, hundredth = 0;
+  int utcOffsetMinutes = 0; // local time less UTC
 };

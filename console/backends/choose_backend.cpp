@@ -1,4 +1,5 @@
 #include "console/backends/choose_backend.h"
+#include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/plugin_loader.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include <cstdio>
@@ -16,13 +17,20 @@ bool displayReachable() {
 }
 } // namespace
 
-std::unique_ptr<Backend> chooseBackend() {
-  if (displayReachable()) {
+std::unique_ptr<Backend> chooseBackend(BackendChoice choice) {
+  if (choice != BackendChoice::TerminalOnly && displayReachable()) {
     if (auto window = SdlPlugin::openWindow())
       return window;
     // Said before the terminal takes the screen.
     if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
       std::fprintf(stderr, "rideometrics: no window: %s\n", failure.c_str());
+  }
+  if (choice == BackendChoice::WindowOnly) {
+    if (!displayReachable())
+      std::fputs("rideometrics: no window: no display is reachable (neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set)\n",
+                 stderr);
+    return nullptr;
   }
   if (auto terminal = makeTerminalBackend(SdlPlugin::openSound()))
     return terminal;
@@ -33,4 +41,8 @@ std::unique_ptr<Backend> chooseBackend() {
 void tellLateFailures() {
   if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
     std::fprintf(stderr, "rideometrics: no sound: %s\n", failure.c_str());
+}
+
+LocalDateTime hostLocalNow() {
+  return HostClock::localNow();
 }

@@ -30,7 +30,8 @@ struct OpenNumberFile {
   std::size_t position = 0;
 };
 
-// The state behind the console services; one per run, reset when a backend is attached.
+// The state behind the console services; one per run, owned by Devices and reset when a
+// backend is attached.
 struct DeviceState {
   Backend* backend = nullptr;
   Screen screen;
@@ -47,5 +48,3 @@ struct DeviceState {
   // Of the last fatal report or break; kept without allocating, for a report of no memory.
   std::array<char, 192> reportLine{};
 };
-
-DeviceState& deviceState();

@@ -1,6 +1,4 @@
 #include "console/device/keyboard.h"
-#include "console/device/device_state.h"
-#include "console/fatal.h"
 
 namespace {
 // A PC's buffer holds 15 keys and drops a key that finds it full, so a held key's repeats
@@ -9,12 +7,11 @@ constexpr std::size_t BufferLimit = 15;
 } // namespace
 
 namespace Keyboard {
-bool pump(std::optional<Nanos> deadline) {
-  DeviceState& state = deviceState();
+KeyboardEvent pump(DeviceState& state, std::optional<Nanos> deadline) {
   state.backend->present(state.screen);
   auto event = state.backend->nextEvent(deadline);
   if (!event)
-    return false;
+    return KeyboardEvent::Nothing;
   switch (event->kind) {
   case InputEvent::Kind::Key:
     ++state.keyPresses;
@@ -26,23 +23,16 @@ bool pump(std::optional<Nanos> deadline) {
     break;
   case InputEvent::Kind::Break:
     state.keys.clear();
-    throw BreakRequest{};
+    return KeyboardEvent::Break;
   case InputEvent::Kind::Quit:
-    throw QuitRequest{};
+    return KeyboardEvent::Quit;
   case InputEvent::Kind::Failed:
-    fail("Device unavailable", Where::current());
+    return KeyboardEvent::Failed;
   }
-  return true;
+  return KeyboardEvent::Arrived;
 }
 
-void drain() {
-  DeviceState& state = deviceState();
-  while (pump(state.backend->monotonicNow() - 1)) {
-  }
-}
-
-std::optional<Key> take() {
-  DeviceState& state = deviceState();
+std::optional<Key> take(DeviceState& state) {
   if (state.keys.empty())
     return std::nullopt;
   Key key = state.keys.front();
@@ -50,7 +40,7 @@ std::optional<Key> take() {
   return key;
 }
 
-void discardAll() {
-  deviceState().keys.clear();
+void discardAll(DeviceState& state) {
+  state.keys.clear();
 }
 } // namespace Keyboard

@@ -3,8 +3,7 @@
 #include "console/device/screen_cells.h"
 
 namespace TextWriter {
-void lineEnd() {
-  DeviceState& state = deviceState();
+void lineEnd(DeviceState& state) {
   Screen& screen = state.screen;
   screen.cursorColumn = 1;
   if (screen.cursorRow == state.viewBottom || screen.cursorRow > state.viewBottom) {
@@ -16,27 +15,26 @@ void lineEnd() {
   ScreenCells::touch(state);
 }
 
-void write(std::string_view text, bool glyphsOnly) {
-  DeviceState& state = deviceState();
+void write(DeviceState& state, std::string_view text, bool glyphsOnly) {
   Screen& screen = state.screen;
   for (char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
     if (code == 13 && !glyphsOnly) {
-      lineEnd();
+      lineEnd(state);
       continue;
     }
     if (screen.cursorColumn > Screen::Columns)
-      lineEnd();
+      lineEnd(state);
     ScreenCells::put(state, screen.cursorRow, screen.cursorColumn, code);
     ++screen.cursorColumn;
   }
 }
 
-void writeItem(std::string_view text, bool glyphsOnly) {
-  const Screen& screen = deviceState().screen;
+void writeItem(DeviceState& state, std::string_view text, bool glyphsOnly) {
+  const Screen& screen = state.screen;
   const int left = Screen::Columns - screen.cursorColumn + 1;
   if (screen.cursorColumn != 1 && static_cast<int>(text.size()) > left)
-    lineEnd();
-  write(text, glyphsOnly);
+    lineEnd(state);
+  write(state, text, glyphsOnly);
 }
 } // namespace TextWriter

@@ -34,13 +34,39 @@ TEST(CommandLine, TakesEachWayToStart) {
   }
 }
 
+TEST(CommandLine, TakesWhereToDrawAndTheShortForms) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    RunMode mode;
+    Display display;
+  } cases[] = {
+      {{}, RunMode::Program, Display::Either},
+      {{"--terminal"}, RunMode::Program, Display::Terminal},
+      {{"--window", "--home"}, RunMode::Program, Display::Window},
+      {{"-h"}, RunMode::Help, Display::Either},
+      {{"-V"}, RunMode::Version, Display::Either},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.display, c.display);
+  }
+}
+
 TEST(CommandLine, RefusesEverythingElseWithOneReason) {
   const struct {
     std::vector<std::string_view> arguments;
     const char* error;
   } cases[] = {
       {{"--x"}, "unknown option '--x'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-H"}, "unknown option '-H'"},
+      {{"-v"}, "unknown option '-v'"},
+      {{"--terminal", "--window"}, "option '--terminal' cannot be used with '--window'"},
+      {{"--window", "--window"}, "option '--window' given twice"},
+      {{"--report", "--terminal"}, "option '--terminal' cannot be used with '--report'"},
+      {{"-h", "--terminal"}, "option '-h' cannot be used with '--terminal'"},
+      {{"-V", "-h"}, "option '-V' cannot be used with '-h'"},
       {{"--HELP"}, "unknown option '--HELP'"},
       {{"--report=json"}, "unknown option '--report=json'"},
       {{"--"}, "unknown option '--'"},

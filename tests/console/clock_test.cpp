@@ -14,6 +14,16 @@ TEST(Clock, SecondsAndToday) {
   EXPECT_NEAR(Clock::seconds(), 86399.99, 0.01);
 }
 
+TEST(Clock, DateTextIsTwoDigitsMonthAndDayAndFourOfTheYear) {
+  const struct {
+    LocalDateTime time;
+    const char* text;
+  } cases[] = {
+      {{1991, 3, 5}, "03-05-1991"}, {{2026, 12, 24}, "12-24-2026"}, {{999, 1, 31}, "01-31-0999"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Clock::dateText(c.time), c.text);
+}
+
 TEST(Clock, VirtualTimeCrossesMidnight) {
   HeadlessRun run({1990, 12, 31, 23, 59, 59, 0});
   Clock::sleep(3);
@@ -60,3 +70,20 @@ TEST(ClockSleep, ZeroAndOutOfRangeWaitForAKey) {
   }
 }
 } // namespace
+
+TEST(Clock, NowGivesTheLocalTimeWithItsOffsetAndTheMonotonicClock) {
+  HeadlessRun run({2026, 12, 24, 18, 30, 5, 20, -150});
+  Clock::sleep(1);
+  const LocalDateTime now = Clock::now();
+  EXPECT_EQ(now.year, 2026);
+  EXPECT_EQ(now.month, 12);
+  EXPECT_EQ(now.day, 24);
+  EXPECT_EQ(now.hour, 18);
+  EXPECT_EQ(now.minute, 30);
+  EXPECT_EQ(now.second, 6);
+  EXPECT_EQ(now.utcOffsetMinutes, -150);
+  EXPECT_EQ(Clock::monotonicNow(), run.backend.now());
+  EXPECT_GT(Clock::monotonicNow(), 0);
+  HeadlessRun plain;
+  EXPECT_EQ(Clock::now().utcOffsetMinutes, 0);
+}

@@ -51,10 +51,10 @@ TEST(HomeFolder, FollowsTheXdgDataHomeRule) {
 }
 
 TEST(HomeFolder, LooksForThePictureInTheInstalledTreeThenBesideTheProgram) {
-  EXPECT_EQ(HomeFolder::pictureSources("/usr/bin/rideometrics"),
+  EXPECT_EQ(HomeFolder::pictureSources("/usr/bin/rideometrics", "spinloge.pic"),
             (std::vector<std::string>{"/usr/bin/../share/rideometrics/spinloge.pic",
                                       "/usr/bin/spinloge.pic"}));
-  EXPECT_TRUE(HomeFolder::pictureSources("").empty());
+  EXPECT_TRUE(HomeFolder::pictureSources("", "spinloge.pic").empty());
 }
 
 TEST(HomeFolder, MakesTheMissingFoldersPrivateSeedsThePictureAndEntersIt) {
@@ -62,11 +62,11 @@ TEST(HomeFolder, MakesTheMissingFoldersPrivateSeedsThePictureAndEntersIt) {
   writeFile(scratch.root / "installed.pic", "1, 2, 3\n");
   const fs::path folder = scratch.root / "data" / "deep" / "rideometrics";
   const mode_t mask = ::umask(022);
-  const std::string error =
-      HomeFolder::enter(folder.string(), {(scratch.root / "absent.pic").string(),
-                                          (scratch.root / "installed.pic").string()});
+  const std::optional<std::string> error = HomeFolder::enter(
+      folder.string(), "spinloge.pic",
+      {(scratch.root / "absent.pic").string(), (scratch.root / "installed.pic").string()});
   ::umask(mask);
-  ASSERT_EQ(error, "");
+  ASSERT_EQ(error, std::nullopt);
   EXPECT_EQ(fs::current_path(), folder);
   for (const fs::path& made : {scratch.root / "data", scratch.root / "data" / "deep", folder})
     EXPECT_EQ(modeOf(made), 0700u) << made;
@@ -80,14 +80,18 @@ TEST(HomeFolder, LeavesWhatIsThereAsItIs) {
   fs::create_directory(folder);
   ::chmod(folder.c_str(), 0755);
   writeFile(folder / "spinloge.pic", "mine");
-  ASSERT_EQ(HomeFolder::enter(folder.string(), {(scratch.root / "installed.pic").string()}), "");
+  ASSERT_EQ(HomeFolder::enter(folder.string(), "spinloge.pic",
+                              {(scratch.root / "installed.pic").string()}),
+            std::nullopt);
   EXPECT_EQ(contentsOf(folder / "spinloge.pic"), "mine");
   EXPECT_EQ(modeOf(folder), 0755u);
 
   // A link where the picture goes is not followed and not replaced.
   fs::remove(folder / "spinloge.pic");
   fs::create_symlink(scratch.root / "elsewhere.pic", folder / "spinloge.pic");
-  ASSERT_EQ(HomeFolder::enter(folder.string(), {(scratch.root / "installed.pic").string()}), "");
+  ASSERT_EQ(HomeFolder::enter(folder.string(), "spinloge.pic",
+                              {(scratch.root / "installed.pic").string()}),
+            std::nullopt);
   EXPECT_TRUE(fs::is_symlink(folder / "spinloge.pic"));
   EXPECT_FALSE(fs::exists(scratch.root / "elsewhere.pic"));
 }
@@ -95,7 +99,9 @@ TEST(HomeFolder, LeavesWhatIsThereAsItIs) {
 TEST(HomeFolder, WithoutAnInstalledPictureTheFolderIsStillMade) {
   Scratch scratch("home-bare");
   const fs::path folder = scratch.root / "rideometrics";
-  ASSERT_EQ(HomeFolder::enter(folder.string(), {(scratch.root / "absent.pic").string()}), "");
+  ASSERT_EQ(
+      HomeFolder::enter(folder.string(), "spinloge.pic", {(scratch.root / "absent.pic").string()}),
+      std::nullopt);
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_FALSE(fs::exists(folder / "spinloge.pic"));
 }
@@ -105,7 +111,7 @@ TEST(HomeFolder, AFolderThatCannotBeMadeIsOneLineAndNoMove) {
   writeFile(scratch.root / "file", "");
   const fs::path before = fs::current_path();
   const fs::path folder = scratch.root / "file" / "rideometrics";
-  EXPECT_EQ(HomeFolder::enter(folder.string(), {}),
+  EXPECT_EQ(HomeFolder::enter(folder.string(), "spinloge.pic", {}),
             "cannot make the folder '" + folder.string() + "': Not a directory");
   EXPECT_EQ(fs::current_path(), before);
 }

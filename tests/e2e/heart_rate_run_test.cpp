@@ -48,7 +48,11 @@ TEST_P(AStrapThatIsNotThere, LeavesTheRideAsItWasAndSaysWhyWhenItShould) {
   EXPECT_EQ(end->code, 1);
   const std::size_t fatal = s.standardError.find("File not found in module SPINLOGE");
   ASSERT_NE(fatal, std::string::npos) << s.standardError;
-  const std::string after = s.standardError.substr(s.standardError.find('\n', fatal) + 1);
+  std::string after = s.standardError.substr(s.standardError.find('\n', fatal) + 1);
+  // The way out of a folder without pictures is told too; it is not the strap's.
+  if (const std::size_t hint = after.find("rideometrics: this folder has no");
+      hint != std::string::npos)
+    after.erase(hint, after.find('\n', hint) + 1 - hint);
   EXPECT_EQ(after, *c.told ? std::string(c.told) + "\n" : "") << s.standardError;
 }
 

@@ -1,12 +1,15 @@
+#include "tests/support/command_output.h"
 #include "tests/support/test_paths.h"
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 // The icon tool run on our picture file, its PNGs read back.
 namespace {
@@ -18,42 +21,17 @@ struct Image {
   int alpha(int x, int y) const { return rgba[static_cast<std::size_t>((y * width + x) * 4 + 3)]; }
 };
 
-std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-}
-
+// Read by ImageMagick: identify for the header, stream for the pixels.
 Image readPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
   Image image;
-  const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 8 || !std::equal(signature.begin(), signature.end(), bytes.begin()))
-    return image;
-  std::vector<std::uint8_t> packed;
-  for (std::size_t at = 8; at + 12 <= bytes.size();) {
-    const std::uint32_t length = bigEndian(bytes, at);
-    const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
-    if (type == "IHDR") {
-      image.width = static_cast<int>(bigEndian(bytes, at + 8));
-      image.height = static_cast<int>(bigEndian(bytes, at + 12));
-      image.colourType = bytes[at + 17];
-    } else if (type == "IDAT") {
-      packed.insert(packed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-    }
-    at += 12 + length;
-  }
-  const std::size_t stride = static_cast<std::size_t>(image.width) * 4 + 1;
-  std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(image.height));
-  uLongf size = static_cast<uLongf>(raw.size());
-  if (::uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK)
-    return {};
-  for (std::size_t row = 0; row < static_cast<std::size_t>(image.height); ++row)
-    image.rgba.insert(image.rgba.end(), raw.begin() + static_cast<std::ptrdiff_t>(row * stride + 1),
-                      raw.begin() + static_cast<std::ptrdiff_t>((row + 1) * stride));
+  std::istringstream header(
+      TestCommands::output("identify -format '%w %h %[channels]' '" + path.string() + "'"));
+  std::string channels;
+  header >> image.width >> image.height >> channels;
+  image.colourType = channels == "srgba" ? 6 : channels == "srgb" ? 2 : -1;
+  const std::string pixels = TestCommands::output("stream -map rgba -storage-type char '" +
+                                                  path.string() + "' - 2>/dev/null");
+  image.rgba.assign(pixels.begin(), pixels.end());
   return image;
 }
 

@@ -24,7 +24,7 @@ protected:
 
   HeadlessRun run;
   LevelTable table;
-  std::string answer;
+  MenuChoice answer = MenuChoice::Change;
 };
 
 UserProfile ann() {
@@ -92,11 +92,17 @@ TEST_F(SummaryMenuTest, ControlCodesInANameStayInTheirCells) {
   EXPECT_EQ(run.row(13), rowOf("St.DATE: 08-10-1990", "Lt.DATE: 12-21-2026"));
 }
 
-TEST_F(SummaryMenuTest, GivesOneOfTheEightLetters) {
-  for (std::string letter : {"C", "E", "S", "X", "c", "e", "s", "x"}) {
-    run.backend.type(letter + "\r");
+TEST_F(SummaryMenuTest, GivesTheChoiceOfEachOfTheEightLetters) {
+  const struct {
+    std::string letter;
+    MenuChoice choice;
+  } cases[] = {{"C", MenuChoice::Change}, {"E", MenuChoice::Edit},   {"S", MenuChoice::Start},
+               {"X", MenuChoice::Exit},   {"c", MenuChoice::Change}, {"e", MenuChoice::Edit},
+               {"s", MenuChoice::Start},  {"x", MenuChoice::Exit}};
+  for (const auto& c : cases) {
+    run.backend.type(c.letter + "\r");
     ASSERT_TRUE(runUntilScriptEnds(ann(), table.planFor(5)));
-    EXPECT_EQ(answer, letter);
+    EXPECT_EQ(answer, c.choice) << c.letter;
   }
 }
 
@@ -109,6 +115,6 @@ TEST_F(SummaryMenuTest, RefusesOtherAnswersSilently) {
   }
   run.backend.type("start\rs\r");
   ASSERT_TRUE(runUntilScriptEnds(ann(), table.planFor(5)));
-  EXPECT_EQ(answer, "s");
+  EXPECT_EQ(answer, MenuChoice::Start);
 }
 } // namespace

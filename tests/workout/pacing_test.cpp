@@ -9,7 +9,7 @@ constexpr Nanos Millis = 1'000'000;
 
 TEST(PaceWait, LastsItsIntervalWithoutAKey) {
   HeadlessRun run;
-  EXPECT_EQ(paceWait(0.5f), "");
+  EXPECT_EQ(paceWait(0.5f), std::nullopt);
   EXPECT_EQ(run.backend.now(), 500 * Millis);
 }
 
@@ -18,24 +18,24 @@ TEST(PaceWait, EndsAtTheKeyAndTakesIt) {
   run.backend.at(0.2);
   run.backend.type("a");
   run.backend.type("b");
-  EXPECT_EQ(paceWait(0.5f), "a");
+  EXPECT_EQ(paceWait(0.5f), Keys::character('a'));
   EXPECT_EQ(run.backend.now(), 200 * Millis);
-  EXPECT_EQ(paceWait(0.5f), "b"); // already waiting: at once
+  EXPECT_EQ(paceWait(0.5f), Keys::character('b')); // already waiting: at once
   EXPECT_EQ(run.backend.now(), 200 * Millis);
-  EXPECT_EQ(paceWait(0.5f), "");
+  EXPECT_EQ(paceWait(0.5f), std::nullopt);
   EXPECT_EQ(run.backend.now(), 700 * Millis);
 }
 
-TEST(PaceWait, GivesAnExtendedKeyAsTwoCharacters) {
+TEST(PaceWait, GivesAnExtendedKeyByItsScanCode) {
   HeadlessRun run;
   run.backend.press(Keys::Up);
-  EXPECT_EQ(paceWait(0.5f), std::string({'\0', '\x48'}));
+  EXPECT_EQ(paceWait(0.5f), Keys::extended(0x48));
 }
 
 TEST(PaceWait, LastsItsIntervalAcrossMidnight) {
   HeadlessRun run({1990, 8, 10, 23, 59, 59, 80});
   const float before = Clock::seconds();
-  EXPECT_EQ(paceWait(0.5f), "");
+  EXPECT_EQ(paceWait(0.5f), std::nullopt);
   EXPECT_EQ(run.backend.now(), 500 * Millis);
   EXPECT_LT(Clock::seconds(), before); // the time of day started again from 0
 }

@@ -19,6 +19,7 @@ LocalDateTime localNow() {
           local.tm_hour,
           local.tm_min,
           local.tm_sec,
-          static_cast<int>(t.tv_nsec / 10'000'000)};
+          static_cast<int>(t.tv_nsec / 10'000'000),
+          static_cast<int>(local.tm_gmtoff / 60)};
 }
 } // namespace HostClock

@@ -90,7 +90,8 @@ LocalDateTime HeadlessBackend::localNow() {
           now.tm_hour,
           now.tm_min,
           now.tm_sec,
-          static_cast<int>(sinceStart % NanosPerSecond / 10'000'000)};
+          static_cast<int>(sinceStart % NanosPerSecond / 10'000'000),
+          start_.utcOffsetMinutes};
 }
 
 void HeadlessBackend::scheduleTone(const ScheduledTone& tone) {

@@ -1,6 +1,0 @@
-#include "console/device/device_state.h"
-
-DeviceState& deviceState() {
-  static DeviceState state;
-  return state;
-}

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+namespace System {
+// The running program's own file; empty when the system does not say.
+std::string executablePath();
+} // namespace System

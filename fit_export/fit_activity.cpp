@@ -1,0 +1,133 @@
+#include "fit_export/fit_activity.h"
+#include "fit_export/fit_profile.h"
+#include "fit_export/ride_laps.h"
+#include <cmath>
+#include <map>
+
+namespace {
+namespace P = FitProfile;
+using T = FitBaseType;
+
+// Our number for the product under the development manufacturer.
+constexpr std::uint32_t ProductNumber = 1;
+
+std::uint32_t milliseconds(double seconds) {
+  return static_cast<std::uint32_t>(std::llround(seconds * 1000));
+}
+
+// Heart rate a second: the last sample that fell in each whole second of the ride.
+std::map<std::uint32_t, std::uint32_t> beatsBySecond(const std::vector<HeartRateSample>& samples,
+                                                     double seconds) {
+  std::map<std::uint32_t, std::uint32_t> bySecond;
+  for (const HeartRateSample& sample : samples) {
+    // 255 is the field's "no value"; 0 is no pulse a strap reports.
+    if (!(sample.second >= 0 && sample.second <= seconds) || sample.bpm < 1 || sample.bpm > 254)
+      continue;
+    bySecond[static_cast<std::uint32_t>(std::floor(sample.second))] =
+        static_cast<std::uint32_t>(sample.bpm);
+  }
+  return bySecond;
+}
+
+// Average and maximum of the records' heart rate in seconds [from, to).
+void addHeartRate(FitMessage& message, std::uint8_t avgField, std::uint8_t maxField,
+                  const std::map<std::uint32_t, std::uint32_t>& bySecond, std::uint32_t from,
+                  std::uint32_t to) {
+  std::uint64_t sum = 0, count = 0;
+  std::uint32_t most = 0;
+  for (auto it = bySecond.lower_bound(from); it != bySecond.end() && it->first < to; ++it) {
+    sum += it->second;
+    ++count;
+    most = std::max(most, it->second);
+  }
+  if (count == 0)
+    return;
+  const auto average = static_cast<std::uint32_t>((sum + count / 2) / count);
+  message.fields.push_back({avgField, T::Uint8, average, {}});
+  message.fields.push_back({maxField, T::Uint8, most, {}});
+}
+} // namespace
+
+std::vector<FitMessage> fitActivity(const LoggedRide& ride, const RideStart& start,
+                                    const std::vector<HeartRateSample>& heartRate) {
+  const auto begin = static_cast<std::uint32_t>(start.unixSeconds - P::UnixToFitSeconds);
+  const auto lastSecond = static_cast<std::uint32_t>(std::floor(ride.seconds));
+  const std::uint32_t end = begin + lastSecond;
+  const std::uint32_t duration = milliseconds(ride.seconds);
+  const auto bySecond = beatsBySecond(heartRate, ride.seconds);
+
+  std::vector<FitMessage> out;
+  out.push_back({P::Message::FileId,
+                 {{P::FileId::Type, T::Enum, P::FileId::TypeActivity, {}},
+                  {P::FileId::Manufacturer, T::Uint16, P::FileId::ManufacturerDevelopment, {}},
+                  {P::FileId::Product, T::Uint16, ProductNumber, {}},
+                  {P::FileId::TimeCreated, T::Uint32, begin, {}},
+                  {P::FileId::ProductName, T::String, 0, "RIDEOMETRICS"}}});
+  out.push_back({P::Message::Event,
+                 {{P::Timestamp, T::Uint32, begin, {}},
+                  {P::Event::Event, T::Enum, P::Event::Timer, {}},
+                  {P::Event::EventType, T::Enum, P::Event::Start, {}}}});
+  for (std::uint32_t second = 0; second <= lastSecond; ++second) {
+    FitMessage record{P::Message::Record, {{P::Timestamp, T::Uint32, begin + second, {}}}};
+    if (const auto beat = bySecond.find(second); beat != bySecond.end())
+      record.fields.push_back({P::Record::HeartRate, T::Uint8, beat->second, {}});
+    out.push_back(std::move(record));
+  }
+  out.push_back({P::Message::Event,
+                 {{P::Timestamp, T::Uint32, end, {}},
+                  {P::Event::Event, T::Enum, P::Event::Timer, {}},
+                  {P::Event::EventType, T::Enum, P::Event::StopAll, {}}}});
+
+  const std::vector<RideLap> laps = rideLaps(ride.plannedMinutes, ride.seconds);
+  for (std::size_t i = 0; i < laps.size(); ++i) {
+    const RideLap& lap = laps[i];
+    const bool last = i + 1 == laps.size();
+    const auto from = static_cast<std::uint32_t>(lap.from);
+    const auto to = last ? lastSecond + 1 : static_cast<std::uint32_t>(lap.to);
+    const std::uint32_t time = milliseconds(lap.to - lap.from);
+    FitMessage message{
+        P::Message::Lap,
+        {{P::MessageIndex, T::Uint16, static_cast<std::uint32_t>(i), {}},
+         {P::Timestamp, T::Uint32, begin + static_cast<std::uint32_t>(std::floor(lap.to)), {}},
+         {P::Lap::Event, T::Enum, P::Event::Lap, {}},
+         {P::Lap::EventType, T::Enum, P::Event::Stop, {}},
+         {P::Lap::StartTime, T::Uint32, begin + from, {}},
+         {P::Lap::TotalElapsedTime, T::Uint32, time, {}},
+         {P::Lap::TotalTimerTime, T::Uint32, time, {}},
+         {P::Lap::LapTrigger, T::Enum, last ? P::Lap::TriggerSessionEnd : P::Lap::TriggerTime, {}},
+         {P::Lap::Sport, T::Enum, P::SportCycling, {}},
+         {P::Lap::SubSport, T::Enum, P::SubSportIndoorCycling, {}}}};
+    addHeartRate(message, P::Lap::AvgHeartRate, P::Lap::MaxHeartRate, bySecond, from, to);
+    out.push_back(std::move(message));
+  }
+
+  FitMessage session{P::Message::Session,
+                     {{P::MessageIndex, T::Uint16, 0, {}},
+                      {P::Timestamp, T::Uint32, end, {}},
+                      {P::Session::Event, T::Enum, P::Event::Session, {}},
+                      {P::Session::EventType, T::Enum, P::Event::Stop, {}},
+                      {P::Session::StartTime, T::Uint32, begin, {}},
+                      {P::Session::Sport, T::Enum, P::SportCycling, {}},
+                      {P::Session::SubSport, T::Enum, P::SubSportIndoorCycling, {}},
+                      {P::Session::TotalElapsedTime, T::Uint32, duration, {}},
+                      {P::Session::TotalTimerTime, T::Uint32, duration, {}},
+                      {P::Session::FirstLapIndex, T::Uint16, 0, {}},
+                      {P::Session::NumLaps, T::Uint16, static_cast<std::uint32_t>(laps.size()), {}},
+                      {P::Session::Trigger, T::Enum, P::Session::TriggerActivityEnd, {}}}};
+  addHeartRate(session, P::Session::AvgHeartRate, P::Session::MaxHeartRate, bySecond, 0,
+               lastSecond + 1);
+  out.push_back(std::move(session));
+
+  out.push_back({P::Message::Activity,
+                 {{P::Timestamp, T::Uint32, end, {}},
+                  {P::Activity::TotalTimerTime, T::Uint32, duration, {}},
+                  {P::Activity::NumSessions, T::Uint16, 1, {}},
+                  {P::Activity::Type, T::Enum, P::Activity::TypeManual, {}},
+                  {P::Activity::Event, T::Enum, P::Event::Activity, {}},
+                  {P::Activity::EventType, T::Enum, P::Event::Stop, {}},
+                  {P::Activity::LocalTimestamp,
+                   T::Uint32,
+                   static_cast<std::uint32_t>(static_cast<std::int64_t>(end) + start.offsetSeconds),
+                   {}}}});
+  return out;
+}

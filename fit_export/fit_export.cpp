@@ -1,0 +1,65 @@
+#include "fit_export/fit_export.h"
+#include "fit_export/fit_activity.h"
+#include "fit_export/fit_encoding.h"
+#include "fit_export/fit_file_write.h"
+#include "fit_export/fit_profile.h"
+#include "fit_export/ride_laps.h"
+#include "fit_export/ride_start.h"
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+// Why a ride cannot become a file, or nothing when it can.
+std::string unexportable(const LoggedRide& ride, const std::optional<RideStart>& start) {
+  if (!start)
+    return "its start time is no ISO 8601 date and time with a UTC offset";
+  const std::int64_t begin = start->unixSeconds - FitProfile::UnixToFitSeconds;
+  if (begin < FitProfile::FirstDate)
+    return "it started before mid-1998 (1998-07-03 21:24:16 UTC), too early for a FIT date";
+  if (ride.slot < 1 || ride.slot > 7)
+    return "its slot is not 1 to 7";
+  if (ride.plannedMinutes < 0 || ride.plannedMinutes > 24 * 60)
+    return "its plan's minutes are out of range";
+  if (!(ride.seconds >= 0 && ride.seconds <= plannedSeconds(ride.plannedMinutes)))
+    return "its seconds are not within its plan";
+  // The end and its local time must stay below the date field's "no value".
+  if (begin + static_cast<std::int64_t>(ride.seconds) + 86400 >= 0xFFFFFFFFLL)
+    return "it started after the last date a FIT file holds";
+  return {};
+}
+} // namespace
+
+std::string fitFileName(const LoggedRide& ride) {
+  const std::optional<RideStart> start = parseRideStart(ride.started);
+  if (!start)
+    throw std::invalid_argument("undated ride");
+  char name[64];
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d-slot%d.fit", start->year,
+                start->month, start->day, start->hour, start->minute, start->second, ride.slot);
+  return name;
+}
+
+std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
+                                             const HeartRateLookup& heartRate,
+                                             const std::filesystem::path& folder,
+                                             std::ostream& notes) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error)
+    throw std::runtime_error(folder.string() + ": " + error.message());
+  std::vector<std::filesystem::path> written;
+  for (const LoggedRide& ride : rides) {
+    const std::optional<RideStart> start = parseRideStart(ride.started);
+    if (const std::string why = unexportable(ride, start); !why.empty()) {
+      notes << "ride " << ride.id << " left out: " << why << "\n";
+      continue;
+    }
+    const std::filesystem::path path = folder / fitFileName(ride);
+    writeFileWhole(path, FitEncoding::file(fitActivity(ride, *start, heartRate(ride.id))));
+    written.push_back(path);
+  }
+  return written;
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+
+// The message, field and value numbers of the FIT profile that an activity file of ours
+// uses. Times are seconds since 1989-12-31 00:00:00 UTC; durations are in milliseconds.
+namespace FitProfile {
+constexpr std::int64_t UnixToFitSeconds = 631065600;
+// Below this a date_time counts from a device's start, not from the epoch.
+constexpr std::uint32_t FirstDate = 0x10000000;
+
+namespace Message {
+constexpr std::uint16_t FileId = 0, Lap = 19, Record = 20, Event = 21, Session = 18, Activity = 34;
+}
+
+// Fields every message may carry.
+constexpr std::uint8_t Timestamp = 253, MessageIndex = 254;
+
+namespace FileId {
+constexpr std::uint8_t Type = 0, Manufacturer = 1, Product = 2, TimeCreated = 4, ProductName = 8;
+constexpr std::uint32_t TypeActivity = 4, ManufacturerDevelopment = 255;
+} // namespace FileId
+
+namespace Event {
+constexpr std::uint8_t Event = 0, EventType = 1;
+constexpr std::uint32_t Timer = 0, Session = 8, Lap = 9, Activity = 26;
+constexpr std::uint32_t Start = 0, Stop = 1, StopAll = 4;
+} // namespace Event
+
+namespace Record {
+constexpr std::uint8_t HeartRate = 3;
+}
+
+namespace Lap {
+constexpr std::uint8_t Event = 0, EventType = 1, StartTime = 2, TotalElapsedTime = 7,
+                       TotalTimerTime = 8, AvgHeartRate = 15, MaxHeartRate = 16, LapTrigger = 24,
+                       Sport = 25, SubSport = 39;
+constexpr std::uint32_t TriggerTime = 1, TriggerSessionEnd = 7;
+} // namespace Lap
+
+namespace Session {
+constexpr std::uint8_t Event = 0, EventType = 1, StartTime = 2, Sport = 5, SubSport = 6,
+                       TotalElapsedTime = 7, TotalTimerTime = 8, AvgHeartRate = 16,
+                       MaxHeartRate = 17, FirstLapIndex = 25, NumLaps = 26, Trigger = 28;
+constexpr std::uint32_t TriggerActivityEnd = 0;
+} // namespace Session
+
+namespace Activity {
+constexpr std::uint8_t TotalTimerTime = 0, NumSessions = 1, Type = 2, Event = 3, EventType = 4,
+                       LocalTimestamp = 5;
+constexpr std::uint32_t TypeManual = 0;
+} // namespace Activity
+
+constexpr std::uint32_t SportCycling = 2, SubSportIndoorCycling = 6;
+} // namespace FitProfile

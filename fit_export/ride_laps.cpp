@@ -1,0 +1,26 @@
+#include "fit_export/ride_laps.h"
+#include <algorithm>
+
+namespace {
+constexpr double WarmUpSeconds = 240, CoolDownSeconds = 240;
+}
+
+double plannedSeconds(int plannedMinutes) {
+  return WarmUpSeconds + 60.0 * plannedMinutes + CoolDownSeconds;
+}
+
+std::vector<RideLap> rideLaps(int plannedMinutes, double seconds) {
+  const double lengths[] = {WarmUpSeconds, 60.0 * plannedMinutes, CoolDownSeconds};
+  std::vector<RideLap> laps;
+  double from = 0;
+  for (const double length : lengths) {
+    if (length <= 0)
+      continue;
+    if (!laps.empty() && seconds <= from)
+      break;
+    const double end = from + length;
+    laps.push_back({from, std::min(end, seconds), seconds >= end});
+    from = end;
+  }
+  return laps;
+}

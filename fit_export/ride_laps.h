@@ -1,0 +1,17 @@
+#pragma once
+#include <vector>
+
+// One phase of a ride as far as it was ridden, in the ride's elapsed seconds.
+struct RideLap {
+  double from = 0;
+  double to = 0;
+  bool phaseEnded = false; // ridden to the phase's end, not cut short by the ride's end
+};
+
+// The phases (a 240-second warm-up, the plan's workout minutes, a 240-second cool-down)
+// that a ride of `seconds` entered, each cut at `seconds`; a ride that never moved has one
+// empty warm-up.
+std::vector<RideLap> rideLaps(int plannedMinutes, double seconds);
+
+// The whole ride's seconds by the plan.
+double plannedSeconds(int plannedMinutes);

@@ -1,0 +1,10 @@
+#pragma once
+#include <exception>
+#include <string>
+
+// Why the ride log cannot be used, in plain words for the rider.
+struct RideLogError : std::exception {
+  explicit RideLogError(std::string reason) : reason(std::move(reason)) {}
+  const char* what() const noexcept override { return reason.c_str(); }
+  std::string reason;
+};

@@ -1,0 +1,134 @@
+#include "ride_log/ride_log_schema.h"
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <sys/stat.h>
+#include <vector>
+
+namespace RideLogSchema {
+namespace {
+using Sqlite::Database;
+using Sqlite::Statement;
+
+constexpr std::array RideColumns = {
+    "id",      "slot",   "rider", "started", "level",      "planned_minutes",
+    "seconds", "meters", "phase", "outcome", "level_after"};
+constexpr std::array HeartRateColumns = {"avg_heart_rate", "max_heart_rate"};
+constexpr std::array HeartRateSampleColumns = {"ride", "second", "bpm"};
+
+int userVersion(Database& db) {
+  Statement version(db, "PRAGMA user_version");
+  return version.step() ? static_cast<int>(version.integer(0)) : 0;
+}
+
+std::vector<std::string> columnsOf(Database& db, const char* table) {
+  Statement info(db, std::string("PRAGMA table_info(") + table + ")");
+  std::vector<std::string> names;
+  while (info.step())
+    names.push_back(info.text(1));
+  return names;
+}
+
+bool has(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Another tool may have made the table already, with these columns or more.
+void createRides(Database& db) {
+  db.execute("CREATE TABLE IF NOT EXISTS rides ("
+             "id INTEGER PRIMARY KEY, slot INTEGER, rider TEXT, started TEXT, level INTEGER, "
+             "planned_minutes INTEGER, seconds REAL, meters REAL, phase TEXT, outcome TEXT, "
+             "level_after INTEGER)");
+}
+
+void addHeartRate(Database& db) {
+  const std::vector<std::string> columns = columnsOf(db, "rides");
+  for (const char* column : HeartRateColumns)
+    if (!has(columns, column))
+      db.execute(std::string("ALTER TABLE rides ADD COLUMN ") + column + " INTEGER");
+  db.execute("CREATE TABLE IF NOT EXISTS heart_rate ("
+             "ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+             "CREATE INDEX IF NOT EXISTS heart_rate_by_ride ON heart_rate(ride)");
+}
+
+// Step n raises version n to n + 1.
+constexpr std::array<void (*)(Database&), Version> Migrations = {createRides, addHeartRate};
+
+std::string newerVersion(int version) {
+  return "it was made by a newer version of the program (schema version " +
+         std::to_string(version) + "; this one knows " + std::to_string(Version) + ")";
+}
+
+void requireColumns(const char* table, const std::vector<std::string>& present, auto&& required) {
+  for (const char* column : required)
+    if (!has(present, column))
+      throw RideLogError(std::string("its table '") + table + "' has no column '" + column + "'");
+}
+
+// Reads the header and the schema: a file that is no database, or a damaged one, fails
+// here, before anything is written to it.
+int readVersion(Database& db) {
+  const int version = userVersion(db);
+  Statement schema(db, "SELECT count(*) FROM sqlite_schema");
+  schema.run();
+  if (version > Version)
+    throw RideLogError(newerVersion(version));
+  if (version < 0)
+    throw RideLogError("its schema version " + std::to_string(version) + " is no version");
+  return version;
+}
+} // namespace
+
+std::unique_ptr<Database> openForWriting(const std::string& path) {
+  auto db = std::make_unique<Database>(path, Sqlite::Access::ReadWrite);
+  if (db->readOnly())
+    throw RideLogError("the file is read-only");
+  db->execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
+  const int version = readVersion(*db);
+  // What is there must be what the schema says, before a byte of the file is changed.
+  if (const std::vector<std::string> rides = columnsOf(*db, "rides"); !rides.empty()) {
+    requireColumns("rides", rides, RideColumns);
+    if (version >= 2)
+      requireColumns("rides", rides, HeartRateColumns);
+  }
+  if (const std::vector<std::string> heartRate = columnsOf(*db, "heart_rate"); !heartRate.empty())
+    requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
+  if (db->valueWaitingAsBusyHandler("PRAGMA journal_mode = WAL", BusyTimeoutMilliseconds) != "wal")
+    throw RideLogError("it cannot be switched to its write-ahead journal");
+  db->execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+  // Another copy of the program may upgrade the same log at the same moment: each step
+  // reads the version again inside its own transaction.
+  while (readVersion(*db) < Version) {
+    Sqlite::Transaction step(*db);
+    const int version = readVersion(*db);
+    if (version == Version)
+      break;
+    Migrations[static_cast<std::size_t>(version)](*db);
+    db->execute("PRAGMA user_version = " + std::to_string(version + 1));
+    step.commit();
+  }
+  return db;
+}
+
+ReadableLog openForReading(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
+    return {};
+  ReadableLog log;
+  log.database = std::make_unique<Database>(path, Sqlite::Access::ReadOnly);
+  Database& db = *log.database;
+  db.execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
+  log.version = readVersion(db);
+  const std::vector<std::string> rides = columnsOf(db, "rides");
+  if (rides.empty())
+    return log;
+  log.hasRides = true;
+  requireColumns("rides", rides, RideColumns);
+  const std::vector<std::string> heartRate = columnsOf(db, "heart_rate");
+  log.heartRate = std::all_of(HeartRateColumns.begin(), HeartRateColumns.end(),
+                              [&](const char* c) { return has(rides, c); }) &&
+                  std::all_of(HeartRateSampleColumns.begin(), HeartRateSampleColumns.end(),
+                              [&](const char* c) { return has(heartRate, c); });
+  return log;
+}
+} // namespace RideLogSchema

@@ -1,0 +1,24 @@
+#pragma once
+#include "ride_log/sqlite_database.h"
+#include <memory>
+#include <string>
+
+// The ride log's schema, kept in PRAGMA user_version and raised one step at a time.
+namespace RideLogSchema {
+constexpr int Version = 2;
+// How long a connection waits for another program's lock before it gives up.
+constexpr int BusyTimeoutMilliseconds = 2000;
+
+// The log at `path` for writing, made when missing and upgraded to Version. A file that is
+// no log we can read, or one of a newer version, is left exactly as it is.
+std::unique_ptr<Sqlite::Database> openForWriting(const std::string& path);
+
+// The log at `path` for reading, never changed; none when there is no file.
+struct ReadableLog {
+  std::unique_ptr<Sqlite::Database> database;
+  int version = 0;
+  bool hasRides = false;  // a log made but never ridden in may have no table yet
+  bool heartRate = false; // the columns and the table of version 2 are there
+};
+ReadableLog openForReading(const std::string& path);
+} // namespace RideLogSchema

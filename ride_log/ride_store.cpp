@@ -1,0 +1,49 @@
+#include "ride_log/ride_store.h"
+
+namespace RideStore {
+std::int64_t insert(Sqlite::Database& db, const LoggedRide& ride) {
+  Sqlite::Transaction transaction(db);
+  Sqlite::Statement row(db, "INSERT INTO rides (slot, rider, started, level, planned_minutes, "
+                            "seconds, meters, phase, outcome, level_after) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+  row.bind(1, ride.slot)
+      .bind(2, ride.rider)
+      .bind(3, ride.started)
+      .bind(4, ride.level)
+      .bind(5, ride.plannedMinutes)
+      .bind(6, ride.seconds)
+      .bind(7, ride.meters)
+      .bind(8, ride.phase)
+      .bind(9, ride.outcome)
+      .bind(10, ride.levelAfter)
+      .run();
+  const std::int64_t id = db.lastInsertId();
+  transaction.commit();
+  return id;
+}
+
+void update(Sqlite::Database& db, const LoggedRide& ride,
+            std::span<const HeartRateSample> newSamples) {
+  Sqlite::Transaction transaction(db);
+  Sqlite::Statement sample(db, "INSERT INTO heart_rate (ride, second, bpm) VALUES (?1, ?2, ?3)");
+  for (const HeartRateSample& s : newSamples) {
+    sample.bind(1, ride.id).bind(2, s.second).bind(3, s.bpm).run();
+    sample.reset();
+  }
+  Sqlite::Statement row(db,
+                        "UPDATE rides SET seconds = ?2, meters = ?3, phase = ?4, outcome = ?5, "
+                        "level_after = ?6, "
+                        "avg_heart_rate = (SELECT CAST(round(avg(bpm)) AS INTEGER) FROM heart_rate "
+                        "WHERE ride = ?1), "
+                        "max_heart_rate = (SELECT max(bpm) FROM heart_rate WHERE ride = ?1) "
+                        "WHERE id = ?1");
+  row.bind(1, ride.id)
+      .bind(2, ride.seconds)
+      .bind(3, ride.meters)
+      .bind(4, ride.phase)
+      .bind(5, ride.outcome)
+      .bind(6, ride.levelAfter)
+      .run();
+  transaction.commit();
+}
+} // namespace RideStore

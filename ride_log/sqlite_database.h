@@ -1,0 +1,88 @@
+#pragma once
+#include "ride_log/ride_log_error.h"
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// SQLite as the ride log uses it: one connection, prepared statements, transactions.
+// Every failure is a RideLogError with a plain reason.
+namespace Sqlite {
+enum class Access { ReadOnly, ReadWrite }; // ReadWrite creates a missing file
+
+class Database {
+public:
+  Database(const std::string& path, Access access);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // One or more statements without results.
+  void execute(const std::string& sql);
+  std::int64_t lastInsertId() const;
+  // SQLite opens a file it may not write for reading only.
+  bool readOnly() const;
+  // The first value of a statement that SQLite runs without calling its busy handler (the
+  // switch of the journal mode while another connection reads), tried again as the handler
+  // would for up to `milliseconds`.
+  std::string valueWaitingAsBusyHandler(const std::string& sql, int milliseconds);
+  sqlite3* handle() const { return db_; }
+
+private:
+  sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+  Statement(Database& database, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Parameters count from 1, as SQLite's do.
+  Statement& bind(int index, std::int64_t value);
+  Statement& bind(int index, int value) { return bind(index, std::int64_t{value}); }
+  Statement& bind(int index, double value);
+  Statement& bind(int index, std::string_view text);
+  Statement& bind(int index, std::optional<int> value);
+  // True while a row is ready; false once the statement is done.
+  bool step();
+  // Runs it to its end.
+  void run();
+  // Ready to run again, its parameters cleared.
+  void reset();
+
+  // Columns count from 0.
+  bool isNull(int column) const;
+  std::int64_t integer(int column) const;
+  double real(int column) const;
+  std::string text(int column) const;
+  std::optional<int> maybeInteger(int column) const;
+
+private:
+  friend class Database;
+  Database& database_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// BEGIN IMMEDIATE: the write lock is taken at once, so two writers never deadlock.
+// Rolled back unless committed.
+class Transaction {
+public:
+  explicit Transaction(Database& database);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();
+
+private:
+  Database& database_;
+  bool open_ = true;
+};
+
+// The reason for a result code of SQLite, in plain words.
+std::string plainReason(int code, int systemError, std::string_view message);
+} // namespace Sqlite

@@ -1,0 +1,89 @@
+// Decodes a FIT activity file with Garmin's official JavaScript decoder (@garmin/fitsdk,
+// installed for the tests only) and checks it against what the ride log says.
+// Usage: node decode_fit.mjs <fitsdk folder> <file.fit> <expected JSON>
+// expected: {"seconds": 840, "laps": [240, 360, 240], "year": 2026,
+//            "heartRate": true, "records": 841}
+// Prints "ok" and exits 0, or prints each problem and exits 1.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [sdkFolder, file, expectedText] = process.argv.slice(2);
+const sdk = join(sdkFolder, 'node_modules', '@garmin', 'fitsdk', 'src', 'index.js');
+const { Decoder, Stream } = await import(pathToFileURL(sdk).href);
+const expected = JSON.parse(expectedText);
+const problems = [];
+const check = (ok, what) => { if (!ok) problems.push(what); };
+const near = (a, b) => typeof a === 'number' && Math.abs(a - b) <= 1;
+
+const decoder = new Decoder(Stream.fromBuffer(readFileSync(file)));
+check(decoder.isFIT(), 'not a FIT file');
+check(decoder.checkIntegrity(), 'integrity check failed (size or CRC)');
+const { messages, errors } = decoder.read();
+check(errors.length === 0, `decoder errors: ${errors.map(String).join('; ')}`);
+const list = (name) => messages[name] ?? [];
+
+const fileIds = list('fileIdMesgs');
+check(fileIds.length === 1, `${fileIds.length} file_id messages`);
+const fileId = fileIds[0] ?? {};
+check(fileId.type === 'activity', `file type ${fileId.type}`);
+check(fileId.manufacturer === 'development', `manufacturer ${fileId.manufacturer}`);
+check(typeof fileId.product === 'number', 'no product');
+check(fileId.timeCreated instanceof Date, 'no time_created');
+
+const events = list('eventMesgs');
+check(events.length === 2, `${events.length} events`);
+check(events[0]?.event === 'timer' && events[0]?.eventType === 'start', 'no timer start first');
+check(events.at(-1)?.event === 'timer' && /^stop/.test(events.at(-1)?.eventType ?? ''),
+  'no timer stop last');
+
+const records = list('recordMesgs');
+if (expected.records !== undefined)
+  check(records.length === expected.records, `${records.length} records, not ${expected.records}`);
+records.forEach((r, i) => {
+  if (i > 0) check(r.timestamp - records[i - 1].timestamp === 1000, `record ${i} not a second on`);
+});
+const withBeat = records.filter((r) => typeof r.heartRate === 'number').length;
+check(expected.heartRate ? withBeat > 0 : withBeat === 0, `${withBeat} records with heart rate`);
+
+const laps = list('lapMesgs');
+check(laps.length === expected.laps.length, `${laps.length} laps, not ${expected.laps.length}`);
+laps.forEach((lap, i) => {
+  const want = expected.laps[i];
+  check(near(lap.totalElapsedTime, want), `lap ${i} elapsed ${lap.totalElapsedTime}, not ${want}`);
+  check(near(lap.totalTimerTime, want), `lap ${i} timer ${lap.totalTimerTime}, not ${want}`);
+  check(lap.startTime instanceof Date, `lap ${i} without start time`);
+});
+
+const sessions = list('sessionMesgs');
+check(sessions.length === 1, `${sessions.length} sessions`);
+const session = sessions[0] ?? {};
+check(session.sport === 'cycling', `sport ${session.sport}`);
+check(session.subSport === 'indoorCycling', `sub-sport ${session.subSport}`);
+check(near(session.totalElapsedTime, expected.seconds), `session elapsed ${session.totalElapsedTime}`);
+check(near(session.totalTimerTime, expected.seconds), `session timer ${session.totalTimerTime}`);
+check(session.numLaps === expected.laps.length, `session num_laps ${session.numLaps}`);
+check(session.startTime instanceof Date && session.startTime.getUTCFullYear() === expected.year,
+  `session starts ${session.startTime?.toISOString?.()}, not in ${expected.year}`);
+const sessionBeat = typeof session.avgHeartRate === 'number' && typeof session.maxHeartRate === 'number';
+check(sessionBeat === Boolean(expected.heartRate), `session heart rate ${session.avgHeartRate}`);
+
+const activities = list('activityMesgs');
+check(activities.length === 1, `${activities.length} activity messages`);
+const activity = activities[0] ?? {};
+check(activity.numSessions === 1, `activity num_sessions ${activity.numSessions}`);
+check(activity.type === 'manual', `activity type ${activity.type}`);
+check(activity.timestamp instanceof Date, 'activity without timestamp');
+check(typeof activity.localTimestamp === 'number', 'activity without local timestamp');
+
+// Nothing the bike did not measure.
+for (const [name, found] of Object.entries(messages))
+  for (const message of found)
+    for (const key of Object.keys(message))
+      check(!/speed|distance|position|altitude|cadence|power/i.test(key), `${name} has ${key}`);
+
+if (problems.length) {
+  console.log(problems.join('\n'));
+  process.exit(1);
+}
+console.log('ok');

@@ -1,0 +1,138 @@
+#include "fit_export/fit_export.h"
+#include "tests/fit_export/ride_fixtures.h"
+#include "tests/support/test_paths.h"
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+
+namespace {
+namespace fs = std::filesystem;
+using Bytes = std::vector<char>;
+
+Bytes read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+HeartRateLookup pulseFor(std::int64_t id, std::vector<HeartRateSample> samples) {
+  return [id, samples](std::int64_t ride) {
+    return ride == id ? samples : std::vector<HeartRateSample>{};
+  };
+}
+} // namespace
+
+TEST(FitExport, OneFileARideNamedAfterItsLocalStartAndSlot) {
+  const fs::path folder = TestPaths::freshFolder("fit_names") / "exports" / "fit";
+  std::ostringstream notes;
+  const auto written = exportFit({RideFixtures::completed(), RideFixtures::stoppedInWorkout()},
+                                 pulseFor(1, RideFixtures::pulse(0, 840)), folder, notes);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0], folder / "2026-12-24-183005-slot1.fit");
+  EXPECT_EQ(written[1], folder / "2026-12-25-070500-slot3.fit");
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"2026-12-24-183005-slot1.fit",
+                                                       "2026-12-25-070500-slot3.fit"}));
+  EXPECT_EQ(notes.str(), "");
+}
+
+TEST(FitExport, TheSameExportTwiceGivesTheSameBytes) {
+  const fs::path folder = TestPaths::freshFolder("fit_twice");
+  std::ostringstream notes;
+  const std::vector<LoggedRide> rides{RideFixtures::completed(), RideFixtures::stoppedInWorkout()};
+  const auto lookup = pulseFor(2, RideFixtures::pulse(10, 200));
+  const auto first = exportFit(rides, lookup, folder, notes);
+  std::vector<Bytes> before;
+  for (const fs::path& path : first)
+    before.push_back(read(path));
+  const auto second = exportFit(rides, lookup, folder, notes);
+  ASSERT_EQ(second, first);
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(read(second[i]), before[i]) << first[i];
+  EXPECT_EQ(namesIn(folder).size(), 2u);
+}
+
+TEST(FitExport, AnExistingFileIsReplacedWhole) {
+  const fs::path folder = TestPaths::freshFolder("fit_replace");
+  std::ofstream(folder / "2026-12-24-183005-slot1.fit") << std::string(100000, 'x');
+  std::ostringstream notes;
+  const auto written = exportFit({RideFixtures::tiny()}, pulseFor(0, {}), folder, notes);
+  ASSERT_EQ(written.size(), 1u);
+  const Bytes bytes = read(written[0]);
+  ASSERT_GT(bytes.size(), 14u);
+  EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), ".FIT");
+  EXPECT_LT(bytes.size(), 1000u);
+}
+
+TEST(FitExport, RidesThatCannotBeDatedOrMeasuredAreLeftOutWithALine) {
+  struct Case {
+    const char* started;
+    double seconds;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"2026-12-24 18:30:05", 840, "ride 1 left out: its start time is no ISO 8601"},
+      {"1998-07-03T21:24:15Z", 840, "ride 1 left out: it started before mid-1998"},
+      {"1989-12-31T00:00:00Z", 840, "ride 1 left out: it started before mid-1998"},
+      {"2026-12-24T18:30:05+01:00", -1, "ride 1 left out: its seconds are not within its plan"},
+      {"2026-12-24T18:30:05+01:00", 841, "ride 1 left out: its seconds are not within its plan"},
+      {"2026-12-24T18:30:05+01:00", std::numeric_limits<double>::quiet_NaN(),
+       "ride 1 left out: its seconds are not within its plan"},
+      {"2126-02-06T06:28:15Z", 840, "ride 1 left out: it started after the last date"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = TestPaths::freshFolder("fit_skipped");
+    LoggedRide bad = RideFixtures::completed();
+    bad.started = c.started;
+    bad.seconds = c.seconds;
+    std::ostringstream notes;
+    const auto written =
+        exportFit({bad, RideFixtures::stoppedInWorkout()}, pulseFor(0, {}), folder, notes);
+    EXPECT_EQ(written, (std::vector<fs::path>{folder / "2026-12-25-070500-slot3.fit"}))
+        << c.started;
+    const std::string text = notes.str();
+    EXPECT_EQ(text.rfind(c.note, 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  }
+  // The first FIT date that is no device time is exported.
+  LoggedRide earliest = RideFixtures::completed();
+  earliest.started = "1998-07-03T21:24:16Z"; // 0x10000000 seconds after 1989-12-31
+  std::ostringstream notes;
+  EXPECT_EQ(
+      exportFit({earliest}, pulseFor(0, {}), TestPaths::freshFolder("fit_1998"), notes).size(), 1u);
+  EXPECT_EQ(notes.str(), "");
+}
+
+TEST(FitExport, AFolderThatCannotBeWrittenIsTheReasonAndNoPartialFile) {
+  const fs::path root = TestPaths::freshFolder("fit_unwritable");
+  std::ofstream(root / "plain") << "a file, not a folder";
+  std::ostringstream notes;
+  const auto lookup = pulseFor(0, {});
+  // Under a file: the folder cannot be made.
+  try {
+    exportFit({RideFixtures::completed()}, lookup, root / "plain" / "fit", notes);
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find((root / "plain" / "fit").string()), std::string::npos)
+        << e.what();
+  }
+  // A folder where the file should go: the rename fails, the temporary file goes.
+  const fs::path folder = root / "taken";
+  fs::create_directories(folder / "2026-12-24-183005-slot1.fit");
+  try {
+    exportFit({RideFixtures::completed()}, lookup, folder, notes);
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("2026-12-24-183005-slot1.fit: "), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
+  EXPECT_TRUE(fs::is_directory(folder / "2026-12-24-183005-slot1.fit"));
+}

@@ -1,0 +1,211 @@
+#include "ride_log/ride_log_reader.h"
+#include "ride_log/ride_log_schema.h"
+#include "tests/support/plain_sqlite.h"
+#include "tests/support/test_paths.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+// The log's schema as another tool sees it: made, upgraded and read through plain SQL.
+namespace {
+namespace fs = std::filesystem;
+using PlainSqlite::Rows;
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Three rides of a version-1 log, as a script would write them.
+constexpr const char* VersionOneRows =
+    "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-20T08:00:00+01:00', 3, 20, 1680.0, "
+    "9012.5, 'cool-down', 'completed', 4);"
+    "INSERT INTO rides VALUES (2, 4, 'Bo, \"the\" rider', '2026-12-21T19:15:30-05:00', 1, 12, "
+    "300.5, 1207.0, 'warm-up', 'stopped', 1);"
+    "INSERT INTO rides VALUES (5, 1, 'Ann', '2026-12-22T08:00:00+01:00', 4, 20, 600.0, 3000.0, "
+    "'workout', 'interrupted', NULL);";
+
+const Rows VersionOneValues = {
+    {"1", "1", "Ann", "2026-12-20T08:00:00+01:00", "3", "20", "1680.0", "9012.5", "cool-down",
+     "completed", "4"},
+    {"2", "4", "Bo, \"the\" rider", "2026-12-21T19:15:30-05:00", "1", "12", "300.5", "1207.0",
+     "warm-up", "stopped", "1"},
+    {"5", "1", "Ann", "2026-12-22T08:00:00+01:00", "4", "20", "600.0", "3000.0", "workout",
+     "interrupted", "NULL"},
+};
+
+constexpr const char* AllRideColumns =
+    "SELECT id, slot, rider, started, level, planned_minutes, seconds, meters, phase, outcome, "
+    "level_after FROM rides ORDER BY id";
+
+Rows columnsOf(const fs::path& log, const std::string& table) {
+  Rows columns;
+  for (const auto& row : PlainSqlite::query(log, "PRAGMA table_info(" + table + ")"))
+    columns.push_back({row[1], row[2]});
+  return columns;
+}
+
+TEST(RideLogSchema, ANewLogHasVersion2AndExactlyTheDocumentedColumns) {
+  const fs::path log = TestPaths::freshFolder("schema-new") / "ridelog.db";
+  RideLogSchema::openForWriting(log);
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA journal_mode"), "wal");
+  const Rows rides = {{"id", "INTEGER"},
+                      {"slot", "INTEGER"},
+                      {"rider", "TEXT"},
+                      {"started", "TEXT"},
+                      {"level", "INTEGER"},
+                      {"planned_minutes", "INTEGER"},
+                      {"seconds", "REAL"},
+                      {"meters", "REAL"},
+                      {"phase", "TEXT"},
+                      {"outcome", "TEXT"},
+                      {"level_after", "INTEGER"},
+                      {"avg_heart_rate", "INTEGER"},
+                      {"max_heart_rate", "INTEGER"}};
+  EXPECT_EQ(columnsOf(log, "rides"), rides);
+  EXPECT_EQ(columnsOf(log, "heart_rate"),
+            (Rows{{"ride", "INTEGER"}, {"second", "REAL"}, {"bpm", "INTEGER"}}));
+  EXPECT_EQ(PlainSqlite::query(log, "PRAGMA foreign_key_list(heart_rate)")[0][2], "rides");
+  EXPECT_TRUE(RideLogReader::readRides(log).empty());
+}
+
+TEST(RideLogSchema, OlderLogsAreUpgradedInPlaceKeepingEveryRow) {
+  const struct {
+    const char* name;
+    std::string sql; // how another tool or an older version left the log
+  } cases[] = {
+      {"version 1",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows + "PRAGMA user_version = 1;"},
+      {"version 0 by another tool", std::string(PlainSqlite::VersionOneSchema) + VersionOneRows},
+      {"version 0 with a column of its own",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "ALTER TABLE rides ADD COLUMN note TEXT; UPDATE rides SET note = 'mine';"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = TestPaths::freshFolder("schema-upgrade") / "ridelog.db";
+    PlainSqlite::run(log, c.sql);
+    RideLogSchema::openForWriting(log);
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+    EXPECT_EQ(PlainSqlite::query(log, AllRideColumns), VersionOneValues);
+    EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM rides WHERE avg_heart_rate IS NULL "
+                                      "AND max_heart_rate IS NULL"),
+              (Rows{{"3"}}));
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
+    if (std::string(c.name).ends_with("own")) {
+      EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides WHERE note = 'mine'"), "3");
+    }
+    // A second opening finds nothing to do.
+    RideLogSchema::openForWriting(log);
+    EXPECT_EQ(PlainSqlite::query(log, AllRideColumns), VersionOneValues);
+  }
+}
+
+TEST(RideLogSchema, ReadingAnOlderLogGivesItsRowsAndChangesNoByte) {
+  const fs::path log = TestPaths::freshFolder("schema-read-old") / "ridelog.db";
+  PlainSqlite::run(log, std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+                            "PRAGMA user_version = 1;");
+  const std::string before = bytesOf(log);
+  const std::vector<LoggedRide> rides = RideLogReader::readRides(log);
+  ASSERT_EQ(rides.size(), 3u);
+  EXPECT_EQ(rides[1].id, 2);
+  EXPECT_EQ(rides[1].slot, 4);
+  EXPECT_EQ(rides[1].rider, "Bo, \"the\" rider");
+  EXPECT_EQ(rides[1].started, "2026-12-21T19:15:30-05:00");
+  EXPECT_EQ(rides[1].level, 1);
+  EXPECT_EQ(rides[1].plannedMinutes, 12);
+  EXPECT_EQ(rides[1].seconds, 300.5);
+  EXPECT_EQ(rides[1].meters, 1207.0);
+  EXPECT_EQ(rides[1].phase, "warm-up");
+  EXPECT_EQ(rides[1].outcome, "stopped");
+  EXPECT_EQ(rides[1].levelAfter, 1);
+  EXPECT_EQ(rides[2].levelAfter, std::nullopt);
+  EXPECT_EQ(rides[0].avgHeartRate, std::nullopt);
+  EXPECT_TRUE(RideLogReader::readHeartRate(log, 1).empty());
+  EXPECT_EQ(bytesOf(log), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(log.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(RideLogSchema, TheReaderGivesTheHeartRateOfVersion2) {
+  const fs::path log = TestPaths::freshFolder("schema-read-new") / "ridelog.db";
+  RideLogSchema::openForWriting(log);
+  PlainSqlite::run(log, "INSERT INTO rides VALUES (7, 2, 'Cy', '2026-12-24T18:30:05+01:00', 5, "
+                        "24, 12.0, 40.0, 'warm-up', 'interrupted', NULL, 131, 140);"
+                        "INSERT INTO heart_rate VALUES (7, 2.0, 140), (7, 1.0, 122);");
+  const std::vector<LoggedRide> rides = RideLogReader::readRides(log);
+  ASSERT_EQ(rides.size(), 1u);
+  EXPECT_EQ(rides[0].avgHeartRate, 131);
+  EXPECT_EQ(rides[0].maxHeartRate, 140);
+  const std::vector<HeartRateSample> samples = RideLogReader::readHeartRate(log, 7);
+  ASSERT_EQ(samples.size(), 2u);
+  EXPECT_EQ(samples[0].second, 1.0);
+  EXPECT_EQ(samples[0].bpm, 122);
+  EXPECT_EQ(samples[1].bpm, 140);
+}
+
+TEST(RideLogSchema, NoLogIsAnEmptyLogAndReadingMakesNone) {
+  const fs::path folder = TestPaths::freshFolder("schema-none");
+  EXPECT_TRUE(RideLogReader::readRides(folder / "ridelog.db").empty());
+  EXPECT_TRUE(RideLogReader::readHeartRate(folder / "ridelog.db", 1).empty());
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// Files the log cannot use: both ways of opening refuse them, and not a byte of them changes.
+TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
+  const struct {
+    const char* name;
+    void (*make)(const fs::path& log);
+    const char* reason;
+  } cases[] = {
+      {"newer version",
+       [](const fs::path& log) {
+         PlainSqlite::run(log, std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+                                   "PRAGMA user_version = 3;");
+       },
+       "it was made by a newer version of the program (schema version 3; this one knows 2)"},
+      {"not a database",
+       [](const fs::path& log) {
+         std::ofstream(log) << "slot,rider\n1,Ann\n" << std::string(600, 'x');
+       },
+       "it is not an SQLite database"},
+      {"damaged",
+       [](const fs::path& log) {
+         PlainSqlite::run(log, std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+                                   "PRAGMA user_version = 1;");
+         // The schema's page torn: the header stands, what follows is noise.
+         std::fstream file(log, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(100);
+         file << std::string(200, '\x5a');
+       },
+       "the database in it is damaged"},
+      {"rides without a column",
+       [](const fs::path& log) {
+         PlainSqlite::run(log, "CREATE TABLE rides (id INTEGER PRIMARY KEY, slot INTEGER);"
+                               "PRAGMA user_version = 1;");
+       },
+       "its table 'rides' has no column 'rider'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = TestPaths::freshFolder("schema-unusable");
+    const fs::path log = folder / "ridelog.db";
+    c.make(log);
+    const std::string before = bytesOf(log);
+    for (int way = 0; way < 2; ++way) {
+      try {
+        if (way == 0)
+          RideLogSchema::openForWriting(log);
+        else
+          RideLogReader::readRides(log);
+        ADD_FAILURE() << "taken, way " << way;
+      } catch (const RideLogError& error) {
+        EXPECT_EQ(error.reason, c.reason) << "way " << way;
+      }
+      EXPECT_EQ(bytesOf(log), before) << "way " << way;
+    }
+    EXPECT_FALSE(fs::exists(folder / "ridelog.db-wal"));
+  }
+}
+} // namespace

@@ -1,0 +1,190 @@
+#include "ride_log/ride_log.h"
+#include "ride_log/ride_log_schema.h"
+#include "ride_log/start_time.h"
+#include "tests/ride_log/synthetic_ride.h"
+#include "tests/support/plain_sqlite.h"
+#include "tests/support/test_paths.h"
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+// The writer driven by a ride's events, read back with the sqlite3 library.
+namespace {
+namespace fs = std::filesystem;
+using PlainSqlite::Rows;
+
+constexpr const char* Row =
+    "SELECT slot, rider, started, level, planned_minutes, seconds, meters, phase, outcome, "
+    "level_after, avg_heart_rate, max_heart_rate FROM rides";
+
+struct InUtc {
+  InUtc() {
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+  }
+  ~InUtc() {
+    ::unsetenv("TZ");
+    ::tzset();
+  }
+};
+
+const RideLogRider Ann{3, std::string("Ann") + std::string(17, ' '), 5};
+
+TEST(RideLogWriter, TheRowGoesInAtTheStartAsInterrupted) {
+  InUtc utc;
+  const fs::path log = TestPaths::freshFolder("writer-start") / "ridelog.db";
+  RideLog writer(log, Ann);
+  SyntheticRide ride{writer};
+  ride.start();
+  writer.flush();
+  EXPECT_EQ(PlainSqlite::query(log, Row),
+            (Rows{{"3", "Ann", "2026-12-24T18:30:05+00:00", "5", "20", "0.0", "0.0", "warm-up",
+                   "interrupted", "NULL", "NULL", "NULL"}}));
+  EXPECT_EQ(RideLog::takeLateFailure(), "");
+}
+
+TEST(RideLogWriter, ProgressIsWrittenEveryFiveSecondsOfRideTimeAndAtEachNewPhase) {
+  const fs::path log = TestPaths::freshFolder("writer-progress") / "ridelog.db";
+  RideLog writer(log, Ann);
+  SyntheticRide ride{writer};
+  ride.pulse = [](float seconds) -> std::int16_t {
+    return seconds < 20 ? 0 : static_cast<std::int16_t>(100 + static_cast<int>(seconds) % 40);
+  };
+  ride.start();
+  // The writer may be further along than its last update asked (it writes the ride as it
+  // stands when it gets to it), never behind it.
+  const struct {
+    float rideTo;
+    double atLeast;
+  } checkpoints[] = {{3, 0},     {4.5, 0},       {5, 5},       {9.5, 5},         {37, 35},
+                     {240, 240}, {240.5, 240.5}, {244, 240.5}, {1440.5, 1440.5}, {1500, 1500}};
+  for (const auto& c : checkpoints) {
+    ride.rideTo(c.rideTo);
+    writer.flush();
+    SCOPED_TRACE(c.rideTo);
+    const Rows row = PlainSqlite::query(log, "SELECT seconds, phase, outcome FROM rides");
+    ASSERT_EQ(row.size(), 1u);
+    const double written = std::stod(row[0][0]);
+    EXPECT_GE(written, c.atLeast);
+    EXPECT_LE(written, c.rideTo);
+    const char* phases[] = {"warm-up", "workout", "cool-down"};
+    EXPECT_EQ(row[0][1], phases[static_cast<int>(ride.phaseAt(static_cast<float>(written)))]);
+    EXPECT_EQ(row[0][2], "interrupted");
+    // One measurement a second from the 20th, none before.
+    const int measured = written < 20 ? 0 : static_cast<int>(written) - 19;
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), std::to_string(measured));
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(DISTINCT CAST(second AS INTEGER)) "
+                                      "FROM heart_rate"),
+              std::to_string(measured));
+    if (measured > 0) {
+      EXPECT_EQ(PlainSqlite::value(log, "SELECT avg_heart_rate = "
+                                        "(SELECT CAST(round(avg(bpm)) AS INTEGER) FROM heart_rate) "
+                                        "AND max_heart_rate = (SELECT max(bpm) FROM heart_rate) "
+                                        "FROM rides"),
+                "1");
+    }
+  }
+  EXPECT_EQ(PlainSqlite::value(log, "SELECT max_heart_rate FROM rides"), "139");
+  EXPECT_EQ(PlainSqlite::value(log, "SELECT min(ride) = max(ride) AND min(ride) = "
+                                    "(SELECT id FROM rides) FROM heart_rate"),
+            "1");
+}
+
+TEST(RideLogWriter, TheEndGivesTheOutcomeAndTheLevelAfter) {
+  const struct {
+    RideEnd end;
+    float rideTo;
+    int levelAfter;
+    Rows row;
+  } cases[] = {
+      {RideEnd::Completed, 1680, 6, {{"1680.0", "cool-down", "completed", "6"}}},
+      {RideEnd::Stopped, 301.5, 5, {{"301.5", "workout", "stopped", "5"}}},
+      {RideEnd::Stopped, 0.5, 4, {{"0.5", "warm-up", "stopped", "4"}}},
+  };
+  for (const auto& c : cases) {
+    const fs::path log = TestPaths::freshFolder("writer-end") / "ridelog.db";
+    {
+      RideLog writer(log, Ann);
+      SyntheticRide ride{writer};
+      ride.start();
+      ride.rideTo(c.rideTo);
+      ride.end(c.end);
+      writer.finish(c.levelAfter);
+      // Written once finish returns, while the writer still stands.
+      EXPECT_EQ(PlainSqlite::query(log, "SELECT seconds, phase, outcome, level_after FROM rides"),
+                c.row);
+    }
+    EXPECT_EQ(PlainSqlite::query(log, "SELECT seconds, phase, outcome, level_after FROM rides"),
+              c.row);
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA integrity_check"), "ok");
+  }
+  EXPECT_EQ(RideLog::takeLateFailure(), "");
+}
+
+// A ride cut short by a failure or a break: the writer goes as the program unwinds.
+TEST(RideLogWriter, ARideThatNeverEndsStaysInterruptedWithItsLastSeconds) {
+  const fs::path log = TestPaths::freshFolder("writer-unwound") / "ridelog.db";
+  {
+    RideLog writer(log, Ann);
+    SyntheticRide ride{writer};
+    ride.start();
+    ride.rideTo(123.5);
+  }
+  EXPECT_EQ(PlainSqlite::query(log, "SELECT seconds, outcome, level_after FROM rides"),
+            (Rows{{"123.5", "interrupted", "NULL"}}));
+}
+
+TEST(RideLogWriter, NoRideMakesNoFile) {
+  const fs::path folder = TestPaths::freshFolder("writer-no-ride");
+  {
+    RideLog writer(folder / "ridelog.db", Ann);
+    writer.finish(5);
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// Two copies of the program on one folder both keep their rides.
+TEST(RideLogWriter, TwoWritersOnOneLogBothKeepTheirRides) {
+  const fs::path log = TestPaths::freshFolder("writer-two") / "ridelog.db";
+  {
+    RideLog first(log, Ann), second(log, {6, "Bo", 2});
+    SyntheticRide a{first}, b{second};
+    a.start();
+    b.start();
+    for (float t = 5; t <= 600; t += 5) {
+      a.rideTo(t);
+      b.rideTo(t);
+    }
+    a.end(RideEnd::Stopped);
+    b.end(RideEnd::Stopped);
+    first.finish(5);
+    second.finish(2);
+  }
+  EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, seconds, outcome FROM rides ORDER BY slot"),
+            (Rows{{"3", "600.0", "stopped"}, {"6", "600.0", "stopped"}}));
+  EXPECT_EQ(RideLog::takeLateFailure(), "");
+}
+
+TEST(StartTime, TheOffsetComesFromTheZoneAtThatMoment) {
+  const struct {
+    const char* zone;
+    LocalDateTime local;
+    const char* text;
+  } cases[] = {
+      {"UTC0", {2026, 12, 24, 18, 30, 5, 0}, "2026-12-24T18:30:05+00:00"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2026, 12, 24, 18, 30, 5, 0}, "2026-12-24T18:30:05+01:00"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2026, 7, 1, 9, 0, 0, 0}, "2026-07-01T09:00:00+02:00"},
+      {"EST5EDT,M3.2.0,M11.1.0", {2026, 1, 2, 3, 4, 5, 0}, "2026-01-02T03:04:05-05:00"},
+      {"NST3:30NDT,M3.2.0,M11.1.0", {2026, 12, 1, 23, 59, 59, 0}, "2026-12-01T23:59:59-03:30"},
+      {"IST-5:30", {1990, 8, 10, 0, 0, 0, 0}, "1990-08-10T00:00:00+05:30"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("TZ", c.zone, 1);
+    ::tzset();
+    EXPECT_EQ(StartTime::isoText(c.local, StartTime::utcOffsetMinutes(c.local)), c.text);
+  }
+  ::unsetenv("TZ");
+  ::tzset();
+}
+} // namespace
