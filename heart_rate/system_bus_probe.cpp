@@ -204,8 +204,11 @@ std::string unixSocketOf(const std::string& address) {
     first.remove_prefix(std::min(first.size(), pair.size() + 1));
     if (pair.starts_with("path="))
       return unescaped(pair.substr(5));
-    if (pair.starts_with("abstract="))
-      return std::string(1, '\0') + unescaped(pair.substr(9));
+    if (pair.starts_with("abstract=")) {
+      std::string name(1, '\0');
+      name += unescaped(pair.substr(9));
+      return name;
+    }
   }
   return {};
 }

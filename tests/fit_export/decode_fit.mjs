@@ -2,7 +2,7 @@
 // installed for the tests only) and checks it against what the ride log says.
 // Usage: node decode_fit.mjs <fitsdk folder> <file.fit> <expected JSON>
 // expected: {"seconds": 840, "laps": [240, 360, 240], "year": 2026,
-//            "heartRate": true, "records": 841}
+//            "heartRate": true, "records": 841, "beats": {"30": 72}}
 // Prints "ok" and exits 0, or prints each problem and exits 1.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -43,6 +43,12 @@ if (expected.records !== undefined)
 records.forEach((r, i) => {
   if (i > 0) check(r.timestamp - records[i - 1].timestamp === 1000, `record ${i} not a second on`);
 });
+// expected.beats, when given: {"30": 72, "62": null} for the records at those seconds.
+for (const [second, bpm] of Object.entries(expected.beats ?? {})) {
+  const beat = records[Number(second)]?.heartRate;
+  check(bpm === null ? beat === undefined || beat === null : beat === bpm,
+    `record ${second} heart rate ${beat}, not ${bpm}`);
+}
 const withBeat = records.filter((r) => typeof r.heartRate === 'number').length;
 check(expected.heartRate ? withBeat > 0 : withBeat === 0, `${withBeat} records with heart rate`);
 
