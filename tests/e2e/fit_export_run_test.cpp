@@ -4,7 +4,9 @@
 #include "tests/e2e/program_run.h"
 #include "tests/support/fit_decoder.h"
 #include "tests/support/plain_sqlite.h"
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 // Rides in virtual time, logged; the real program exports them; Garmin's decoder reads them.
 namespace {
@@ -23,6 +25,53 @@ std::vector<std::string> linesOf(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   return lines;
+}
+
+// A log by plain SQL, as another tool writes it: one dated ride and one the log cannot date.
+void writePlainLog(const fs::path& folder) {
+  PlainSqlite::run(folder / "ridelog.db",
+                   "CREATE TABLE rides (id INTEGER PRIMARY KEY, slot INTEGER, rider TEXT, "
+                   "started TEXT, level INTEGER, planned_minutes INTEGER, seconds REAL, "
+                   "meters REAL, phase TEXT, outcome TEXT, level_after INTEGER);"
+                   "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-24T18:30:05+01:00', 1, 6, "
+                   "300.5, 1000, 'workout', 'stopped', 1);"
+                   "INSERT INTO rides VALUES (2, 1, 'Ann', 'Christmas Eve', 1, 6, 840, 4000, "
+                   "'cool-down', 'completed', 2);"
+                   "PRAGMA user_version = 1;");
+}
+
+// The real program run with files limited to `maxBytes`, as on a disk that is full: a
+// write beyond the limit fails with EFBIG instead of raising SIGXFSZ.
+BinaryRun runWithFileLimit(const std::vector<std::string>& arguments, const fs::path& folder,
+                           rlim_t maxBytes) {
+  int out[2];
+  if (::pipe(out) != 0)
+    return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{maxBytes, maxBytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const BinaryRun run = runBinary(arguments, folder);
+    const std::string told = std::to_string(run.status) + "\n" + run.error;
+    (void)!::write(out[1], told.data(), told.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string told;
+  char buffer[1024];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    told.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  BinaryRun run;
+  const std::size_t line = told.find('\n');
+  if (line == std::string::npos)
+    return run;
+  run.status = std::stoi(told.substr(0, line));
+  run.error = told.substr(line + 1);
+  return run;
 }
 
 // The file --export-fit names after a logged start and slot: 2026-12-23T10:00:17+01:00
@@ -96,15 +145,7 @@ TEST(FitExportRun, ACompletedAndAnEscStoppedRideExportAndDecode) {
 
 TEST(FitExportRun, AFolderThatCannotBeMadeIsTheReasonAndExitOne) {
   ProgramRun p("fit-export-unwritable", true, Morning);
-  PlainSqlite::run(p.folder / "ridelog.db",
-                   "CREATE TABLE rides (id INTEGER PRIMARY KEY, slot INTEGER, rider TEXT, "
-                   "started TEXT, level INTEGER, planned_minutes INTEGER, seconds REAL, "
-                   "meters REAL, phase TEXT, outcome TEXT, level_after INTEGER);"
-                   "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-24T18:30:05+01:00', 1, 6, "
-                   "300.5, 1000, 'workout', 'stopped', 1);"
-                   "INSERT INTO rides VALUES (2, 1, 'Ann', 'Christmas Eve', 1, 6, 840, 4000, "
-                   "'cool-down', 'completed', 2);"
-                   "PRAGMA user_version = 1;");
+  writePlainLog(p.folder);
   std::ofstream(p.folder / "plain") << "a file";
   const BinaryRun refused = runBinary({"--export-fit", "plain/fit"}, p.folder);
   EXPECT_EQ(refused.status, 1);
@@ -122,4 +163,21 @@ TEST(FitExportRun, AFolderThatCannotBeMadeIsTheReasonAndExitOne) {
   for (const auto& entry : fs::directory_iterator(p.folder / "fit"))
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
+}
+
+TEST(FitExportRun, ADiskThatFillsLeavesTheOldFileWholeAndNoPartialOne) {
+  ProgramRun p("fit-export-full", true, Morning);
+  writePlainLog(p.folder);
+  fs::create_directories(p.folder / "fit");
+  std::ofstream(p.folder / "fit" / "2026-12-24-183005-slot1.fit") << "the last export";
+  const BinaryRun run = runWithFileLimit({"--export-fit", "fit"}, p.folder, 1000);
+  EXPECT_EQ(run.status, 1) << run.error;
+  EXPECT_NE(run.error.find("rideometrics: fit/2026-12-24-183005-slot1.fit: File too large"),
+            std::string::npos)
+      << run.error;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(p.folder / "fit"))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
+  EXPECT_EQ(contentsOf(p.folder / "fit" / "2026-12-24-183005-slot1.fit"), "the last export");
 }
