@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "heart_rate/strap_choice.h"
+#include "users/user_file.h"
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -48,19 +49,30 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> alone;  // --help or --version, which take nothing else
   std::optional<std::string_view> other;  // the first option that is neither
   std::optional<std::string_view> format; // --json or --csv
-  std::optional<std::string_view> home, report;
-  std::optional<std::string_view> display; // --terminal or --window
+  std::optional<std::string_view> home;
+  std::optional<std::string_view> mode;      // --report, --history, --progress or --export-fit
+  std::optional<std::string_view> display;   // --terminal or --window
   std::optional<std::string_view> heartRate; // --heart-rate=VALUE
-  for (const std::string_view argument : arguments) {
+  std::optional<std::string_view> rider, png;
+  std::optional<std::string_view> riderValue, pngValue, folderValue;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
     std::optional<std::string_view>* group = nullptr;
+    std::optional<std::string_view>* value = nullptr; // the option takes the next argument
     if (isHelp(argument) || argument == "--version" || argument == "-V")
       group = &alone;
     else if (argument == "--terminal" || argument == "--window")
       group = &display;
     else if (argument == "--home")
       group = &home;
-    else if (argument == "--report")
-      group = &report;
+    else if (argument == "--report" || argument == "--history" || argument == "--progress")
+      group = &mode;
+    else if (argument == "--export-fit")
+      group = &mode, value = &folderValue;
+    else if (argument == "--rider")
+      group = &rider, value = &riderValue;
+    else if (argument == "--png")
+      group = &png, value = &pngValue;
     else if (argument == "--json" || argument == "--csv")
       group = &format;
     else if (argument.starts_with("--heart-rate="))
@@ -72,25 +84,64 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     if (*group)
       return clash(**group, argument);
     *group = argument;
+    if (value) {
+      if (at + 1 == arguments.size())
+        return refused("option " + quoted(argument) + " needs " +
+                       (value == &riderValue ? "a slot 1 to 7"
+                        : value == &pngValue ? "a file name"
+                                             : "a folder"));
+      *value = arguments[++at];
+    }
     if (group != &alone && !other)
       other = argument;
   }
   if (alone && other)
     return clash(*alone, *other);
-  if (format && !report)
-    return refused("option " + quoted(*format) + " needs '--report'");
-  if (display && report)
-    return clash(*display, *report);
-  if (heartRate && report)
-    return clash(*heartRate, *report);
+  const std::string_view asked = mode.value_or("");
+  if (format && asked != "--report" && asked != "--history")
+    return refused("option " + quoted(*format) + " needs '--report' or '--history'");
+  if (rider && asked != "--history" && asked != "--progress" && asked != "--export-fit")
+    return refused("option '--rider' needs '--history', '--progress' or '--export-fit'");
+  if (png && asked != "--progress")
+    return refused("option '--png' needs '--progress'");
+  // A window or a terminal is chosen for the program and its progress page alone.
+  if (display && mode && asked != "--progress")
+    return clash(*display, *mode);
+  if (display && png)
+    return clash(*display, *png);
+  if (heartRate && mode)
+    return clash(*heartRate, *mode);
   if (heartRate && !parseStrapChoice(heartRate->substr(heartRate->find('=') + 1)))
     return refused("option " + quoted(*heartRate) +
                    " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
+  if (riderValue) {
+    const std::string_view slot = *riderValue;
+    if (slot.size() != 1 || slot[0] < '1' || slot[0] > '0' + UserFile::Slots)
+      return refused("option '--rider' needs a slot 1 to " + std::to_string(UserFile::Slots) +
+                     ", not " + quoted(slot));
+    line.rider = slot[0] - '0';
+  }
+  if (pngValue) {
+    if (pngValue->empty())
+      return refused("option '--png' needs a file name");
+    line.pngFile = std::string(*pngValue);
+  }
+  if (folderValue) {
+    if (folderValue->empty())
+      return refused("option '--export-fit' needs a folder");
+    line.exportFolder = std::string(*folderValue);
+  }
 
   if (alone)
     line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
-  else if (report)
+  else if (asked == "--report")
     line.mode = RunMode::Report;
+  else if (asked == "--history")
+    line.mode = RunMode::History;
+  else if (asked == "--progress")
+    line.mode = RunMode::Progress;
+  else if (asked == "--export-fit")
+    line.mode = RunMode::ExportFit;
   line.home = home.has_value();
   if (display)
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-enum class RunMode { Program, Help, Version, Report };
+enum class RunMode { Program, Help, Version, Report, History, Progress, ExportFit };
 // Where the program draws: a window when a display is reachable (else the terminal), the
 // terminal it was started from, or a window and nothing else.
 enum class Display { Either, Terminal, Window };
@@ -15,8 +15,11 @@ struct CommandLine {
   RunMode mode = RunMode::Program;
   bool home = false; // the per-user folder instead of the current one
   ReportFormat format = ReportFormat::Table;
+  std::optional<int> rider; // --rider: this slot's rides only
   Display display = Display::Either;
   std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
+  std::string pngFile;                  // --png: the progress page as a picture file
+  std::string exportFolder;             // --export-fit FOLDER
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

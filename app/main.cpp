@@ -1,7 +1,10 @@
 #include "app/command_line.h"
+#include "app/export_fit_command.h"
 #include "app/help_text.h"
+#include "app/history_command.h"
 #include "app/picture_hint.h"
 #include "app/program.h"
+#include "app/progress_command.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
 #include "console/clock.h"
@@ -11,6 +14,7 @@
 #include "screens/rider_frames.h"
 #include "users/user_file.h"
 #include "heart_rate/heart_rate.h"
+#include "ride_log/ride_log.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +57,7 @@ int runInteractive(const CommandLine& line) {
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
   watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
+  logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   strap->stop();
@@ -89,6 +94,25 @@ int run(int argc, char** argv) {
     if (folder.empty())
       return failed("no per-user folder: HOME is not set to an absolute folder", 1);
   }
+  // The progress page reads the log and, like a report, makes nothing.
+  if (line.mode == RunMode::Progress) {
+    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const ProgressOutcome outcome =
+        progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
+                         line.display == Display::Window});
+    if (outcome.status != 0 && !outcome.error.empty())
+      return failed(outcome.error, outcome.status);
+    return outcome.status;
+  }
+  if (line.mode == RunMode::ExportFit) {
+    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const ExportOutcome exported = exportRidesAsFit(log, line.rider, line.exportFolder);
+    if (!exported.output.empty() && !print(stdout, exported.output))
+      return failed("cannot write the list of files", 1);
+    if (!exported.notes.empty())
+      print(stderr, exported.notes);
+    return exported.status != 0 ? failed(exported.error, exported.status) : 0;
+  }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
     const std::string file = (line.home ? folder + "/" : "") + std::string(UserFile::Name);
@@ -96,6 +120,13 @@ int run(int argc, char** argv) {
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
+  }
+  if (line.mode == RunMode::History) {
+    const std::string file = line.home ? folder + "/" + RideLog::FileName : RideLog::FileName;
+    const ReportOutcome history = historyOfRides(file, line.rider, line.format);
+    if (history.status != 0)
+      return failed(history.error, history.status);
+    return print(stdout, history.output) ? 0 : failed("cannot write the history", 1);
   }
   if (line.home) {
     const std::optional<std::string> refused =

@@ -2,12 +2,14 @@
 #include "app/command_line.h"
 #include "app/day_number.h"
 #include "app/level_table.h"
+#include "app/progress_aside.h"
 #include "app/progression.h"
 #include "app/ride_watchers.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/fatal.h"
+#include "console/set_aside.h"
 #include "screens/course_geometry.h"
 #include "screens/health_warning.h"
 #include "screens/rider_frames.h"
@@ -39,6 +41,7 @@ struct Run {
   TrainingPlan plan;
   RideWatchers watchers;
   std::optional<RideOutcome> lastRide;
+  ProgressAside shown; // whose page F2 shows
 };
 
 void startUp(Run& run) {
@@ -50,10 +53,16 @@ void startUp(Run& run) {
   run.profile.slot = chooseUser();
 }
 
+void chooseAnotherUser(Run& run) {
+  run.shown = {};
+  run.profile.slot = chooseUser();
+}
+
 // One pass of the main loop; false when the rider chose to leave.
 bool pass(Run& run) {
   UserProfile& profile = run.profile;
   UserFile::load(profile.slot, profile);
+  run.shown = {profile.slot, profile.name};
   applyLevelDecay(profile, dayNumber(Clock::today()));
   run.plan = run.levels.planFor(profile.level);
   drawWorkoutScreen(CourseStart, CourseFinish, run.plan.minutes, run.frames);
@@ -65,10 +74,12 @@ bool pass(Run& run) {
     return false;
   case MenuChoice::Start:
     countDown(CountDownLength, "Prepare to start...");
+    rideStarting(run.watchers, profile);
     run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordWorkout(profile, run.plan, Clock::today());
+    rideRecorded(run.watchers, profile);
     UserFile::save(profile.slot, profile);
     break;
   case MenuChoice::Edit:
@@ -76,7 +87,7 @@ bool pass(Run& run) {
     UserFile::save(profile.slot, profile);
     break;
   case MenuChoice::Change:
-    profile.slot = chooseUser();
+    chooseAnotherUser(run);
     break;
   }
   return true;
@@ -89,6 +100,7 @@ int runProgram(Backend& backend, RideWatchers watchers) {
   Run run;
   run.watchers = std::move(watchers);
   try {
+    const Keyboard::Aside progress(Keys::function(2), [&run] { drawProgressAside(run.shown); });
     startUp(run);
     while (pass(run)) {
     }

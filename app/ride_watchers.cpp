@@ -9,8 +9,25 @@ void watchRides(RideWatchers& watchers, std::unique_ptr<RideObserver> observer) 
   watchers.threads.push_back(std::move(thread));
 }
 
+void logRides(RideWatchers& watchers, const std::string& path) {
+  auto log = std::make_unique<RideLog>(path);
+  watchers.log = log.get();
+  watchers.observers.push_back(log.get());
+  watchers.watched.push_back(std::move(log));
+}
+
+void rideStarting(RideWatchers& watchers, const UserProfile& profile) {
+  if (watchers.log)
+    watchers.log->nextRider({profile.slot, profile.name, profile.level});
+}
+
+void rideRecorded(RideWatchers& watchers, const UserProfile& profile) {
+  if (watchers.log)
+    watchers.log->finish(profile.level);
+}
+
 bool drainRideWatchers(RideWatchers& watchers, std::chrono::steady_clock::time_point deadline) {
-  bool drained = true;
+  bool drained = !watchers.log || watchers.log->flush(deadline);
   for (const auto& thread : watchers.threads)
     drained = thread->drain(deadline) && drained;
   return drained;
@@ -32,5 +49,8 @@ std::vector<std::string> rideWatcherFailures(const RideWatchers& watchers) {
       lines.emplace_back("Internal error");
     }
   }
+  if (watchers.log)
+    if (std::string failure = watchers.log->failure(); !failure.empty())
+      lines.push_back(std::move(failure));
   return lines;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "ride_log/ride_log.h"
+#include "users/user_profile.h"
 #include "workout/observer_thread.h"
 #include "workout/ride_events.h"
 #include <chrono>
@@ -13,10 +15,18 @@ struct RideWatchers {
   std::vector<std::unique_ptr<ObserverThread>> threads;
   std::vector<RideObserver*> observers; // what the ride tells
   PulseReading pulse;                   // none: no figure on the panel
+  RideLog* log = nullptr;               // the ride log, one of `watched`; none: no log
 };
 
 // Adds an observer that is told of every ride on a thread of its own.
 void watchRides(RideWatchers& watchers, std::unique_ptr<RideObserver> observer);
+// Keeps every ride in the ride log at `path`. The log has a thread of its own.
+void logRides(RideWatchers& watchers, const std::string& path);
+// Who rides the next ride, as the summary showed them.
+void rideStarting(RideWatchers& watchers, const UserProfile& profile);
+// The ride just ridden is recorded in `profile`: waits for what must be written before the
+// profile is saved.
+void rideRecorded(RideWatchers& watchers, const UserProfile& profile);
 // Waits, at most until `deadline`, until every watcher has handled the ride just ridden;
 // gives whether they all have.
 bool drainRideWatchers(RideWatchers& watchers, std::chrono::steady_clock::time_point deadline);

@@ -103,7 +103,8 @@ def memory_kb(pid):
 
 
 def sound_open(pid):
-    """Whether an SDL audio device plays in the process tree (SDL names its thread)."""
+    """Whether an audio device plays in the process tree: SDL's (the window's) or ALSA's
+    (the terminal's); both name their threads."""
     for each in process_tree(pid):
         try:
             tasks = os.listdir(f"/proc/{each}/task")
@@ -112,7 +113,7 @@ def sound_open(pid):
         for task in tasks:
             try:
                 with open(f"/proc/{each}/task/{task}/comm") as f:
-                    if f.read().startswith("SDLAudio"):
+                    if f.read().startswith(("SDLAudio", "AlsaTones")):
                         return True
             except OSError:
                 pass
@@ -164,12 +165,12 @@ class Figures:
         return any(met is False for _, _, _, met in self.rows)
 
 
-def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count):
+def add_workout_figures(figures, steps, cpu, wall, precise_cpu, thread_count, cpu_goal=0.01):
     """CPU over wall and the overheads from the start times of consecutive quarter-steps."""
     overheads = [(b - a - QUARTER_STEP) * 1000 for a, b in zip(steps, steps[1:])]
     ratio = cpu / wall
     figures.add(f"CPU / wall over {len(overheads)} quarter-steps", f"{ratio:.4f}",
-                "<= 0.01", ratio <= 0.01)
+                f"<= {cpu_goal}", ratio <= cpu_goal)
     figures.add("  same, from schedstat (ns)", f"{precise_cpu / wall:.5f}",
                 None, None)
     figures.add("  threads during the workout", str(thread_count))
@@ -211,7 +212,7 @@ def add_escape_figures(figures, samples):
 
 
 def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
-                    escape_to_summary):
+                    escape_to_summary, cpu_goal=0.01):
     """The workout figures and the Esc samples, the same way for either backend. Gives
     the memory samples taken while riding: (PSS, private) in kB, and whether the sound
     was open at each."""
@@ -225,13 +226,16 @@ def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
         if step == count:
             marks["cpu"] = cpu_seconds(p.pid)
             marks["ns"] = run_nanos(p.pid)
+            marks["main"] = run_nanos(p.pid, main_thread_only=True)
             marks["threads"] = threads(p.pid)
 
     cpu0, ns0 = cpu_seconds(p.pid), run_nanos(p.pid)
+    main0 = run_nanos(p.pid, main_thread_only=True)
     steps = quarter_steps(p, first, count, mark)
     wall = steps[-1] - steps[0]
     add_workout_figures(figures, steps, marks["cpu"] - cpu0, wall, (marks["ns"] - ns0) / 1e9,
-                        marks["threads"])
+                        marks["threads"], cpu_goal)
+    figures.add("    of it the main thread (schedstat)", f"{(marks['main'] - main0) / 1e9 / wall:.5f}")
     samples = [escape_to_summary(p)]
     for _ in range(escapes - 1):
         first = start_workout(p)
@@ -248,7 +252,7 @@ def add_start(figures, title_seconds):
     figures.add("start to title screen, max", f"{ms[-1]:.1f} ms", "<= 100 ms", ms[-1] <= 100.0)
 
 
-def add_memory(figures, samples, pss_limit_mb, peak_kb):
+def add_memory(figures, samples, pss_limit_mb, peak_kb, private_limit_mb=None):
     """samples: from measure_workout; the largest of them counts."""
     sounding = all(s[2] for s in samples)
     figures.add("sound device open while riding", "yes" if sounding else "no", "yes", sounding)
@@ -256,7 +260,11 @@ def add_memory(figures, samples, pss_limit_mb, peak_kb):
     private = max(s[1] for s in samples) / 1024
     figures.add(f"PSS while riding, largest of {len(samples)}", f"{pss:.1f} MB",
                 f"<= {pss_limit_mb} MB", pss <= pss_limit_mb)
-    figures.add("  private (clean + dirty), largest", f"{private:.1f} MB")
+    if private_limit_mb is None:
+        figures.add("  private (clean + dirty), largest", f"{private:.1f} MB")
+    else:
+        figures.add("  private (clean + dirty), largest", f"{private:.1f} MB",
+                    f"<= {private_limit_mb} MB", private <= private_limit_mb)
     figures.add("  peak resident (VmHWM), before X", f"{peak_kb / 1024:.1f} MB")
 
 

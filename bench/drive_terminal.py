@@ -139,8 +139,8 @@ def main():
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     env["TERM"] = "xterm-256color"
-    audio = env.get("SDL_AUDIODRIVER", "the system default")
-    figures = common.Figures(f"terminal backend (pseudo-terminal 80x25, SDL audio: {audio})")
+    audio = env.get("ALSA_CONFIG_PATH", "the system default")
+    figures = common.Figures(f"terminal backend (pseudo-terminal 80x25, ALSA: {audio})")
     binary = os.path.abspath(os.path.join(build, "rideometrics"))
     titles = title_times(binary, folder, env, int(os.environ.get("BENCH_STARTS", "8")))
     p = PtyProgram(binary, folder, env)
@@ -155,7 +155,7 @@ def main():
         memory = common.measure_workout(p, figures, count, escapes, start_workout,
                                         quarter_steps, escape_to_summary)
         common.add_start(figures, titles)
-        common.add_memory(figures, memory, 6, common.peak_resident_kb(p.pid))
+        common.add_memory(figures, memory, 4, common.peak_resident_kb(p.pid), 4)
         p.send(b"X\r")
         status = p.proc.wait(10)
         figures.add("exit status after X", str(status), "0", status == 0)

@@ -65,7 +65,7 @@ def one_mode(build, mode, count, escapes):
             samples.append(terminal.escape_to_summary(p))
         common.add_escape_figures(figures, samples)
         mb = marks["pss"] / 1024
-        figures.add("PSS while riding", f"{mb:.1f} MB", "<= 6 MB", mb <= 6)
+        figures.add("PSS while riding", f"{mb:.1f} MB", "<= 4 MB", mb <= 4)
         figures.add("  peak resident memory (VmHWM)", f"{common.peak_resident_kb(p.pid) / 1024:.1f} MB")
         p.send(b"X\r")
         # Read on: the end's output must not fill the terminal's buffer.

@@ -165,7 +165,8 @@ def title_times(binary, folder, display, starts):
 
 def main():
     build = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+    # A full minute of riding: the window's CPU goal is taken over that.
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 240
     escapes = int(os.environ.get("BENCH_ESCAPES", "3"))
     folder = common.play_folder(build)
     server, display = start_xvfb()
@@ -194,7 +195,7 @@ def main():
         p.quiet(0.5)
 
         memory = common.measure_workout(p, figures, count, escapes, start_workout,
-                                        quarter_steps, escape_to_summary)
+                                        quarter_steps, escape_to_summary, cpu_goal=0.005)
         figures.note(f"renderer: {renderer_of(p.pid)}")
         common.add_start(figures, titles)
         common.add_memory(figures, memory, 24, common.peak_resident_kb(p.pid))

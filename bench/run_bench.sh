@@ -5,13 +5,19 @@
 # BENCH_ESCAPES (Esc samples, default 3) and BENCH_STARTS (extra starts timed to the
 # title, default 8) tune the run. The program rides with sound: SDL_AUDIODRIVER is passed
 # on, SDL's dummy device by default, so the whole sound path is loaded even without a
-# sound card and its memory counts.
+# sound card and its memory counts. The terminal's sound is ALSA's: without a sound card
+# (no /dev/snd) ALSA_CONFIG_PATH names bench/alsa_bench.conf, a device that drops what it
+# gets, unless it is set.
 set -u
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export SDL_AUDIODRIVER
+if [ -z "${ALSA_CONFIG_PATH:-}" ] && [ ! -d /dev/snd ]; then
+  ALSA_CONFIG_PATH="$here/alsa_bench.conf"
+  export ALSA_CONFIG_PATH
+fi
 
 if [ ! -x "$build/rideometrics" ] || [ ! -f "$build/spinloge.pic" ]; then
   echo "no $build/rideometrics or $build/spinloge.pic: build first" >&2

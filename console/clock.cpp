@@ -1,6 +1,7 @@
 #include "console/clock.h"
 #include "console/device/device_state.h"
 #include "console/devices.h"
+#include "console/set_aside.h"
 #include <cmath>
 #include <cstdio>
 
@@ -31,7 +32,7 @@ std::string dateText(const LocalDateTime& t) {
 void sleep(std::int32_t seconds) {
   DeviceState& state = Devices::state();
   Devices::drain();
-  const std::uint64_t pressesBefore = state.keyPresses;
+  std::uint64_t pressesBefore = state.keyPresses;
   std::optional<Nanos> deadline;
   if (seconds >= 1 && seconds <= 131071) {
     const std::int64_t ticks = 18LL * seconds + (seconds + 2) / 5;
@@ -40,7 +41,14 @@ void sleep(std::int32_t seconds) {
   while (state.keyPresses == pressesBefore) {
     if (deadline && state.backend->monotonicNow() >= *deadline)
       return;
+    const std::size_t waiting = state.keys.size();
     Devices::pump(deadline);
+    // A key set aside shows its page; the pause goes on to its end as if it had not come.
+    if (state.keys.size() == waiting + 1 && Keyboard::isSetAside(state.keys.back())) {
+      state.keys.pop_back();
+      Keyboard::showAside();
+      pressesBefore = state.keyPresses;
+    }
   }
 }
 

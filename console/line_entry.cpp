@@ -7,6 +7,7 @@
 #include "console/entry_items.h"
 #include "console/fatal.h"
 #include "console/line_editor.h"
+#include "console/set_aside.h"
 #include "console/speaker.h"
 #include <algorithm>
 
@@ -70,6 +71,10 @@ std::string editLine() {
     std::optional<Key> key = Keyboard::take(state);
     if (!key) {
       Devices::pump(std::nullopt);
+      continue;
+    }
+    if (Keyboard::isSetAside(*key)) {
+      Keyboard::showAside();
       continue;
     }
     switch (LineEditing::apply(editor, *key)) {

@@ -4,7 +4,6 @@
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/ride_store.h"
 #include "ride_log/start_time.h"
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -15,27 +14,25 @@
 // What the ride's thread and the log's thread share. The worker holds it too, so a worker
 // that never came back (a disk that hangs) outlives the RideLog safely.
 struct RideLog::Shared {
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::condition_variable wake; // work for the worker
   std::condition_variable done; // work written, or the worker gone
   std::string path;
-  LoggedRide row; // the ride as it stands now
-  bool started = false;
+  LoggedRide row;         // the ride as it stands now; id 0 until its row is in
+  std::uint64_t ride = 0; // counts the rides begun
+  bool riding = false;    // between the start and the level after
   std::vector<HeartRateSample> newSamples;
   std::uint64_t requested = 0, written = 0;
-  bool failed = false, closing = false, gone = false;
+  bool failed = false; // this ride's logging has ended
+  bool closing = false, gone = false;
+  std::string failure; // the run's first
 };
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
-
-std::mutex lateFailureMutex;
-std::string lateFailure;
-
-void keepFailure(const std::string& path, const std::string& reason) {
-  std::lock_guard lock(lateFailureMutex);
-  if (lateFailure.empty())
-    lateFailure = "the ride was not kept in the ride log " + path + ": " + reason;
+void keepFailure(RideLog::Shared& s, const std::string& reason) {
+  s.failed = true;
+  if (s.failure.empty())
+    s.failure = "the ride was not kept in the ride log " + s.path + ": " + reason;
 }
 
 const char* phaseName(RidePhase phase) {
@@ -55,6 +52,31 @@ double loggedMeters(float meters) {
   return std::round(static_cast<double>(meters) * 100) / 100;
 }
 
+// The row as it stands and the measurements since the last write, one transaction each
+// at most; the connection stays open for the run's later rides.
+std::string write(std::unique_ptr<Sqlite::Database>& db, const std::string& path, LoggedRide& row,
+                  const std::vector<HeartRateSample>& samples) {
+  try {
+    if (!db)
+      db = RideLogSchema::openForWriting(path);
+    const bool inserting = row.id == 0;
+    if (inserting)
+      row.id = RideStore::insert(*db, row);
+    if (!inserting || !samples.empty())
+      RideStore::update(*db, row, samples);
+    return "";
+  } catch (const RideLogError& error) {
+    db.reset();
+    return error.reason;
+  } catch (const std::bad_alloc&) {
+    db.reset();
+    return "out of memory";
+  } catch (const std::exception&) {
+    db.reset();
+    return "an unexpected failure";
+  }
+}
+
 void work(const std::shared_ptr<RideLog::Shared>& shared) {
   RideLog::Shared& s = *shared;
   std::unique_ptr<Sqlite::Database> db;
@@ -63,39 +85,18 @@ void work(const std::shared_ptr<RideLog::Shared>& shared) {
     s.wake.wait(lock, [&] { return s.closing || s.requested > s.written; });
     if (s.requested == s.written)
       break;
-    const std::uint64_t target = s.requested;
+    const std::uint64_t target = s.requested, ride = s.ride;
     LoggedRide row = s.row;
     std::vector<HeartRateSample> samples;
     samples.swap(s.newSamples);
-    const bool failed = s.failed;
-    lock.unlock();
-    std::string failure;
-    if (!failed) {
-      try {
-        if (!db)
-          db = RideLogSchema::openForWriting(s.path);
-        // The row goes in as it stands; an update follows only for what it lacks.
-        const bool inserting = row.id == 0;
-        if (inserting) {
-          row.id = RideStore::insert(*db, row);
-          std::lock_guard idLock(s.mutex);
-          s.row.id = row.id;
-        }
-        if (!inserting || !samples.empty())
-          RideStore::update(*db, row, samples);
-      } catch (const RideLogError& error) {
-        failure = error.reason;
-      } catch (const std::bad_alloc&) {
-        failure = "out of memory";
-      } catch (const std::exception&) {
-        failure = "an unexpected failure";
-      }
-    }
-    lock.lock();
-    if (!failure.empty()) {
-      s.failed = true;
-      keepFailure(s.path, failure);
-      db.reset();
+    if (!s.failed) {
+      lock.unlock();
+      const std::string failure = write(db, s.path, row, samples);
+      lock.lock();
+      if (!failure.empty())
+        keepFailure(s, failure);
+      else if (s.ride == ride) // unless a new ride began meanwhile
+        s.row.id = row.id;
     }
     s.written = target;
     s.done.notify_all();
@@ -110,42 +111,43 @@ std::string absolutePath(const std::string& path) {
   return error ? path : full.string();
 }
 
-SteadyClock::time_point waitDeadline() {
-  return SteadyClock::now() + std::chrono::seconds(RideLog::WaitSeconds);
+RideLog::Deadline waitDeadline() {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(RideLog::WaitSeconds);
 }
 
 // Waits, with the lock held, until `ready` or the deadline; a log that does not answer in
 // time is given up for this ride.
 template <typename Ready>
-void waitFor(RideLog::Shared& s, std::unique_lock<std::mutex>& lock, Ready ready) {
-  if (!s.done.wait_until(lock, waitDeadline(), ready) && !s.failed) {
-    s.failed = true;
-    keepFailure(s.path,
-                "it did not answer within " + std::to_string(RideLog::WaitSeconds) + " seconds");
-  }
+bool waitFor(RideLog::Shared& s, std::unique_lock<std::mutex>& lock, RideLog::Deadline deadline,
+             Ready ready) {
+  if (s.done.wait_until(lock, deadline, ready))
+    return true;
+  if (!s.failed)
+    keepFailure(s, "it did not answer within " + std::to_string(RideLog::WaitSeconds) + " seconds");
+  return false;
 }
 } // namespace
 
-RideLog::RideLog(const std::string& path, RideLogRider rider)
-    : shared_(std::make_shared<Shared>()) {
+RideLog::RideLog(const std::string& path) : shared_(std::make_shared<Shared>()) {
   shared_->path = absolutePath(path);
-  LoggedRide& row = shared_->row;
-  row.slot = rider.slot;
-  row.rider = LoggedText::riderName(rider.storedName);
-  row.level = rider.level;
-  row.phase = phaseName(RidePhase::WarmUp);
-  row.outcome = "interrupted";
-  worker_ = std::thread(work, shared_);
+}
+
+// A run without a ride has no thread for the log.
+void RideLog::startWorker() {
+  if (!worker_.joinable())
+    worker_ = std::thread(work, shared_);
 }
 
 RideLog::~RideLog() {
+  if (!worker_.joinable())
+    return;
   {
     std::unique_lock lock(shared_->mutex);
     if (dirty_)
       ++shared_->requested;
     shared_->closing = true;
     shared_->wake.notify_one();
-    waitFor(*shared_, lock, [&] { return shared_->gone; });
+    waitFor(*shared_, lock, waitDeadline(), [&] { return shared_->gone; });
   }
   if (shared_->gone)
     worker_.join();
@@ -159,19 +161,37 @@ void RideLog::request() {
   shared_->wake.notify_one();
 }
 
+void RideLog::nextRider(RideLogRider rider) {
+  rider_ = std::move(rider);
+  startWorker();
+}
+
 void RideLog::rideStarted(const RideStart& start) {
-  // Formatted before the lock: the worker never waits for it.
-  std::string started = StartTime::isoText(start.local, StartTime::utcOffsetMinutes(start.local));
+  // Made before the lock: the worker never waits for it.
+  LoggedRide row;
+  row.slot = rider_.slot;
+  row.rider = LoggedText::riderName(rider_.storedName);
+  row.level = rider_.level;
+  row.started = StartTime::isoText(start.local, start.local.utcOffsetMinutes);
+  row.plannedMinutes = start.plan.minutes;
+  row.phase = phaseName(RidePhase::WarmUp);
+  row.outcome = "interrupted";
+  lastUpdate_ = 0;
+  lastSample_.reset();
+  lastPhase_ = RidePhase::WarmUp;
+  startWorker();
   std::lock_guard lock(shared_->mutex);
-  shared_->row.started = std::move(started);
-  shared_->row.plannedMinutes = start.plan.minutes;
-  shared_->started = true;
+  shared_->row = std::move(row);
+  ++shared_->ride;
+  shared_->newSamples.clear();
+  shared_->riding = true;
+  shared_->failed = false;
   request();
 }
 
 void RideLog::quarterStep(const RideStep& step) {
   std::lock_guard lock(shared_->mutex);
-  if (!shared_->started)
+  if (!shared_->riding)
     return;
   LoggedRide& row = shared_->row;
   row.seconds = step.elapsedSeconds;
@@ -191,7 +211,7 @@ void RideLog::quarterStep(const RideStep& step) {
 
 void RideLog::rideEnded(const RideOutcome& outcome) {
   std::lock_guard lock(shared_->mutex);
-  if (!shared_->started)
+  if (!shared_->riding)
     return;
   LoggedRide& row = shared_->row;
   row.seconds = outcome.elapsedSeconds;
@@ -204,21 +224,32 @@ void RideLog::rideEnded(const RideOutcome& outcome) {
 void RideLog::finish(int levelAfter) {
   {
     std::lock_guard lock(shared_->mutex);
-    if (!shared_->started)
+    if (!shared_->riding)
       return;
     shared_->row.levelAfter = levelAfter;
+    shared_->riding = false;
     request();
   }
-  flush();
+  waitForUpdates(waitDeadline());
 }
 
-void RideLog::flush() {
+bool RideLog::flush(Deadline deadline) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (dirty_)
+      request();
+  }
+  return waitForUpdates(deadline);
+}
+
+bool RideLog::waitForUpdates(Deadline deadline) {
   std::unique_lock lock(shared_->mutex);
   const std::uint64_t target = shared_->requested;
-  waitFor(*shared_, lock, [&] { return shared_->written >= target || shared_->gone; });
+  return waitFor(*shared_, lock, deadline,
+                 [&] { return shared_->written >= target || shared_->gone; });
 }
 
-std::string RideLog::takeLateFailure() {
-  std::lock_guard lock(lateFailureMutex);
-  return std::exchange(lateFailure, {});
+std::string RideLog::failure() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->failure;
 }

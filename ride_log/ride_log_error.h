@@ -4,7 +4,9 @@
 
 // Why the ride log cannot be used, in plain words for the rider.
 struct RideLogError : std::exception {
-  explicit RideLogError(std::string reason) : reason(std::move(reason)) {}
+  explicit RideLogError(std::string reason, bool readOnly = false)
+      : reason(std::move(reason)), readOnly(readOnly) {}
   const char* what() const noexcept override { return reason.c_str(); }
   std::string reason;
+  bool readOnly; // what was refused was a write
 };

@@ -83,6 +83,9 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   auto db = std::make_unique<Database>(path, Sqlite::Access::ReadWrite);
   if (db->readOnly())
     throw RideLogError("the file is read-only");
+  // Until the log is known to be one we may write, another program's journal beside it
+  // stays as it is.
+  db->checkpointOnClose(false);
   db->execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
   const int version = readVersion(*db);
   // What is there must be what the schema says, before a byte of the file is changed.
@@ -95,6 +98,7 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
     requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
   if (db->valueWaitingAsBusyHandler("PRAGMA journal_mode = WAL", BusyTimeoutMilliseconds) != "wal")
     throw RideLogError("it cannot be switched to its write-ahead journal");
+  db->checkpointOnClose(true);
   db->execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
   // Another copy of the program may upgrade the same log at the same moment: each step
   // reads the version again inside its own transaction.
@@ -110,12 +114,10 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   return db;
 }
 
-ReadableLog openForReading(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
-    return {};
+namespace {
+ReadableLog readable(std::unique_ptr<Database> database) {
   ReadableLog log;
-  log.database = std::make_unique<Database>(path, Sqlite::Access::ReadOnly);
+  log.database = std::move(database);
   Database& db = *log.database;
   db.execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
   log.version = readVersion(db);
@@ -130,5 +132,32 @@ ReadableLog openForReading(const std::string& path) {
                   std::all_of(HeartRateSampleColumns.begin(), HeartRateSampleColumns.end(),
                               [&](const char* c) { return has(heartRate, c); });
   return log;
+}
+} // namespace
+
+ReadableLog openForReading(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT)
+    return {};
+  // A write-ahead journal beside the file belongs to a writer (one at work, or one that was
+  // stopped): the log is read with it, for reading only, so that nothing of it is carried
+  // into the file. Without one the log is opened as the sqlite3 tool opens a file, so that
+  // SQLite takes away the journal files it makes for a reader once it is done; a file or
+  // folder that may not be written is read as a file that nobody writes (SQLite would
+  // leave the journal files it makes). Nothing here writes.
+  const bool journal = ::stat((path + "-wal").c_str(), &status) == 0;
+  for (const Sqlite::Access access : {Sqlite::Access::Existing, Sqlite::Access::ReadOnly}) {
+    if ((access == Sqlite::Access::Existing) == journal)
+      continue;
+    try {
+      auto db = std::make_unique<Database>(path, access);
+      if (access == Sqlite::Access::ReadOnly || !db->readOnly())
+        return readable(std::move(db));
+    } catch (const RideLogError& error) {
+      if (!error.readOnly)
+        throw;
+    }
+  }
+  return readable(std::make_unique<Database>(path, Sqlite::Access::Unchanging));
 }
 } // namespace RideLogSchema

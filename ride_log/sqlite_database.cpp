@@ -1,5 +1,7 @@
 #include "ride_log/sqlite_database.h"
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -31,7 +33,24 @@ std::string systemReason(int error) {
 
 [[noreturn]] void raise(sqlite3* db, int code) {
   throw RideLogError(plainReason(code, db ? sqlite3_system_errno(db) : 0,
-                                 db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+                                 db ? sqlite3_errmsg(db) : sqlite3_errstr(code)),
+                     (code & 0xff) == SQLITE_READONLY);
+}
+
+// file:PATH?immutable=1, every byte of the path but the plain ones escaped.
+std::string unchangingUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += c;
+    } else {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", byte);
+      uri += escape;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 void check(sqlite3* db, int code) {
@@ -68,9 +87,12 @@ std::string plainReason(int code, int systemError, std::string_view message) {
 }
 
 Database::Database(const std::string& path, Access access) {
-  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
-                                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  const int flags = access == Access::ReadOnly     ? SQLITE_OPEN_READONLY
+                    : access == Access::Unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                    : access == Access::Existing   ? SQLITE_OPEN_READWRITE
+                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const std::string name = access == Access::Unchanging ? unchangingUri(path) : path;
+  const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     const int system = db_ ? sqlite3_system_errno(db_) : 0;
     sqlite3_close(db_);
@@ -100,6 +122,10 @@ std::int64_t Database::lastInsertId() const {
 
 bool Database::readOnly() const {
   return sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void Database::checkpointOnClose(bool carry) {
+  check(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, carry ? 0 : 1, nullptr));
 }
 
 std::string Database::valueWaitingAsBusyHandler(const std::string& sql, int milliseconds) {

@@ -11,7 +11,10 @@ struct sqlite3_stmt;
 // SQLite as the ride log uses it: one connection, prepared statements, transactions.
 // Every failure is a RideLogError with a plain reason.
 namespace Sqlite {
-enum class Access { ReadOnly, ReadWrite }; // ReadWrite creates a missing file
+// ReadWrite creates a missing file, Existing does not; a file that may not be written is
+// opened for reading only. Unchanging reads a file that nobody writes while it is open
+// (SQLite then needs no journal files beside it).
+enum class Access { ReadOnly, Unchanging, Existing, ReadWrite };
 
 class Database {
 public:
@@ -25,6 +28,8 @@ public:
   std::int64_t lastInsertId() const;
   // SQLite opens a file it may not write for reading only.
   bool readOnly() const;
+  // Whether the last connection to go carries the write-ahead journal into the file.
+  void checkpointOnClose(bool carry);
   // The first value of a statement that SQLite runs without calling its busy handler (the
   // switch of the journal mode while another connection reads), tried again as the handler
   // would for up to `milliseconds`.

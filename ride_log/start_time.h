@@ -4,8 +4,6 @@
 
 // The ride's start as the log keeps it: ISO 8601 local time with its UTC offset.
 namespace StartTime {
-// The offset from UTC, in minutes east, of local time `local`.
-int utcOffsetMinutes(const LocalDateTime& local);
 // 2026-12-24T18:30:05+01:00
 std::string isoText(const LocalDateTime& local, int offsetMinutes);
 } // namespace StartTime

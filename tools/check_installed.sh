@@ -11,6 +11,7 @@ desktop-file-validate "$share/applications/rideometrics.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.rideometrics.rideometrics.metainfo.xml"
 
 grep -qx 'Exec=rideometrics --home' "$share/applications/rideometrics.desktop"
+grep -qx 'Exec=rideometrics --home --progress --window' "$share/applications/rideometrics.desktop"
 [ -x "$root$program" ] || { echo "no program at $root$program" >&2; exit 1; }
 # The desktop starts it by name, from the PATH a Debian user has.
 found=$(PATH="$(dirname "$root$program"):/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games" \
@@ -23,7 +24,8 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 for f in "$share/rideometrics/spinloge.pic" "$share/man/man6/rideometrics.6.gz" \
   "$share/doc/rideometrics/README.md" "$share/doc/rideometrics/LICENSE" \
-  "$root/usr/lib/rideometrics/rideometrics-sdl.so" "$root/usr/lib/rideometrics/rideometrics-bluez.so"; do
+  "$root/usr/lib/rideometrics/rideometrics-sdl.so" "$root/usr/lib/rideometrics/rideometrics-alsa.so" \
+  "$root/usr/lib/rideometrics/rideometrics-bluez.so"; do
   [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
 done
 if grep -rl consolefonts "$root$program" "$root/usr/lib/rideometrics"; then

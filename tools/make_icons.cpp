@@ -5,6 +5,10 @@
 //   make_icons <spinloge.pic> <output folder> <size>...
 //
 // Writes <output folder>/rideometrics-<size>.png for each size.
+//
+//   make_icons --table <spinloge.pic> <output.cpp> <size>
+//
+// Writes the icon of one size as the window's table of 0xAARRGGBB pixels instead.
 #include "console/backends/common/palette.h"
 #include "console/image_block.h"
 #include "console/png_file.h"
@@ -114,7 +118,39 @@ std::vector<std::uint8_t> drawIcon(const Frame& frame, int size) {
 
 } // namespace
 
+// The window sets its icon from this table (console/backends/sdl/window_icon.h).
+void writeTable(const Frame& frame, int size, const std::string& path) {
+  const std::vector<std::uint8_t> rgba = drawIcon(frame, size);
+  std::ofstream out(path);
+  out << "// Drawn by make_icons from the first rider frame.\n"
+         "#include \"console/backends/sdl/window_icon.h\"\n\n"
+         "const int WindowIconSize = "
+      << size << ";\nconst std::uint32_t WindowIconPixels[] = {";
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const std::uint32_t argb = std::uint32_t{rgba[i + 3]} << 24 | std::uint32_t{rgba[i]} << 16 |
+                               std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+    char text[16];
+    std::snprintf(text, sizeof text, "%s0x%08x,", i % 32 == 0 ? "\n  " : " ", argb);
+    out << text;
+  }
+  out << "\n};\n";
+  if (!out)
+    throw Failure{"cannot write " + path};
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--table") {
+    try {
+      const int size = std::atoi(argv[4]);
+      if (size < 1 || size > 256)
+        throw Failure{std::string("bad size ") + argv[4]};
+      writeTable(firstFrame(readWords(argv[2])), size, argv[3]);
+    } catch (const Failure& failure) {
+      std::cerr << "make_icons: " << failure.message << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 4) {
     std::cerr << "usage: make_icons <spinloge.pic> <output folder> <size>...\n";
     return 2;

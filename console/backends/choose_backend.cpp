@@ -1,5 +1,6 @@
 #include "console/backends/choose_backend.h"
 #include "console/backends/common/host_clock.h"
+#include "console/backends/alsa/alsa_loader.h"
 #include "console/backends/sdl/plugin_loader.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include <cstdio>
@@ -32,7 +33,7 @@ std::unique_ptr<Backend> chooseBackend(BackendChoice choice) {
                  stderr);
     return nullptr;
   }
-  if (auto terminal = makeTerminalBackend(SdlPlugin::openSound()))
+  if (auto terminal = makeTerminalBackend(AlsaPlugin::openSound()))
     return terminal;
   std::fputs("RIDEOMETRICS needs a terminal or a display.\n", stderr);
   return nullptr;
@@ -40,6 +41,8 @@ std::unique_ptr<Backend> chooseBackend(BackendChoice choice) {
 
 void tellLateFailures() {
   if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
+    std::fprintf(stderr, "rideometrics: no sound: %s\n", failure.c_str());
+  if (const std::string failure = AlsaPlugin::takeLoadFailure(); !failure.empty())
     std::fprintf(stderr, "rideometrics: no sound: %s\n", failure.c_str());
 }
 

@@ -23,6 +23,9 @@ TEST(CommandLine, TakesEachWayToStart) {
       {{"--csv", "--report"}, RunMode::Report, false, ReportFormat::Csv},
       {{"--home", "--report", "--csv"}, RunMode::Report, true, ReportFormat::Csv},
       {{"--report", "--json", "--home"}, RunMode::Report, true, ReportFormat::Json},
+      {{"--history"}, RunMode::History, false, ReportFormat::Table},
+      {{"--history", "--json"}, RunMode::History, false, ReportFormat::Json},
+      {{"--csv", "--home", "--history"}, RunMode::History, true, ReportFormat::Csv},
   };
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
@@ -78,8 +81,27 @@ TEST(CommandLine, RefusesEverythingElseWithOneReason) {
       {{"--report", "--report"}, "option '--report' given twice"},
       {{"--report", "--json", "--json"}, "option '--json' given twice"},
       {{"--report", "--json", "--csv"}, "option '--json' cannot be used with '--csv'"},
-      {{"--json"}, "option '--json' needs '--report'"},
-      {{"--home", "--csv"}, "option '--csv' needs '--report'"},
+      {{"--json"}, "option '--json' needs '--report' or '--history'"},
+      {{"--home", "--csv"}, "option '--csv' needs '--report' or '--history'"},
+      {{"--history", "--history"}, "option '--history' given twice"},
+      {{"--report", "--history"}, "option '--report' cannot be used with '--history'"},
+      {{"--history", "--version"}, "option '--version' cannot be used with '--history'"},
+      {{"--rider", "2"}, "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--report", "--rider", "2"},
+       "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--export-fit"}, "option '--export-fit' needs a folder"},
+      {{"--export-fit", "out", "--json"}, "option '--json' needs '--report' or '--history'"},
+      {{"--export-fit", "out", "--history"}, "option '--export-fit' cannot be used with '--history'"},
+      {{"--export-fit", "out", "--window"}, "option '--window' cannot be used with '--export-fit'"},
+      {{"--heart-rate=auto", "--history"}, "option '--heart-rate=auto' cannot be used with '--history'"},
+      {{"--history", "--rider"}, "option '--rider' needs a slot 1 to 7"},
+      {{"--history", "--rider", "8"}, "option '--rider' needs a slot 1 to 7, not '8'"},
+      {{"--history", "--rider", "0"}, "option '--rider' needs a slot 1 to 7, not '0'"},
+      {{"--history", "--rider", "12"}, "option '--rider' needs a slot 1 to 7, not '12'"},
+      {{"--history", "--rider", ""}, "option '--rider' needs a slot 1 to 7, not ''"},
+      {{"--history", "--rider", "--json"}, "option '--rider' needs a slot 1 to 7, not '--json'"},
+      {{"--history", "--rider", "\x1b"}, "option '--rider' needs a slot 1 to 7, not '\\x1B'"},
+      {{"--history", "--rider", "1", "--rider", "2"}, "option '--rider' given twice"},
       {{"--help", "--version"}, "option '--help' cannot be used with '--version'"},
       {{"--help", "--home"}, "option '--help' cannot be used with '--home'"},
       {{"--report", "--version"}, "option '--version' cannot be used with '--report'"},
@@ -87,6 +109,24 @@ TEST(CommandLine, RefusesEverythingElseWithOneReason) {
   for (const auto& c : cases) {
     const CommandLine line = parsed(c.arguments);
     EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(CommandLine, TakesTheSlotOfTheHistory) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::optional<int> rider;
+  } cases[] = {
+      {{"--history"}, std::nullopt},
+      {{"--history", "--rider", "1"}, 1},
+      {{"--rider", "7", "--history", "--csv"}, 7},
+      {{"--home", "--history", "--rider", "4", "--json"}, 4},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.mode, RunMode::History);
+    EXPECT_EQ(line.rider, c.rider);
   }
 }
 
@@ -132,5 +172,16 @@ TEST(CommandLine, TakesAHeartRateStrapForTheProgramOnly) {
   };
   for (const auto& c : refusals)
     EXPECT_EQ(parsed(c.arguments).error, c.error);
+}
+} // namespace
+
+namespace {
+TEST(CommandLine, TakesTheFolderOfAnExport) {
+  const CommandLine line = parsed({"--home", "--export-fit", "my rides", "--rider", "3"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.mode, RunMode::ExportFit);
+  EXPECT_EQ(line.exportFolder, "my rides");
+  EXPECT_EQ(line.rider, 3);
+  EXPECT_TRUE(line.home);
 }
 } // namespace

@@ -1,10 +1,14 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/support/test_paths.h"
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
@@ -12,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // The window on an X server of its own with no window manager, as in a kiosk.
 namespace {
@@ -141,5 +146,102 @@ TEST(BareXServer, AltEnterCoversTheDisplayAndGivesTheWindowBack) {
   x.run("xdotool key --clearmodifiers alt+Return");
   EXPECT_EQ(settlesOn(s, x, window, first), first);
   EXPECT_FALSE(s.ended);
+}
+// Every process that runs against `display`, but the server itself.
+std::vector<pid_t> processesOn(const std::string& display, pid_t server) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == server)
+      continue;
+    std::ifstream in(entry.path() / "environ", std::ios::binary);
+    const std::string environment{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    if (environment.find(std::string("DISPLAY=") + display + '\0') != std::string::npos)
+      found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+TEST(BareXServer, NoProcessIsLeftOnceTheWindowHasGone) {
+  if (!onPath("Xvfb"))
+    GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(onPath("xdotool"));
+  BareXServer x("1024x768x24");
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  const std::filesystem::path folder = TestPaths::folderWithPictures("bare-x-processes");
+  // No session bus of its own, as on a bare X server.
+  PtySession s(PtyLaunch{
+      folder,
+      {"DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + folder.string()}});
+  std::string window = x.run("xdotool search --sync --name '^RIDEOMETRICS$'");
+  ASSERT_FALSE(window.empty()) << "no window came up";
+  s.pump(Millis(1000)); // the desktop libraries' start, and any bus they would launch
+  s.signal(SIGTERM);
+  ASSERT_TRUE(s.waitEnd());
+  std::vector<pid_t> left;
+  for (int i = 0; i < 20; ++i) {
+    left = processesOn(x.display, x.pid);
+    if (left.empty())
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(left.empty()) << left.size() << " left, the first " << left.front();
+  for (pid_t pid : left)
+    ::kill(pid, SIGTERM);
+}
+std::vector<std::uint32_t> numbersIn(const std::string& text) {
+  std::vector<std::uint32_t> numbers;
+  std::istringstream items(text.substr(text.find('=') + 1));
+  std::string item;
+  while (std::getline(items, item, ','))
+    numbers.push_back(static_cast<std::uint32_t>(std::stoul(item)));
+  return numbers;
+}
+
+// What a command writes, bytes as they come.
+std::string bytesFrom(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0;)
+      out.append(buffer.data(), n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+TEST(BareXServer, TheWindowCarriesTheProgramsIcon) {
+  if (!onPath("Xvfb") || !onPath("xprop") || !onPath("convert"))
+    GTEST_SKIP() << "Xvfb, xprop and ImageMagick are needed";
+  ASSERT_TRUE(onPath("xdotool"));
+  BareXServer x("1024x768x24");
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  const std::filesystem::path folder = TestPaths::folderWithPictures("bare-x-icon");
+  PtySession s(PtyLaunch{folder, {"DISPLAY=" + x.display}});
+  std::string window = x.run("xdotool search --sync --name '^RIDEOMETRICS$'");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << "no window came up";
+  const std::vector<std::uint32_t> icon =
+      numbersIn(x.run("xprop -id " + window + " -notype 32c _NET_WM_ICON"));
+  ASSERT_EQ(icon.size(), 2u + 64 * 64);
+  EXPECT_EQ(icon[0], 64u);
+  EXPECT_EQ(icon[1], 64u);
+  // The same pixels as the installed 64x64 icon, read by ImageMagick.
+  const std::filesystem::path png =
+      std::filesystem::path(RIDEO_BINARY).parent_path() / "icons" / "rideometrics-64.png";
+  const std::string rgba = bytesFrom("convert " + png.string() + " -depth 8 rgba:-");
+  ASSERT_EQ(rgba.size(), 64u * 64 * 4);
+  int differing = 0, opaque = 0;
+  for (std::size_t i = 0; i < 64 * 64; ++i) {
+    const auto byte = [&](std::size_t k) { return std::uint32_t{std::uint8_t(rgba[i * 4 + k])}; };
+    const std::uint32_t argb = byte(3) << 24 | byte(0) << 16 | byte(1) << 8 | byte(2);
+    differing += icon[2 + i] != argb;
+    opaque += byte(3) == 255;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(opaque, 500) << "the rider is in it";
+  s.signal(SIGKILL);
+  EXPECT_TRUE(s.waitEnd());
 }
 } // namespace

@@ -17,30 +17,43 @@ extern char** environ;
 
 namespace TerminalGrids {
 namespace {
-constexpr int Rows = 25;
-constexpr int Columns = 80;
-
 void clearAll(TerminalGrid& g) {
   for (auto& row : g.cells)
     row.fill(0);
+  for (auto& row : g.backgrounds)
+    row.fill(g.background);
 }
 
 void lineFeed(TerminalGrid& g) {
-  if (g.row < Rows) {
+  if (g.row < g.rows) {
     ++g.row;
     return;
   }
-  std::move(g.cells.begin() + 1, g.cells.end(), g.cells.begin());
-  g.cells.back().fill(0);
+  std::move(g.cells.begin() + 1, g.cells.begin() + g.rows, g.cells.begin());
+  std::move(g.backgrounds.begin() + 1, g.backgrounds.begin() + g.rows, g.backgrounds.begin());
+  g.cells[g.rows - 1].fill(0);
+  g.backgrounds[g.rows - 1].fill(g.background);
 }
 
 void put(TerminalGrid& g, char32_t c) {
-  if (g.column > Columns) {
+  if (g.column > g.columns) {
     g.column = 1;
     lineFeed(g);
   }
   g.cells[g.row - 1][g.column - 1] = c;
+  g.backgrounds[g.row - 1][g.column - 1] = g.background;
   ++g.column;
+}
+
+// The background colours of SGR; the rest of it changes no cell.
+void colours(TerminalGrid& g, const std::vector<int>& p) {
+  for (int value : p)
+    if (value == 0 || value == 49)
+      g.background = 0;
+    else if (value >= 40 && value <= 47)
+      g.background = static_cast<std::uint8_t>(value - 40);
+    else if (value >= 100 && value <= 107)
+      g.background = static_cast<std::uint8_t>(value - 100 + 8);
 }
 
 int clamp(int value, int high) {
@@ -48,6 +61,7 @@ int clamp(int value, int high) {
 }
 
 void control(TerminalGrid& g, std::string_view parameters, char final) {
+  const int Rows = g.rows, Columns = g.columns;
   if (!parameters.empty() && parameters[0] == '?') {
     if (parameters == "?1049" && (final == 'h' || final == 'l')) {
       clearAll(g);
@@ -101,6 +115,9 @@ void control(TerminalGrid& g, std::string_view parameters, char final) {
         g.cells[r - 1].fill(0);
     }
     break;
+  case 'm':
+    colours(g, p);
+    break;
   case 'K':
     for (int c = arg(0, 0) == 0 ? g.column : 1; c <= Columns; ++c)
       g.cells[g.row - 1][c - 1] = 0;
@@ -135,7 +152,7 @@ std::size_t step(TerminalGrid& g, std::string_view s) {
     else if (b == '\b' && g.column > 1)
       --g.column;
     else if (b == '\t')
-      g.column = std::min(Columns, (g.column - 1) / 8 * 8 + 9);
+      g.column = std::min(g.columns, (g.column - 1) / 8 * 8 + 9);
     return 1;
   }
   if (b < 0x80) {
@@ -165,16 +182,29 @@ void feed(TerminalGrid& grid, std::string_view bytes) {
 
 std::string rowText(const TerminalGrid& grid, int row) {
   std::string text;
-  for (char32_t c : grid.cells[row - 1])
+  for (int column = 0; column < grid.columns; ++column) {
+    const char32_t c = grid.cells[row - 1][column];
     Utf8::append(text, c == 0 ? U' ' : c);
+  }
   return text;
 }
 
 bool shows(const TerminalGrid& grid, std::string_view text) {
-  for (int row = 1; row <= Rows; ++row)
-    if (rowText(grid, row).find(text) != std::string::npos)
-      return true;
-  return false;
+  return find(grid, text).first != 0;
+}
+
+std::pair<int, int> find(const TerminalGrid& grid, std::string_view text) {
+  for (int row = 1; row <= grid.rows; ++row) {
+    const std::string line = rowText(grid, row);
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos)
+      continue;
+    int column = 1;
+    for (std::size_t i = 0; i < at; i += Utf8::first(std::string_view(line).substr(i)).length)
+      ++column;
+    return {row, column};
+  }
+  return {0, 0};
 }
 } // namespace TerminalGrids
 
@@ -235,7 +265,9 @@ PtySession::PtySession(const PtyLaunch& launch) {
   const std::string folder = launch.folder.string();
 
   std::lock_guard lock(forking);
-  winsize size{25, 80, 0, 0};
+  winsize size{launch.rows, launch.columns, 0, 0};
+  grid.rows = std::min<int>(launch.rows, TerminalGrid::MostRows);
+  grid.columns = std::min<int>(launch.columns, TerminalGrid::MostColumns);
   int slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
     throw std::runtime_error("openpty failed");

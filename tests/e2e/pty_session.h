@@ -1,18 +1,27 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <termios.h>
+#include <utility>
 #include <vector>
 
-// The 80x25 screen as the bytes sent to the terminal draw it; enough of the ANSI
-// sequences to find texts, since the program skips cells that did not change.
+// The terminal's screen (80x25 unless the launch says otherwise) as the bytes sent to it
+// draw it; enough of the ANSI sequences to find texts, since the program skips cells that
+// did not change.
 struct TerminalGrid {
-  std::array<std::array<char32_t, 80>, 25> cells{};
+  static constexpr int MostRows = 60;
+  static constexpr int MostColumns = 200;
+  int rows = 25;
+  int columns = 80;
+  std::array<std::array<char32_t, MostColumns>, MostRows> cells{};
+  std::array<std::array<std::uint8_t, MostColumns>, MostRows> backgrounds{}; // ANSI 0 to 15
+  std::uint8_t background = 0; // the background colour set last
   int row = 1;
   int column = 1;
   std::string unparsed; // a sequence or character cut between two reads
@@ -21,6 +30,8 @@ struct TerminalGrid {
 namespace TerminalGrids {
 void feed(TerminalGrid& grid, std::string_view bytes);
 std::string rowText(const TerminalGrid& grid, int row); // UTF-8, blanks as spaces
+// Where a text first shows: its row and the column of its first character; {0, 0}: nowhere.
+std::pair<int, int> find(const TerminalGrid& grid, std::string_view text);
 bool shows(const TerminalGrid& grid, std::string_view text);
 } // namespace TerminalGrids
 
@@ -33,6 +44,8 @@ struct PtyLaunch {
   bool errorToPipe = false;                  // stderr alone a pipe
   std::filesystem::path program = RIDEO_BINARY;
   std::vector<std::string> arguments = {}; // after the program's name
+  unsigned short rows = 25;                // the terminal's size
+  unsigned short columns = 80;
 };
 
 struct PtyExit {
@@ -44,7 +57,7 @@ struct PtyExit {
 using Millis = std::chrono::milliseconds;
 inline constexpr Millis RoadWait{30000}; // a step of the road, with room for a loaded machine
 
-// The program in a pseudo-terminal of 80x25 with TERM=xterm-256color and no display;
+// The program in a pseudo-terminal (80x25 unless asked) with TERM=xterm-256color and no display;
 // killed when the session ends while it still runs.
 struct PtySession {
   explicit PtySession(const PtyLaunch& launch);

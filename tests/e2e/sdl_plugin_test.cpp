@@ -9,12 +9,14 @@
 #include <iterator>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
-// SDL comes with the plugin beside the program, loaded only where it is used: for the
-// window, and for the terminal's sound once the first frame is out.
+// SDL comes with the plugin beside the program, loaded only for the window; the terminal's
+// sound is ALSA's, in a plugin of its own loaded once the first frame is out and only where
+// sound can play.
 namespace {
 std::string readText(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -76,32 +78,66 @@ void exitFromTheTitle(PtySession& s) {
   EXPECT_EQ(end->code, 0);
 }
 
-TEST(SdlPlugin, TheTerminalsSoundLoadsSdlIntoTheProgramAfterTheFirstFrame) {
+// ALSA's default device as a configuration of its own names it.
+std::string alsaConfig(const std::filesystem::path& folder, const std::string& pcm) {
+  const std::filesystem::path file = folder / "alsa.conf";
+  std::ofstream(file) << "pcm.!default " << pcm << "\n";
+  return "ALSA_CONFIG_PATH=" + file.string();
+}
+
+std::string fileDevice(const std::filesystem::path& samples) {
+  return "{ type file slave.pcm { type null } file \"" + samples.string() + "\" format raw }";
+}
+
+TEST(SoundPlugin, TheTerminalsSoundLoadsAlsaAloneAfterTheFirstFrame) {
   PtyLaunch launch{TestPaths::freshFolder("terminal-sound")};
-  launch.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  launch.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                        alsaConfig(launch.folder, fileDevice(launch.folder / "samples.raw"))};
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
   PtySession s(launch);
   ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
-  EXPECT_TRUE(soon([&] { return maps(s.pid, "libSDL2"); }));
-  EXPECT_TRUE(maps(s.pid, "rideometrics-sdl.so"));
+  EXPECT_TRUE(soon([&] { return maps(s.pid, "libasound"); }));
+  EXPECT_TRUE(maps(s.pid, "rideometrics-alsa.so"));
+  EXPECT_FALSE(maps(s.pid, "libSDL2"));
+  EXPECT_FALSE(maps(s.pid, "rideometrics-sdl.so"));
   EXPECT_FALSE(hasChildren(s.pid)) << "the sound plays in the program's own process";
   exitFromTheTitle(s);
 }
 
-TEST(SdlPlugin, WithoutThePluginTheTerminalRunsSilentlyAndSaysWhyOnce) {
+TEST(SoundPlugin, WhereNoSoundCanPlayTheTerminalMapsNoSoundLibrary) {
+  if (std::filesystem::exists("/dev/snd") || std::filesystem::exists("/etc/asound.conf") ||
+      std::filesystem::exists("/etc/alsa/conf.d"))
+    GTEST_SKIP() << "this machine has sound";
+  PtyLaunch launch{TestPaths::freshFolder("terminal-no-sound")};
+  launch.environment = {"HOME=" + launch.folder.string()};
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.type("\r");
+  ASSERT_TRUE(s.waitForText("IMPORTANT WARNING"));
+  s.pump(Millis(300));
+  EXPECT_FALSE(maps(s.pid, "libasound"));
+  EXPECT_FALSE(maps(s.pid, "rideometrics-alsa.so"));
+  EXPECT_FALSE(maps(s.pid, "libSDL2"));
+  s.signal(SIGKILL);
+  EXPECT_TRUE(s.waitEnd());
+}
+
+TEST(SoundPlugin, WithoutThePluginTheTerminalRunsSilentlyAndSaysWhyOnce) {
   PtyLaunch launch{TestPaths::freshFolder("no-plugin")};
   std::filesystem::copy_file(RIDEO_BINARY, launch.folder / "rideometrics");
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
   launch.program = launch.folder / "rideometrics";
+  launch.environment = {alsaConfig(launch.folder, "{ type null }")};
   PtySession s(launch);
   ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
   s.pump(Millis(200));
-  EXPECT_FALSE(maps(s.pid, "libSDL2"));
+  EXPECT_FALSE(maps(s.pid, "libasound"));
   exitFromTheTitle(s);
   // Told after the terminal is back, so the screen never shows it.
-  const std::size_t told = s.output.find("rideometrics-sdl.so");
+  const std::size_t told = s.output.find("rideometrics-alsa.so");
   ASSERT_NE(told, std::string::npos) << s.output;
-  EXPECT_EQ(s.output.find("rideometrics-sdl.so", told + 1 + s.output.substr(told).find('\n')),
+  EXPECT_EQ(s.output.find("rideometrics-alsa.so", told + 1 + s.output.substr(told).find('\n')),
             std::string::npos);
   EXPECT_GT(told, s.output.rfind("\x1b[?1049l"));
 }
@@ -121,12 +157,14 @@ TEST(SdlPlugin, TheWindowComesFromThePlugin) {
   EXPECT_TRUE(s.waitEnd());
 }
 
-TEST(SdlPlugin, TheTerminalsTonesReachTheAudioDevice) {
-  PtyLaunch launch{TestPaths::freshFolder("sound-disk"), {}};
+TEST(SoundPlugin, TheTerminalsTonesReachTheAudioDevice) {
+  PtyLaunch launch{TestPaths::freshFolder("sound-file"), {}};
   const std::filesystem::path samples = launch.folder / "samples.raw";
-  launch.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + samples.string()};
+  launch.environment = {alsaConfig(launch.folder, fileDevice(samples))};
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
   PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.type("\r");
   // The health warning comes with its warble.
   ASSERT_TRUE(s.waitForText("IMPORTANT WARNING"));
   auto sounded = [&] {
@@ -139,19 +177,43 @@ TEST(SdlPlugin, TheTerminalsTonesReachTheAudioDevice) {
   EXPECT_TRUE(s.waitEnd());
 }
 
-TEST(SdlPlugin, TheSoundLibrarysComplaintsStayOffTheTerminal) {
-  // ALSA without its configuration fails to open and says why on standard error.
+TEST(SoundPlugin, TheSoundLibrarysComplaintsStayOffTheTerminal) {
+  // ALSA without its configuration fails to open and would say why on standard error.
   PtyLaunch launch{TestPaths::freshFolder("alsa-complaint")};
-  launch.environment = {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=/nonexistent/alsa.conf"};
+  launch.environment = {"ALSA_CONFIG_PATH=/nonexistent/alsa.conf"};
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
   PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.type("\r");
   ASSERT_TRUE(s.waitForText("IMPORTANT WARNING"));
   s.pump(Millis(500));
+  EXPECT_TRUE(maps(s.pid, "libasound"));
   std::string seen = s.output;
   std::transform(seen.begin(), seen.end(), seen.begin(), [](char c) { return std::tolower(c); });
   EXPECT_EQ(seen.find("alsa"), std::string::npos) << s.output;
   s.signal(SIGKILL);
   EXPECT_TRUE(s.waitEnd());
+}
+
+TEST(SoundPlugin, AStalledSoundDeviceHoldsNeitherAKeyNorTheReport) {
+  // No picture file: the program ends in its report while the sound device is still
+  // opening, on a pipe that nobody reads.
+  PtyLaunch launch{TestPaths::freshFolder("stalled-sound")};
+  const std::filesystem::path fifo = launch.folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  launch.environment = {alsaConfig(launch.folder, fileDevice(fifo))};
+  launch.errorToPipe = true;
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.type("\r");
+  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
+  s.pump(Millis(400)); // a key in the report's first moment is not yet its answer
+  s.type("x");
+  const auto end = s.waitEnd(Millis(5000));
+  ASSERT_TRUE(end) << "the end waited for the sound device";
+  EXPECT_EQ(end->code, 1);
+  EXPECT_NE(s.standardError.find("File not found in module SPINLOGE"), std::string::npos)
+      << s.standardError;
 }
 
 // A sound server that takes the connection and never answers it.
@@ -190,5 +252,21 @@ TEST(SdlPlugin, AStalledSoundServerHoldsNeitherAKeyNorTheReport) {
   EXPECT_EQ(end->code, 1);
   EXPECT_NE(s.standardError.find("File not found in module SPINLOGE"), std::string::npos)
       << s.standardError;
+}
+TEST(SdlPlugin, AStalledSoundServerHoldsNotTheWindowsEnd) {
+  PtyLaunch launch{TestPaths::freshFolder("window-stalled-sound")};
+  SilentServer server(launch.folder / "pulse");
+  ASSERT_TRUE(server.bound);
+  launch.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=pulseaudio",
+                        "PULSE_SERVER=unix:" + (launch.folder / "pulse").string()};
+  launch.inputFromNull = true;
+  launch.outputToPipes = true;
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  PtySession s(launch);
+  EXPECT_TRUE(soon([&] { return maps(s.pid, "libSDL2"); }));
+  s.pump(Millis(500)); // the sound's start is stalled by now
+  s.signal(SIGTERM);
+  const auto end = s.waitEnd(Millis(5000));
+  ASSERT_TRUE(end) << "the window's end waited for the sound server";
 }
 } // namespace

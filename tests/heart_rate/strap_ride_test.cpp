@@ -106,7 +106,8 @@ TEST(StrapRide, ThePulseIsShownLoggedAndExportedOnlyWhileFresh) {
       row13[second] = run.backend.row(13);
       row22[second] = run.backend.row(22);
     };
-    RideLog writer(log.string(), {1, "Strap rider", 1});
+    RideLog writer(log.string());
+    writer.nextRider({1, "Strap rider", 1});
     RideObserver* observers[] = {&writer};
     const PulseReading pulse = [&strap](Nanos now) { return strap.pulse(now); };
     const RideOutcome outcome = runWorkout(plan, frames, observers, pulse);

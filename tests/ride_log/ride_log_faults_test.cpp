@@ -120,16 +120,16 @@ std::vector<Fault> faults() {
                        return std::shared_ptr<void>(disk);
                      },
                      "the disk is full", false});
-    table.push_back(
-        {"disk full from mid-ride",
-         [](const fs::path& folder) {
-           return std::shared_ptr<void>(std::make_shared<FileFaults::SmallDisk>(folder));
-         },
-         "the disk is full", false,
-         [](const fs::path& folder) {
-           FileFaults::fill(folder);
-           return nullptr;
-         }});
+    table.push_back({"disk full from mid-ride",
+                     [](const fs::path& folder) {
+                       return std::shared_ptr<void>(
+                           std::make_shared<FileFaults::SmallDisk>(folder));
+                     },
+                     "the disk is full", false,
+                     [](const fs::path& folder) {
+                       FileFaults::fill(folder);
+                       return nullptr;
+                     }});
   }
   return table;
 }
@@ -144,24 +144,27 @@ TEST(RideLogFaults, AnUnusableLogCostsTheRideNothingAndIsToldOnce) {
     const bool existed = fs::exists(log);
     const auto started = std::chrono::steady_clock::now();
     {
-      RideLog writer(log.string(), {2, "Cy", 4});
-      SyntheticRide ride{writer};
-      ride.pulse = [](float) -> std::int16_t { return 120; };
-      ride.start();
-      std::shared_ptr<void> midRide;
-      if (fault.midRide) {
-        writer.flush();
-        midRide = fault.midRide(folder);
+      RideLog writer(log.string());
+      // Two rides of one run: the rider hears of the first failure once.
+      for (int rides = 0; rides < 2; ++rides) {
+        writer.nextRider({2, "Cy", 4});
+        SyntheticRide ride{writer};
+        ride.pulse = [](float) -> std::int16_t { return 120; };
+        ride.start();
+        std::shared_ptr<void> midRide;
+        if (fault.midRide && rides == 0) {
+          writer.flush(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+          midRide = fault.midRide(folder);
+        }
+        ride.rideTo(600);
+        ride.end(RideEnd::Completed);
+        writer.finish(5);
+        EXPECT_EQ(writer.failure(),
+                  "the ride was not kept in the ride log " + log.string() + ": " + fault.reason);
       }
-      ride.rideTo(600);
-      ride.end(RideEnd::Completed);
-      writer.finish(5);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started,
-              std::chrono::seconds(RideLog::WaitSeconds));
-    EXPECT_EQ(RideLog::takeLateFailure(),
-              "the ride was not kept in the ride log " + log.string() + ": " + fault.reason);
-    EXPECT_EQ(RideLog::takeLateFailure(), "");
+              std::chrono::seconds(2 * RideLog::WaitSeconds));
     if (fault.fileKept) {
       EXPECT_EQ(fs::exists(log), existed);
       EXPECT_EQ(bytesOf(log), before);

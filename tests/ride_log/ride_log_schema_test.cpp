@@ -1,5 +1,6 @@
 #include "ride_log/ride_log_reader.h"
 #include "ride_log/ride_log_schema.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/test_paths.h"
 #include <filesystem>
@@ -207,5 +208,94 @@ TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
     }
     EXPECT_FALSE(fs::exists(folder / "ridelog.db-wal"));
   }
+}
+} // namespace
+
+namespace {
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A log of ours (write-ahead journal) read where the reader may write nothing, or while
+// another program writes it: its rows, and no file left beside it that was not there.
+TEST(RideLogSchema, ALogIsReadWhereverItMayBeReadAndLeavesNoFileBehind) {
+  const struct {
+    const char* name;
+    fs::perms folder, file;
+    bool otherWriter;
+  } cases[] = {
+      {"writable", fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write, false},
+      {"read-only file", fs::perms::owner_all, fs::perms::owner_read, false},
+      {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec,
+       fs::perms::owner_read | fs::perms::owner_write, false},
+      {"both read-only", fs::perms::owner_read | fs::perms::owner_exec, fs::perms::owner_read,
+       false},
+      {"another program writing", fs::perms::owner_all,
+       fs::perms::owner_read | fs::perms::owner_write, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = TestPaths::freshFolder("schema-read-anywhere");
+    const fs::path log = folder / "ridelog.db";
+    RideLogSchema::openForWriting(log);
+    PlainSqlite::run(log, "INSERT INTO rides (slot, rider) VALUES (2, 'Di')");
+    std::optional<PlainSqlite::WriteLock> writer;
+    if (c.otherWriter) {
+      writer.emplace(log);
+      sqlite3_exec(writer->db, "INSERT INTO rides (slot, rider) VALUES (3, 'Ed')", nullptr, nullptr,
+                   nullptr);
+    }
+    const std::vector<std::string> before = namesIn(folder);
+    fs::permissions(log, c.file);
+    fs::permissions(folder, c.folder);
+    std::vector<LoggedRide> rides;
+    {
+      FileFaults::AsOrdinaryUser ordinary;
+      rides = RideLogReader::readRides(log);
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_EQ(rides.size(), 1u); // not what the other program has yet to commit
+    EXPECT_EQ(rides[0].rider, "Di");
+    EXPECT_EQ(namesIn(folder), before);
+  }
+}
+} // namespace
+
+namespace {
+// What a writer stopped mid-run leaves: rides committed in the write-ahead journal only.
+TEST(RideLogSchema, ALogLeftWithItsJournalIsReadWithItAndNotCarriedIntoTheFile) {
+  const fs::path folder = TestPaths::freshFolder("schema-read-journal");
+  const fs::path log = folder / "ridelog.db";
+  RideLogSchema::openForWriting(log);
+  sqlite3* db = nullptr;
+  sqlite3_open(log.c_str(), &db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db,
+               "PRAGMA wal_autocheckpoint = 0; INSERT INTO rides (slot, rider) VALUES (4, 'Flo')",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_TRUE(fs::exists(folder / "ridelog.db-wal"));
+  const std::string file = bytesOf(log), journal = bytesOf(folder / "ridelog.db-wal");
+  const std::vector<LoggedRide> rides = RideLogReader::readRides(log);
+  ASSERT_EQ(rides.size(), 1u);
+  EXPECT_EQ(rides[0].rider, "Flo");
+  EXPECT_EQ(bytesOf(log), file);
+  EXPECT_EQ(bytesOf(folder / "ridelog.db-wal"), journal);
+
+  // Made newer there by another version: the writer refuses it and leaves both as they are.
+  sqlite3_open(log.c_str(), &db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 3", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+  const std::string newerFile = bytesOf(log), newerJournal = bytesOf(folder / "ridelog.db-wal");
+  EXPECT_THROW(RideLogSchema::openForWriting(log), RideLogError);
+  EXPECT_THROW(RideLogReader::readRides(log), RideLogError);
+  EXPECT_EQ(bytesOf(log), newerFile);
+  EXPECT_EQ(bytesOf(folder / "ridelog.db-wal"), newerJournal);
 }
 } // namespace

@@ -1,11 +1,10 @@
 #include "ride_log/ride_log.h"
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/start_time.h"
+#include <chrono>
 #include "tests/ride_log/synthetic_ride.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/test_paths.h"
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -18,35 +17,30 @@ constexpr const char* Row =
     "SELECT slot, rider, started, level, planned_minutes, seconds, meters, phase, outcome, "
     "level_after, avg_heart_rate, max_heart_rate FROM rides";
 
-struct InUtc {
-  InUtc() {
-    ::setenv("TZ", "UTC0", 1);
-    ::tzset();
-  }
-  ~InUtc() {
-    ::unsetenv("TZ");
-    ::tzset();
-  }
-};
+RideLog::Deadline soon() {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(RideLog::WaitSeconds);
+}
 
 const RideLogRider Ann{3, std::string("Ann") + std::string(17, ' '), 5};
 
 TEST(RideLogWriter, TheRowGoesInAtTheStartAsInterrupted) {
-  InUtc utc;
   const fs::path log = TestPaths::freshFolder("writer-start") / "ridelog.db";
-  RideLog writer(log, Ann);
+  RideLog writer(log);
+  writer.nextRider(Ann);
   SyntheticRide ride{writer};
+  ride.local.utcOffsetMinutes = 60;
   ride.start();
-  writer.flush();
+  writer.flush(soon());
   EXPECT_EQ(PlainSqlite::query(log, Row),
-            (Rows{{"3", "Ann", "2026-12-24T18:30:05+00:00", "5", "20", "0.0", "0.0", "warm-up",
+            (Rows{{"3", "Ann", "2026-12-24T18:30:05+01:00", "5", "20", "0.0", "0.0", "warm-up",
                    "interrupted", "NULL", "NULL", "NULL"}}));
-  EXPECT_EQ(RideLog::takeLateFailure(), "");
+  EXPECT_EQ(writer.failure(), "");
 }
 
 TEST(RideLogWriter, ProgressIsWrittenEveryFiveSecondsOfRideTimeAndAtEachNewPhase) {
   const fs::path log = TestPaths::freshFolder("writer-progress") / "ridelog.db";
-  RideLog writer(log, Ann);
+  RideLog writer(log);
+  writer.nextRider(Ann);
   SyntheticRide ride{writer};
   ride.pulse = [](float seconds) -> std::int16_t {
     return seconds < 20 ? 0 : static_cast<std::int16_t>(100 + static_cast<int>(seconds) % 40);
@@ -61,7 +55,7 @@ TEST(RideLogWriter, ProgressIsWrittenEveryFiveSecondsOfRideTimeAndAtEachNewPhase
                      {240, 240}, {240.5, 240.5}, {244, 240.5}, {1440.5, 1440.5}, {1500, 1500}};
   for (const auto& c : checkpoints) {
     ride.rideTo(c.rideTo);
-    writer.flush();
+    writer.waitForUpdates(soon());
     SCOPED_TRACE(c.rideTo);
     const Rows row = PlainSqlite::query(log, "SELECT seconds, phase, outcome FROM rides");
     ASSERT_EQ(row.size(), 1u);
@@ -105,12 +99,14 @@ TEST(RideLogWriter, TheEndGivesTheOutcomeAndTheLevelAfter) {
   for (const auto& c : cases) {
     const fs::path log = TestPaths::freshFolder("writer-end") / "ridelog.db";
     {
-      RideLog writer(log, Ann);
+      RideLog writer(log);
+      writer.nextRider(Ann);
       SyntheticRide ride{writer};
       ride.start();
       ride.rideTo(c.rideTo);
       ride.end(c.end);
       writer.finish(c.levelAfter);
+      EXPECT_EQ(writer.failure(), "");
       // Written once finish returns, while the writer still stands.
       EXPECT_EQ(PlainSqlite::query(log, "SELECT seconds, phase, outcome, level_after FROM rides"),
                 c.row);
@@ -119,14 +115,43 @@ TEST(RideLogWriter, TheEndGivesTheOutcomeAndTheLevelAfter) {
               c.row);
     EXPECT_EQ(PlainSqlite::value(log, "PRAGMA integrity_check"), "ok");
   }
-  EXPECT_EQ(RideLog::takeLateFailure(), "");
+}
+
+// One log for the rides of a run, each its own row as its rider began it.
+TEST(RideLogWriter, EachRideOfARunIsItsOwnRow) {
+  const fs::path log = TestPaths::freshFolder("writer-run") / "ridelog.db";
+  RideLog writer(log);
+  const struct {
+    RideLogRider rider;
+    float rideTo;
+    RideEnd end;
+  } rides[] = {{Ann, 30, RideEnd::Stopped},
+               {{6, "Bo", 2}, 1440, RideEnd::Completed},
+               {Ann, 0.5, RideEnd::Stopped}};
+  for (const auto& r : rides) {
+    writer.nextRider(r.rider);
+    SyntheticRide ride{writer};
+    ride.pulse = [](float) -> std::int16_t { return 99; };
+    ride.start();
+    ride.rideTo(r.rideTo);
+    ride.end(r.end);
+    writer.finish(r.rider.level + 1);
+  }
+  EXPECT_EQ(PlainSqlite::query(log, "SELECT id, slot, rider, seconds, outcome, level_after, "
+                                    "(SELECT count(*) FROM heart_rate WHERE ride = rides.id) "
+                                    "FROM rides ORDER BY id"),
+            (Rows{{"1", "3", "Ann", "30.0", "stopped", "6", "30"},
+                  {"2", "6", "Bo", "1440.0", "completed", "3", "1440"},
+                  {"3", "3", "Ann", "0.5", "stopped", "6", "1"}}));
+  EXPECT_EQ(writer.failure(), "");
 }
 
 // A ride cut short by a failure or a break: the writer goes as the program unwinds.
 TEST(RideLogWriter, ARideThatNeverEndsStaysInterruptedWithItsLastSeconds) {
   const fs::path log = TestPaths::freshFolder("writer-unwound") / "ridelog.db";
   {
-    RideLog writer(log, Ann);
+    RideLog writer(log);
+    writer.nextRider(Ann);
     SyntheticRide ride{writer};
     ride.start();
     ride.rideTo(123.5);
@@ -138,8 +163,10 @@ TEST(RideLogWriter, ARideThatNeverEndsStaysInterruptedWithItsLastSeconds) {
 TEST(RideLogWriter, NoRideMakesNoFile) {
   const fs::path folder = TestPaths::freshFolder("writer-no-ride");
   {
-    RideLog writer(folder / "ridelog.db", Ann);
+    RideLog writer(folder / "ridelog.db");
+    writer.nextRider(Ann);
     writer.finish(5);
+    writer.flush(soon());
   }
   EXPECT_TRUE(fs::is_empty(folder));
 }
@@ -148,7 +175,9 @@ TEST(RideLogWriter, NoRideMakesNoFile) {
 TEST(RideLogWriter, TwoWritersOnOneLogBothKeepTheirRides) {
   const fs::path log = TestPaths::freshFolder("writer-two") / "ridelog.db";
   {
-    RideLog first(log, Ann), second(log, {6, "Bo", 2});
+    RideLog first(log), second(log);
+    first.nextRider(Ann);
+    second.nextRider({6, "Bo", 2});
     SyntheticRide a{first}, b{second};
     a.start();
     b.start();
@@ -160,31 +189,28 @@ TEST(RideLogWriter, TwoWritersOnOneLogBothKeepTheirRides) {
     b.end(RideEnd::Stopped);
     first.finish(5);
     second.finish(2);
+    EXPECT_EQ(first.failure() + second.failure(), "");
   }
   EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, seconds, outcome FROM rides ORDER BY slot"),
             (Rows{{"3", "600.0", "stopped"}, {"6", "600.0", "stopped"}}));
-  EXPECT_EQ(RideLog::takeLateFailure(), "");
 }
 
-TEST(StartTime, TheOffsetComesFromTheZoneAtThatMoment) {
+TEST(StartTime, IsIso8601WithTheOffset) {
   const struct {
-    const char* zone;
     LocalDateTime local;
+    int offset;
     const char* text;
   } cases[] = {
-      {"UTC0", {2026, 12, 24, 18, 30, 5, 0}, "2026-12-24T18:30:05+00:00"},
-      {"CET-1CEST,M3.5.0,M10.5.0/3", {2026, 12, 24, 18, 30, 5, 0}, "2026-12-24T18:30:05+01:00"},
-      {"CET-1CEST,M3.5.0,M10.5.0/3", {2026, 7, 1, 9, 0, 0, 0}, "2026-07-01T09:00:00+02:00"},
-      {"EST5EDT,M3.2.0,M11.1.0", {2026, 1, 2, 3, 4, 5, 0}, "2026-01-02T03:04:05-05:00"},
-      {"NST3:30NDT,M3.2.0,M11.1.0", {2026, 12, 1, 23, 59, 59, 0}, "2026-12-01T23:59:59-03:30"},
-      {"IST-5:30", {1990, 8, 10, 0, 0, 0, 0}, "1990-08-10T00:00:00+05:30"},
+      {{2026, 12, 24, 18, 30, 5, 0}, 0, "2026-12-24T18:30:05+00:00"},
+      {{2026, 12, 24, 18, 30, 5, 99}, 60, "2026-12-24T18:30:05+01:00"},
+      {{2026, 7, 1, 9, 0, 0, 0}, 120, "2026-07-01T09:00:00+02:00"},
+      {{2026, 1, 2, 3, 4, 5, 0}, -300, "2026-01-02T03:04:05-05:00"},
+      {{2026, 12, 1, 23, 59, 59, 0}, -210, "2026-12-01T23:59:59-03:30"},
+      {{1990, 8, 10, 0, 0, 0, 0}, 345, "1990-08-10T00:00:00+05:45"},
+      {{2026, 1, 1, 0, 0, 0, 0}, -720, "2026-01-01T00:00:00-12:00"},
+      {{2026, 1, 1, 0, 0, 0, 0}, 840, "2026-01-01T00:00:00+14:00"},
   };
-  for (const auto& c : cases) {
-    ::setenv("TZ", c.zone, 1);
-    ::tzset();
-    EXPECT_EQ(StartTime::isoText(c.local, StartTime::utcOffsetMinutes(c.local)), c.text);
-  }
-  ::unsetenv("TZ");
-  ::tzset();
+  for (const auto& c : cases)
+    EXPECT_EQ(StartTime::isoText(c.local, c.offset), c.text);
 }
 } // namespace

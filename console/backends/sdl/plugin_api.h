@@ -9,8 +9,6 @@
 struct SdlPluginEntry {
   // The window; nothing, with the reason in `why`, when no display opens.
   std::unique_ptr<Backend> (*openWindow)(std::string& why) noexcept;
-  // Sound for the terminal; the window plays its own.
-  std::unique_ptr<ToneSink> (*openSound)() noexcept;
 };
 
 inline constexpr const char* SdlPluginFile = "rideometrics-sdl.so";

@@ -1,6 +1,4 @@
-#include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/plugin_api.h"
-#include "console/backends/sdl/sdl_speaker.h"
 #include "console/backends/sdl/window_backend.h"
 #include <SDL.h>
 
@@ -20,15 +18,7 @@ std::unique_ptr<Backend> openWindow(std::string& why) noexcept {
   return nullptr;
 }
 
-std::unique_ptr<ToneSink> openSound() noexcept {
-  try {
-    return std::make_unique<SdlSpeaker>(HostClock::monotonicNow);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-constexpr SdlPluginEntry Entry{&openWindow, &openSound};
+constexpr SdlPluginEntry Entry{&openWindow};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const SdlPluginEntry* rideometricsSdlPlugin() {

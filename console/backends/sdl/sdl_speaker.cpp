@@ -1,30 +1,35 @@
 #include "console/backends/sdl/sdl_speaker.h"
 #include "console/backends/common/background_thread.h"
-#include "console/backends/sdl/sample_clock.h"
-#include "console/backends/sdl/square_wave.h"
+#include "console/backends/sdl/subsystem_lock.h"
+#include "console/backends/sound/sample_clock.h"
+#include "console/backends/sound/square_wave.h"
 #include <SDL.h>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
 constexpr int WantedRate = 48000;
-// 10 ms a block at 48 kHz: the device's own buffering stays well under 40 ms.
-constexpr int WantedBlock = 480;
+// 20 ms a block at 48 kHz: the audio thread wakes 50 times a second, half of what 10 ms
+// blocks cost while riding, and the sound stays within about 40 ms of the picture.
+constexpr int WantedBlock = 960;
 // Tones kept after their end, in case the anchor steps back over them.
 constexpr Nanos KeepPlayed = NanosPerSecond;
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
-void closeDevice(SDL_AudioDeviceID device) {
-  SDL_CloseAudioDevice(device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+// How long stop() waits for a device still opening.
+constexpr std::chrono::milliseconds OpenWait{200};
 } // namespace
 
 // Shared with the thread that opens the device, which may outlive the speaker.
 struct SdlSpeaker::State {
   std::function<Nanos()> monotonicNow;
   mutable std::mutex mutex;
+  std::condition_variable opened;
   bool asked = false;   // the device has been asked to open
+  bool started = false; // SDL's audio is initialised
+  bool opening = false; // the device is being opened in the background
   bool failed = false;  // no device opened: nothing to keep
   bool stopped = false; // nothing opens or plays any more
   SDL_AudioDeviceID device = 0;
@@ -49,40 +54,42 @@ struct SdlSpeaker::State {
                       SquareWave::timeOf(position, clock.anchor, clock.rate) - KeepPlayed);
   }
 
-  // On the background thread.
+  // On the background thread: SDL's audio connects to a sound server, which may stall.
   static void openDevice(const std::shared_ptr<State>& state) {
-    SDL_LogSetOutputFunction(discardLog, nullptr);
-    // The backends handle the terminating signals themselves.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec obtained{};
+    bool started = false;
     {
-      // What the sound libraries say here goes where the backend sends standard error.
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = WantedRate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 1;
-        wanted.samples = WantedBlock;
-        wanted.callback = &State::fill;
-        wanted.userdata = state.get();
-        device =
-            SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device == 0)
-          SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      }
+      std::lock_guard subsystems(SdlSubsystems::lock());
+      started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
+    {
+      std::lock_guard lock(state->mutex);
+      state->started = started;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = WantedRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = WantedBlock;
+    wanted.callback = &State::fill;
+    wanted.userdata = state.get();
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID device = started ? SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)
+                                             : 0;
     std::unique_lock lock(state->mutex);
     if (device == 0) {
       state->failed = true;
       state->timeline = {};
-      return;
-    }
-    if (state->stopped) {
+    } else if (state->stopped) {
+      // Closed before stop() is told the opening is over, so that SDL's audio can end.
       lock.unlock();
-      closeDevice(device);
-      return;
+      SDL_CloseAudioDevice(device);
+      lock.lock();
     }
+    state->opening = false;
+    state->opened.notify_all();
+    if (device == 0 || state->stopped)
+      return;
     state->clock.rate = obtained.freq;
     state->device = device;
     lock.unlock();
@@ -100,6 +107,14 @@ void SdlSpeaker::open() {
     if (state_->asked || state_->stopped)
       return;
     state_->asked = true;
+  }
+  // Set on the thread that runs SDL, before its audio starts.
+  SDL_LogSetOutputFunction(discardLog, nullptr);
+  // The backends handle the terminating signals themselves.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->opening = true;
   }
   runInBackground([state = state_] { State::openDevice(state); });
 }
@@ -122,16 +137,28 @@ void SdlSpeaker::silence(Nanos at) {
 
 void SdlSpeaker::stop() {
   SDL_AudioDeviceID device = 0;
+  bool quit = false;
   {
-    std::lock_guard lock(state_->mutex);
+    std::unique_lock lock(state_->mutex);
+    if (state_->stopped)
+      return;
     state_->stopped = true;
     state_->timeline = {};
     device = state_->device;
     state_->device = 0;
+    // A device still opening closes itself; SDL's audio ends only once nothing uses it,
+    // and is left as it is when a sound server holds the opening longer.
+    state_->opened.wait_for(lock, OpenWait, [this] { return !state_->opening; });
+    quit = state_->started && !state_->opening;
+    state_->started = false;
   }
   // Outside the lock: closing waits for the device's callback, which takes it.
   if (device != 0)
-    closeDevice(device);
+    SDL_CloseAudioDevice(device);
+  if (quit) {
+    std::lock_guard subsystems(SdlSubsystems::lock());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }
 
 bool SdlSpeaker::playing() const {

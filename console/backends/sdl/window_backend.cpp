@@ -5,20 +5,27 @@
 #include "console/backends/sdl/key_translation.h"
 #include "console/backends/sdl/present_geometry.h"
 #include "console/backends/sdl/sdl_speaker.h"
+#include "console/backends/sdl/session_bus.h"
+#include "console/backends/sdl/subsystem_lock.h"
+#include "console/backends/sdl/window_icon.h"
 #include "console/backends/sdl/window_manager.h"
 #include "console/backends/sdl/window_presenter.h"
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 namespace {
 constexpr int LeastWidth = 320;
 constexpr int LeastHeight = 240;
+// How long the window's end waits for the sound's start to let SDL's subsystems go.
+constexpr std::chrono::milliseconds SubsystemWait{300};
 
 WindowSize initialSize() {
   SDL_Rect usable{};
@@ -103,7 +110,10 @@ public:
     SDL_StopTextInput();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Should the sound's start still hold SDL's subsystems, the program is ending anyway.
+    std::unique_lock subsystems(SdlSubsystems::lock(), std::defer_lock);
+    if (subsystems.try_lock_for(SubsystemWait))
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
     quiet_.reset();
   }
 
@@ -220,6 +230,17 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, 0);
 }
 
+// The desktop shows it in the task bar and the window switcher (_NET_WM_ICON on X11).
+void setIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(WindowIconPixels), WindowIconSize, WindowIconSize, 32,
+      WindowIconSize * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  if (!icon)
+    return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 // Without a driver asked for by name, SDL falls back to ones that show nothing.
 bool showsAWindow() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -231,6 +252,7 @@ bool showsAWindow() {
 
 bool startVideo(std::string& why) {
   QuietStderr quiet; // display libraries complain there about displays they cannot reach
+  std::lock_guard subsystems(SdlSubsystems::lock());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
@@ -243,6 +265,7 @@ bool startVideo(std::string& why) {
 } // namespace
 
 std::unique_ptr<Backend> makeWindowBackend(std::string& why) {
+  SessionBus::keepToOwn();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!startVideo(why))
@@ -260,6 +283,7 @@ std::unique_ptr<Backend> makeWindowBackend(std::string& why) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, LeastWidth, LeastHeight);
+  setIcon(window);
   SDL_StartTextInput();
   auto backend = std::make_unique<WindowBackend>(window, renderer);
   if (!backend->start())

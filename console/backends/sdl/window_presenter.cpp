@@ -30,14 +30,36 @@ bool prepare(WindowPresenter& p, int width, int height) {
       return false;
     SDL_SetTextureBlendMode(p.shown, SDL_BLENDMODE_NONE);
   }
+  p.updated = SDL_Rect{};
   if (rows.first <= rows.last) {
-    const SDL_Rect band{0, rows.first, width, rows.last - rows.first + 1};
-    SDL_UpdateTexture(p.shown, &band,
+    p.updated = SDL_Rect{0, rows.first, width, rows.last - rows.first + 1};
+    SDL_UpdateTexture(p.shown, &p.updated,
                       &p.scaled.pixels[static_cast<std::size_t>(rows.first) * width],
                       width * static_cast<int>(sizeof(std::uint32_t)));
   }
   p.scaledCurrent = true;
   return true;
+}
+
+SDL_Window* ownSurfaceWindow(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+    return nullptr;
+  return SDL_RenderGetWindow(renderer);
+}
+
+// Draws only what the latest prepare rewrote and sends that part of the window to the
+// display: the rest of the window already shows the same frame at the same place.
+bool presentChange(WindowPresenter& p, const PresentGeometry& g) {
+  const SDL_Rect at{g.x, g.y, g.width, g.height};
+  if (!p.surfaceWindow || !SDL_RectEquals(&at, &p.shownAt))
+    return false;
+  if (SDL_RectEmpty(&p.updated))
+    return true;
+  const SDL_Rect dest{g.x + p.updated.x, g.y + p.updated.y, p.updated.w, p.updated.h};
+  SDL_RenderCopy(p.renderer, p.shown, &p.updated, &dest);
+  SDL_RenderFlush(p.renderer);
+  return SDL_UpdateWindowSurfaceRects(p.surfaceWindow, &dest, 1) == 0;
 }
 // Widens `span` to the columns of row `y` where `now` differs from `before`.
 void noteChange(const Frame& now, const Frame& before, int y, ChangedSpan& span) {
@@ -59,6 +81,7 @@ namespace WindowPresent {
 bool start(WindowPresenter& p, SDL_Renderer* renderer) {
   p = WindowPresenter{};
   p.renderer = renderer;
+  p.surfaceWindow = renderer ? ownSurfaceWindow(renderer) : nullptr;
   return renderer != nullptr;
 }
 
@@ -80,16 +103,22 @@ void show(WindowPresenter& p, const Screen& screen) {
   p.version = screen.version;
   p.rendered = true;
   p.scaledCurrent = false;
-  redraw(p);
+  present(p, true);
 }
 
 void redraw(WindowPresenter& p) {
+  present(p, false);
+}
+
+void present(WindowPresenter& p, bool changeOnly) {
   if (!p.renderer || !p.rendered)
     return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(p.renderer, &outputWidth, &outputHeight);
   const PresentGeometry g = Present::geometry(outputWidth, outputHeight);
   if (!prepare(p, g.width, g.height))
+    return;
+  if (changeOnly && presentChange(p, g))
     return;
   const SDL_Rect dest{g.x, g.y, g.width, g.height};
   // Only the bars beside the frame are painted black: clearing the whole window first
@@ -104,10 +133,12 @@ void redraw(WindowPresenter& p) {
       SDL_RenderFillRect(p.renderer, &bar);
   SDL_RenderCopy(p.renderer, p.shown, nullptr, &dest);
   SDL_RenderPresent(p.renderer);
+  p.shownAt = dest;
 }
 
 void reload(WindowPresenter& p) {
   destroyTexture(p);
+  p.shownAt = SDL_Rect{};
   p.scaledCurrent = false;
   p.changed.clear();
 }

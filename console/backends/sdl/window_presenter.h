@@ -18,6 +18,11 @@ struct WindowPresenter {
   std::vector<ChangedSpan> changed;
   std::uint64_t version = 0;
   bool rendered = false;
+  // Where the renderer draws onto the window's own surface (SDL's software renderer), a
+  // frame that changed a few places sends only those to the display.
+  SDL_Window* surfaceWindow = nullptr;
+  SDL_Rect shownAt{}; // where the last whole present put the frame; empty before it
+  SDL_Rect updated{}; // the part of `shown` the latest prepare rewrote; empty when none
 };
 
 namespace WindowPresent {
@@ -26,8 +31,10 @@ bool start(WindowPresenter& presenter, SDL_Renderer* renderer);
 void stop(WindowPresenter& presenter);
 // Renders the screen when it changed since the last call, then shows it.
 void show(WindowPresenter& presenter, const Screen& screen);
-// Shows the last frame again, fitted to the current output size.
+// Shows the last frame again, fitted to the current output size, all of it.
 void redraw(WindowPresenter& presenter);
+// As redraw, or only what changed when the frame stays where it was shown last.
+void present(WindowPresenter& presenter, bool changeOnly);
 // After the renderer lost its textures.
 void reload(WindowPresenter& presenter);
 } // namespace WindowPresent

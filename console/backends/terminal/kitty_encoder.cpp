@@ -49,4 +49,12 @@ std::string encode(const std::vector<std::uint8_t>& colours, int width, int heig
   }
   return out;
 }
+
+std::string deleteImage(std::uint32_t id) {
+  return "\x1b_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\x1b\\";
+}
+
+std::string_view deleteAll() {
+  return "\x1b_Ga=d,d=A,q=2\x1b\\";
+}
 } // namespace KittyEncoder

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace KittyEncoder {
@@ -9,4 +10,7 @@ namespace KittyEncoder {
 // answering nothing, sent as zlib-compressed RGB in chunks.
 std::string encode(const std::vector<std::uint8_t>& colours, int width, int height, int columns,
                    int rows, std::uint32_t id);
+std::string deleteImage(std::uint32_t id);
+// Takes every kitty image off the screen.
+std::string_view deleteAll();
 } // namespace KittyEncoder

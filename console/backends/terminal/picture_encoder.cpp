@@ -1,7 +1,8 @@
 #include "console/backends/terminal/picture_encoder.h"
 #include "console/backends/common/palette.h"
-#include "console/backends/terminal/kitty_encoder.h"
-#include "console/backends/terminal/sixel_encoder.h"
+#include "console/backends/terminal/symbol_fit.h"
+#include <algorithm>
+#include <array>
 #include <chafa.h>
 #include <memory>
 #include <utility>
@@ -10,8 +11,6 @@ namespace {
 struct Unref {
   void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
   void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
-  void operator()(ChafaSymbolMap* m) const { chafa_symbol_map_unref(m); }
-  void operator()(ChafaTermInfo* t) const { chafa_term_info_unref(t); }
   void operator()(GString* s) const { g_string_free(s, TRUE); }
 };
 template <typename T> using Owned = std::unique_ptr<T, Unref>;
@@ -48,8 +47,8 @@ template <typename At> std::uint8_t pick(int first, int end, At at) {
 
 // Each cell's pixels as cellWidth by cellHeight. Nothing is blended: a pixel shows one of
 // the page's colours.
-std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,
-                                 int cellHeight) {
+std::vector<std::uint8_t> scaledColours(const Screen& screen, const CellBox& box, int cellWidth,
+                                        int cellHeight) {
   const int width = (box.right - box.left + 1) * cellWidth;
   const int height = (box.bottom - box.top + 1) * cellHeight;
   const int left = (box.left - 1) * 8, top = (box.top - 1) * 8;
@@ -72,23 +71,66 @@ std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int c
   return out;
 }
 
-// The symbols are chosen for the least error, which a line one pixel thin never outweighs:
-// such lines are drawn three pixels wide for the choice, and so stay visible.
-void widenThinLines(std::vector<std::uint8_t>& rgba, int width, int height) {
-  const std::vector<std::uint8_t> original = rgba;
-  auto same = [&](int a, int b) {
-    return original[a * 4] == original[b * 4] && original[a * 4 + 1] == original[b * 4 + 1] &&
-           original[a * 4 + 2] == original[b * 4 + 2];
-  };
-  for (int y = 0; y < height; ++y)
-    for (int x = 1; x + 1 < width; ++x) {
-      const int at = y * width + x;
-      if (same(at, at - 1) || same(at, at + 1) || !same(at - 1, at + 1))
+// A pixel of a mark one pixel wide: unlike both its neighbours across, which are alike.
+bool thin(const std::vector<std::uint8_t>& colours, int width, int x, int y) {
+  if (x == 0 || x + 1 >= width)
+    return false;
+  const std::size_t at = static_cast<std::size_t>(y) * width + x;
+  return colours[at] != colours[at - 1] && colours[at - 1] == colours[at + 1];
+}
+
+// The symbols are chosen for the least error, which a mark one pixel wide never outweighs,
+// and a dotted one even less. A mark that runs down a whole cell or more, solid or dotted
+// (the course's minute ticks), is drawn for the choice solid, from the edge of its cell
+// nearer to it and at least two pixels wide: the shape of a block every font has (one to
+// four eighths of the cell from its left or right), which the choice then finds exactly.
+// Shorter marks, the rider's, stay as they are: widened, they would blot out the picture.
+void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, int pageLeft) {
+  constexpr int Gap = 2;        // of a dotted mark
+  constexpr int LongEnough = 8; // a cell's height
+  const std::vector<std::uint8_t> original = colours;
+  for (int x = 1; x + 1 < width; ++x)
+    for (int y = 0; y < height;) {
+      if (!thin(original, width, x, y)) {
+        ++y;
         continue;
-      for (int side : {at - 1, at + 1})
-        for (int k = 0; k < 3; ++k)
-          rgba[side * 4 + k] = original[at * 4 + k];
+      }
+      const std::uint8_t colour = original[static_cast<std::size_t>(y) * width + x];
+      int last = y;
+      for (int k = y + 1; k < height && k - last <= Gap + 1; ++k)
+        if (thin(original, width, x, k) &&
+            original[static_cast<std::size_t>(k) * width + x] == colour)
+          last = k;
+      if (last - y + 1 >= LongEnough) {
+        const int inCell = (pageLeft + x) % 8, cell = x - inCell;
+        const int from = inCell < 4 ? cell : cell + std::min(inCell, 6);
+        const int to = inCell < 4 ? cell + std::max(inCell, 1) : cell + 7;
+        for (int k = y; k <= last; ++k)
+          for (int i = std::max(0, from); i <= std::min(width - 1, to); ++i)
+            colours[static_cast<std::size_t>(k) * width + i] = colour;
+      }
+      y = last + 1;
     }
+}
+
+// The box's pixels with the long thin marks widened: whether a mark is long, and where
+// its neighbours are, the page around the box tells.
+std::vector<std::uint8_t> markedPixels(const Screen& screen, const CellBox& box) {
+  const int left = std::max(0, (box.left - 2) * 8);
+  const int right = std::min(Screen::Width, (box.right + 1) * 8);
+  const int width = right - left;
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * Screen::Height);
+  for (int y = 0; y < Screen::Height; ++y)
+    for (int x = 0; x < width; ++x)
+      page[static_cast<std::size_t>(y) * width + x] = shown(screen, left + x, y);
+  widenThinMarks(page, width, Screen::Height, left);
+  const int columns = box.right - box.left + 1;
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(columns) * 8 * (box.bottom - box.top + 1) * 8);
+  for (int y = (box.top - 1) * 8; y < box.bottom * 8; ++y)
+    for (int x = (box.left - 1) * 8; x < box.right * 8; ++x)
+      out.push_back(page[static_cast<std::size_t>(y) * width + (x - left)]);
+  return out;
 }
 
 Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHeight) {
@@ -105,91 +147,21 @@ Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHe
   return config;
 }
 
-ChafaPixelMode pixelMode(GraphicsMode mode) {
-  switch (mode) {
-  case GraphicsMode::Iterm:
-    return CHAFA_PIXEL_MODE_ITERM2;
-  default:
-    return CHAFA_PIXEL_MODE_SYMBOLS;
-  }
-}
-
-std::uint8_t nearestColour(gint packed) {
-  const int r = (packed >> 16) & 0xFF, g = (packed >> 8) & 0xFF, b = packed & 0xFF;
-  int best = 0;
-  long bestDistance = -1;
-  for (int i = 0; i < 16; ++i) {
-    const long dr = r - Palette[i].r, dg = g - Palette[i].g, db = b - Palette[i].b;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return static_cast<std::uint8_t>(best);
-}
-
-ChafaSymbolMap* symbolMap(GraphicsMode mode) {
-  static ChafaSymbolMap* const map = [] {
-    ChafaSymbolMap* m = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
-        m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                        CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-    // Not in the fonts of most terminals yet.
-    chafa_symbol_map_remove_by_tags(m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SEXTANT |
-                                                                    CHAFA_SYMBOL_TAG_WEDGE |
-                                                                    CHAFA_SYMBOL_TAG_LEGACY));
-    return m;
-  }();
-  static ChafaSymbolMap* const blocks = [] {
-    ChafaSymbolMap* m = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(m, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF |
-                                                                 CHAFA_SYMBOL_TAG_SPACE |
-                                                                 CHAFA_SYMBOL_TAG_SOLID));
-    return m;
-  }();
-  return mode == GraphicsMode::Blocks ? blocks : map;
-}
-
-// A canvas prepares its symbols when it is made, which costs more than the fitting of a
-// few cells: the canvases of the sizes a ride uses are kept.
-ChafaCanvas* symbolCanvas(GraphicsMode mode, const CellBox& box) {
-  struct Kept {
-    GraphicsMode mode;
-    int columns, rows;
-    Owned<ChafaCanvas> canvas;
-  };
-  static std::vector<Kept> kept;
-  const int columns = box.right - box.left + 1, rows = box.bottom - box.top + 1;
-  for (Kept& k : kept)
-    if (k.mode == mode && k.columns == columns && k.rows == rows)
-      return k.canvas.get();
-  if (kept.size() >= 12)
-    kept.clear();
-  Owned<ChafaCanvasConfig> config = configFor(box, 8, 8);
-  chafa_canvas_config_set_symbol_map(config.get(), symbolMap(mode));
-  kept.push_back({mode, columns, rows, Owned<ChafaCanvas>{chafa_canvas_new(config.get())}});
-  return kept.back().canvas.get();
-}
 } // namespace
 
 namespace PictureEncoder {
-std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
-                  int cellHeight, std::uint32_t id) {
-  const std::vector<std::uint8_t> colours = scaled(screen, box, cellWidth, cellHeight);
+std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,
+                                 int cellHeight) {
+  return scaledColours(screen, box, cellWidth, cellHeight);
+}
+
+std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int cellHeight) {
+  const std::vector<std::uint8_t> colours = scaledColours(screen, box, cellWidth, cellHeight);
   const int width = (box.right - box.left + 1) * cellWidth;
   const int height = (box.bottom - box.top + 1) * cellHeight;
-  // libchafa's sixels are a whole number of six-pixel bands high, scaled to fit, in a
-  // palette of its own making: both blur the sixteen colours.
-  if (mode == GraphicsMode::Sixel)
-    return SixelEncoder::encode(colours, width, height);
-  // libchafa sends kitty's pixels uncompressed: ten times the bytes.
-  if (mode == GraphicsMode::Kitty)
-    return KittyEncoder::encode(colours, width, height, box.right - box.left + 1,
-                                box.bottom - box.top + 1, id);
   oneThread();
   Owned<ChafaCanvasConfig> config = configFor(box, cellWidth, cellHeight);
-  chafa_canvas_config_set_pixel_mode(config.get(), pixelMode(mode));
+  chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_ITERM2);
   Owned<ChafaCanvas> canvas{chafa_canvas_new(config.get())};
   // Four bytes a pixel: libchafa 1.12 skews rows of three-byte pixels whose width is not a
   // multiple of four.
@@ -204,27 +176,16 @@ std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, i
 }
 
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {
-  oneThread();
-  ChafaCanvas* canvas = symbolCanvas(mode, box);
-  std::vector<std::uint8_t> pixels = paletteBytes(scaled(screen, box, 8, 8), true);
-  const int columns = box.right - box.left + 1;
-  const int rows = box.bottom - box.top + 1;
-  widenThinLines(pixels, columns * 8, rows * 8);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), columns * 8,
-                               rows * 8, columns * 32);
+  const int columns = box.right - box.left + 1, rows = box.bottom - box.top + 1;
+  const std::vector<std::uint8_t> colours = markedPixels(screen, box);
   std::vector<SymbolCell> out;
   out.reserve(static_cast<std::size_t>(columns) * rows);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x) {
-      gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
-      SymbolCell cell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y)),
-                      nearestColour(fg), nearestColour(bg)};
-      if (cell.symbol == U'\u2588') // a full block is a space on its colour
-        cell = {U' ', cell.fg, cell.fg};
-      if (cell.symbol == U' ')
-        cell.fg = cell.bg;
-      out.push_back(cell);
+      std::array<std::uint8_t, 64> cell{};
+      for (int i = 0; i < 64; ++i)
+        cell[i] = colours[static_cast<std::size_t>(y * 8 + i / 8) * columns * 8 + x * 8 + i % 8];
+      out.push_back(SymbolFit::fit(cell, mode == GraphicsMode::Blocks));
     }
   return out;
 }

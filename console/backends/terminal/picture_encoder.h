@@ -21,14 +21,16 @@ struct SymbolCell {
   std::uint8_t bg = 0;
 };
 
-// The page's pixels as the terminal shows them, through libchafa.
+// The page's pixels as the terminal shows them.
 namespace PictureEncoder {
-// The box's pixels scaled to cellWidth by cellHeight pixels a cell, as the bytes of one
-// image of an image mode, drawn from the cursor's cell.
-// Kitty's images carry `id`.
-std::string image(const Screen& screen, const CellBox& box, GraphicsMode mode, int cellWidth,
-                  int cellHeight, std::uint32_t id = 0);
-// The best-fitting character for each cell of the box, row by row; Blocks keeps to the
-// half and full blocks every console font has.
+// The box's pixels as colours 0 to 15, row by row, each cell scaled to cellWidth by
+// cellHeight pixels without blending, so that no line of one pixel is lost.
+std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,
+                                 int cellHeight);
+// The box as one iTerm2 inline image (through libchafa), drawn from the cursor's cell.
+std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int cellHeight);
+// The best-fitting character for each cell of the box, row by row (SymbolFit), the long
+// thin marks widened so that they stay visible; Blocks keeps to the half blocks every
+// console font has.
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode);
 } // namespace PictureEncoder

@@ -6,6 +6,7 @@
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_probe.h"
 #include "console/backends/terminal/terminal_session.h"
+#include "console/backends/terminal/terminal_write.h"
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
@@ -137,26 +138,21 @@ private:
       return;
     }
     tooSmallShown_ = false;
+    TerminalOutput::placePage(*view_, size_.width, size_.height);
     send(TerminalOutput::frame(*view_, *last_));
   }
 
   // The whole frame in one write where the terminal takes it.
   void send(std::string_view bytes) {
-    while (!bytes.empty() && !lost_) {
-      ssize_t n = ::write(Output, bytes.data(), bytes.size());
-      if (n >= 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (errno == EAGAIN) {
-        pollfd out{Output, POLLOUT, 0};
-        ::poll(&out, 1, -1);
-      } else if (errno != EINTR) {
-        lost_ = true;
-      }
-    }
+    if (!lost_ && !TerminalWrite::all(Output, bytes))
+      lost_ = true;
   }
 
   void take(const DecodedInput& decoded) {
     events_.insert(events_.end(), decoded.events.begin(), decoded.events.end());
+    for (const TerminalReply& reply : decoded.replies)
+      if (probing_ && TerminalProbe::take(replies_, reply))
+        chooseGraphics();
     if (decoded.beeps > 0 && !restored_)
       send(std::string(static_cast<std::size_t>(decoded.beeps), '\a'));
   }
@@ -181,9 +177,8 @@ private:
   }
 
   void chooseGraphics() {
-    TerminalProbe::finish(probe_);
     probing_ = false;
-    TerminalReplies replies = probe_.replies;
+    TerminalReplies replies = replies_;
     replies.windowCellWidth = size_.cellWidth;
     replies.windowCellHeight = size_.cellHeight;
     const GraphicsChoice choice = GraphicsModes::choose(replies, environment_);
@@ -192,7 +187,6 @@ private:
     view_->graphics = choice;
     if (view_->graphics.mode == GraphicsMode::Kitty)
       TerminalSession::showsKittyImages();
-    typed(std::exchange(probe_.typed, {}));
   }
 
   void awaitReplies() {
@@ -209,12 +203,12 @@ private:
       chooseGraphics();
   }
 
-  void typed(const std::string& bytes) {
+  void typed(std::string_view bytes) {
     if (bytes.empty())
       return;
     take(TerminalInput::decode(decoder_, bytes));
     if (TerminalInput::waiting(decoder_))
-      escapeDeadline_ = HostClock::monotonicNow() + TerminalInput::EscapeWait;
+      escapeDeadline_ = HostClock::monotonicNow() + TerminalInput::patience(decoder_);
   }
 
   void readInput() {
@@ -229,14 +223,7 @@ private:
       lost_ = true;
       return;
     }
-    if (!probing_) {
-      typed({bytes, static_cast<std::size_t>(n)});
-      return;
-    }
-    TerminalProbe::feed(probe_, {bytes, static_cast<std::size_t>(n)});
-    typed(std::exchange(probe_.typed, {}));
-    if (probe_.done)
-      chooseGraphics();
+    typed({bytes, static_cast<std::size_t>(n)});
   }
 
   // After a resize or a continue the terminal's content is not known any more.
@@ -270,8 +257,8 @@ private:
   Nanos escapeDeadline_ = 0;
   std::deque<InputEvent> events_;
   GraphicsEnvironment environment_;
-  ProbeParser probe_;
-  bool probing_ = false; // the start-up queries are not all answered yet
+  TerminalReplies replies_; // to the start-up queries
+  bool probing_ = false;    // the start-up queries are not all answered yet
   Nanos probeDeadline_ = 0;
 };
 } // namespace

@@ -8,6 +8,8 @@ namespace {
 constexpr char Esc = 0x1B;
 // A sequence longer than this is garbage, not a key; it is dropped.
 constexpr std::size_t LongestSequence = 64;
+// A reply longer than this is no answer to our queries; it passes without being kept.
+constexpr std::size_t LongestReply = 1024;
 
 using PcKeys::Alt;
 using PcKeys::Ctrl;
@@ -116,9 +118,18 @@ void modifiedCharacter(DecodedInput& out, int code, unsigned mods) {
 struct Sequence {
   std::vector<int> params; // an omitted parameter is 0
   bool privateMarker = false;
+  char marker = 0; // the private marker: < = > or ?
   bool intermediates = false;
   char final = 0;
 };
+
+void reply(DecodedInput& out, const Sequence& s) {
+  TerminalReply r;
+  r.params = s.params;
+  r.marker = s.marker;
+  r.final = s.final;
+  out.replies.push_back(std::move(r));
+}
 
 // 0 when the sequence is not complete yet.
 struct Parsed {
@@ -143,8 +154,10 @@ Parsed parseSequence(std::string_view s, std::size_t start) {
   if (f < 0x40 || f > 0x7E)
     return {j, std::nullopt};
   seq.final = f;
-  if (!params.empty() && params[0] >= '<')
+  if (!params.empty() && params[0] >= '<') {
     seq.privateMarker = true;
+    seq.marker = params[0];
+  }
   int value = 0;
   bool sub = false;
   for (char c : params) {
@@ -245,12 +258,13 @@ void tildeKey(DecodedInput& out, const Sequence& s, unsigned mods) {
     extended(out, PcKeys::function(n - 12), mods);
 }
 
-void csiKey(DecodedInput& out, const Sequence& s) {
+// Gives false for a sequence that names no key: a reply, or one we do not know.
+bool csiKey(DecodedInput& out, const Sequence& s) {
   if (s.privateMarker || s.intermediates)
-    return;
+    return false;
   unsigned mods = modifierBits(param(s, 1));
   if (arrowOrHome(out, s.final, mods))
-    return;
+    return true;
   switch (s.final) {
   case 'Z':
     key(out, Keys::extended(PcKeys::ShiftTab));
@@ -277,8 +291,9 @@ void csiKey(DecodedInput& out, const Sequence& s) {
     modifiedCharacter(out, param(s, 0), mods);
     break;
   default:
-    break;
+    return false;
   }
+  return true;
 }
 
 void ss3Key(DecodedInput& out, const Sequence& s) {
@@ -315,9 +330,71 @@ std::size_t utf8Character(DecodedInput& out, std::string_view s, bool atEnd) {
   return d.length;
 }
 
+// The end of a reply's control string in s from `from` on: its terminator (ST, or BEL as
+// some terminals send) ends it whole; a control byte or an Esc that starts something else
+// cuts it short, and what follows is decoded again.
+struct StringEnd {
+  enum class Kind { Whole, Cut, NotYet } kind;
+  std::size_t bodyEnd = 0; // where the string's body ends
+  std::size_t length = 0;  // the bytes used, terminator included
+};
+
+StringEnd stringEnd(std::string_view s, std::size_t from) {
+  for (std::size_t j = from; j < s.size(); ++j) {
+    const auto b = static_cast<std::uint8_t>(s[j]);
+    if (b == 0x07)
+      return {StringEnd::Kind::Whole, j, j + 1};
+    if (b == Esc) {
+      if (j + 1 >= s.size())
+        return {StringEnd::Kind::NotYet, j, 0};
+      if (s[j + 1] == '\\')
+        return {StringEnd::Kind::Whole, j, j + 2};
+      return {StringEnd::Kind::Cut, j, j};
+    }
+    if (b < 0x20 || b == 0x7F)
+      return {StringEnd::Kind::Cut, j, j};
+  }
+  return {StringEnd::Kind::NotYet, s.size(), 0};
+}
+
+// A reply's control string at the start of s (after `from` bytes of its opening); gives
+// the bytes used, 0 when more must come first. Only a whole one is a reply; one cut short
+// is dropped, never typed.
+std::size_t controlString(InputDecoder& d, std::string_view s, std::size_t from, DecodedInput& out,
+                          bool atEnd) {
+  const StringEnd end = stringEnd(s, from);
+  switch (end.kind) {
+  case StringEnd::Kind::Whole:
+    if (!d.inLongReply) {
+      TerminalReply r;
+      r.controlString = true;
+      r.body = std::string(s.substr(from, end.bodyEnd - from));
+      out.replies.push_back(std::move(r));
+    }
+    d.inLongReply = false;
+    return end.length;
+  case StringEnd::Kind::Cut:
+    d.inLongReply = false;
+    return end.length;
+  case StringEnd::Kind::NotYet:
+    break;
+  }
+  if (atEnd) {
+    d.inLongReply = false;
+    return s.size();
+  }
+  if (end.bodyEnd > LongestReply) { // the terminator's Esc, if it came, stays for later
+    d.inLongReply = true;
+    return end.bodyEnd;
+  }
+  return 0;
+}
+
 // Decodes the key at the start of s; gives the bytes used, 0 when more must come first.
 // At the end (after the Esc wait) nothing waits any more.
 std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool atEnd) {
+  if (d.inLongReply)
+    return controlString(d, s, 0, out, atEnd);
   auto b = static_cast<std::uint8_t>(s[0]);
   bool sameEnter = d.afterCarriageReturn && b == '\n';
   d.afterCarriageReturn = b == '\r';
@@ -330,13 +407,8 @@ std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool at
       key(out, Keys::Escape);
       return 1;
     }
-    if (s[1] == '_') { // a late answer to the start-up's graphics query, no key
-      std::size_t end = s.find("\x1b\\", 2);
-      if (end != std::string_view::npos)
-        return end + 2;
-      if (!atEnd)
-        return 0;
-    }
+    if (s[1] == '_') // kitty's answer to the graphics query
+      return controlString(d, s, 2, out, atEnd);
     if (s[1] != '[' && s[1] != 'O')
       return altKey(out, static_cast<std::uint8_t>(s[1]));
     if (s[1] == '[' && s.size() > 2 && s[2] == '[') { // the Linux console's F1 to F5
@@ -350,9 +422,9 @@ std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool at
     if (p.length == 0)
       return atEnd ? s.size() : 0;
     if (p.sequence) {
-      if (s[1] == '[')
-        csiKey(out, *p.sequence);
-      else
+      if (s[1] == '[' && !csiKey(out, *p.sequence))
+        reply(out, *p.sequence);
+      else if (s[1] == 'O')
         ss3Key(out, *p.sequence);
     }
     return p.length;
@@ -386,10 +458,18 @@ DecodedInput decode(InputDecoder& decoder, std::string_view bytes) {
 }
 
 bool waiting(const InputDecoder& decoder) {
-  return !decoder.pending.empty();
+  return !decoder.pending.empty() || decoder.inLongReply;
+}
+
+Nanos patience(const InputDecoder& decoder) {
+  const std::string& p = decoder.pending;
+  const bool reply = decoder.inLongReply || (p.size() >= 2 && p[0] == Esc && p[1] == '_');
+  return reply ? ReplyWait : EscapeWait;
 }
 
 DecodedInput flush(InputDecoder& decoder) {
-  return run(decoder, true);
+  DecodedInput out = run(decoder, true);
+  decoder.inLongReply = false;
+  return out;
 }
 } // namespace TerminalInput

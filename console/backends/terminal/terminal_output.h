@@ -1,13 +1,12 @@
 #pragma once
 #include "console/backend/screen.h"
 #include "console/backends/terminal/graphics_mode.h"
-#include "console/backends/terminal/picture_encoder.h"
+#include "console/backends/terminal/picture_sink.h"
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 // What one terminal cell shows.
 struct ShownCell {
@@ -29,10 +28,14 @@ struct TerminalView {
   int cursorColumn = 1;
   GraphicsChoice graphics;                                           // how picture cells are shown
   std::array<std::uint8_t, Screen::Width * Screen::Height> pixels{}; // colours of picture cells
-  // Kitty: the image over each cell (0: none), and where each live image was put.
-  std::array<std::uint32_t, Screen::Rows * Screen::Columns> placement{};
-  std::vector<std::pair<std::uint32_t, CellBox>> kittyImages;
-  std::uint32_t lastImage = 0;
+  std::unique_ptr<PictureSink> sink; // made for `sinkChoice`, and made anew when it changes
+  GraphicsChoice sinkChoice;
+  // The terminal's size in cells, and the rows and columns above and left of the page,
+  // which stands in its middle.
+  int width = Screen::Columns;
+  int height = Screen::Rows;
+  int top = 0;
+  int left = 0;
 };
 
 // Screens as the bytes a terminal needs to show them. Pure: nothing here touches the tty.
@@ -43,6 +46,9 @@ ShownCell shownCell(const Screen& screen, int row, int column);
 // (Cell::graphic) are sent as the view's graphics mode shows them, as images of only the
 // cells whose pixels changed.
 std::string frame(TerminalView& view, const Screen& screen);
+// Puts the page in the middle of a terminal of `width` by `height` cells; a new place
+// draws everything at the next frame.
+void placePage(TerminalView& view, int width, int height);
 // Shown instead of the screen while the terminal is too small; the next frame draws all.
 std::string tooSmall(TerminalView& view, int width, int height);
 std::string_view enterSequence();

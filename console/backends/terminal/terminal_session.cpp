@@ -1,5 +1,6 @@
 #include "console/backends/terminal/terminal_session.h"
 #include "console/backends/terminal/terminal_output.h"
+#include "console/backends/terminal/terminal_write.h"
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -36,21 +37,8 @@ SessionState session;
 alignas(16) char alternateStack[64 * 1024];
 std::terminate_handler previousTerminate = nullptr;
 
-void writeAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
 void writeAll(int fd, std::string_view bytes) {
-  writeAll(fd, bytes.data(), bytes.size());
+  TerminalWrite::all(fd, bytes);
 }
 
 // Async-signal-safe, like everything the handlers call.

@@ -1,6 +1,7 @@
 #include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/sdl_speaker.h"
 #include "tests/support/test_paths.h"
+#include <SDL.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -199,5 +200,26 @@ TEST(SdlSpeaker, ASecondSpeakerPlaysAfterTheFirstHasGone) {
   sleepUntil(tone.end() + 100 * Millis);
   second.stop();
   EXPECT_NEAR(heard(device.samples()).seconds(), 0.103, 0.01);
+}
+} // namespace
+
+namespace {
+TEST(SdlSpeaker, SdlsAudioEndsWithTheSpeakerAlsoWhileTheDeviceOpens) {
+  ScopedEnv use("SDL_AUDIODRIVER", "dummy");
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  {
+    SdlSpeaker speaker(HostClock::monotonicNow);
+    speaker.open();
+    ASSERT_TRUE(openedSoon(speaker));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    speaker.stop();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
+  for (int i = 0; i < 5; ++i) {
+    SdlSpeaker stoppedWhileOpening(HostClock::monotonicNow);
+    stoppedWhileOpening.open();
+    stoppedWhileOpening.stop();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
 }
 } // namespace

@@ -211,6 +211,62 @@ TEST_F(WindowBackendTest, ShowsTheScreenAndRefitsItWhenTheWindowChangesSize) {
   EXPECT_EQ(shown(760, 240), (Rgb{0, 0, 0}));
 }
 
+// The whole window surface, as SDL's software renderer drew it.
+std::vector<std::uint32_t> wholeWindow(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; surface && y < surface->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, sizeof pixel);
+      pixels.push_back(pixel);
+    }
+  }
+  return pixels;
+}
+
+TEST_F(WindowBackendTest, AFrameSentInPartsIsTheFrameSentWhole) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 1000 && !window; ++id)
+    window = SDL_GetWindowFromID(id);
+  ASSERT_TRUE(window);
+  SDL_SetWindowSize(window, 1120, 840);
+  EXPECT_FALSE(backend->nextEvent(HostClock::monotonicNow() + 20'000'000));
+  Screen screen;
+  screen.mode = DisplayMode::Graphics;
+  screen.background = 1;
+  screen.version = 1;
+  backend->present(screen);
+  // A few small changes in turn, as a quarter-step makes them: a sprite moves, a digit
+  // changes, something is taken away again.
+  const struct {
+    int x, y, width, height;
+    std::uint8_t value;
+  } changes[] = {{100, 50, 24, 30, 14}, {104, 52, 24, 30, 12}, {600, 190, 8, 8, 15},
+                 {100, 50, 30, 34, 0},  {0, 0, 1, 1, 4},       {639, 199, 1, 1, 2}};
+  for (const auto& c : changes) {
+    for (int y = c.y; y < c.y + c.height; ++y)
+      for (int x = c.x; x < c.x + c.width; ++x)
+        screen.pixel(x, y) = c.value;
+    ++screen.version;
+    backend->present(screen);
+  }
+  const std::vector<std::uint32_t> inParts = wholeWindow(window);
+  // The window exposed again: all of it drawn afresh.
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&exposed);
+  EXPECT_FALSE(backend->nextEvent(HostClock::monotonicNow() + 20'000'000));
+  const std::vector<std::uint32_t> whole = wholeWindow(window);
+  ASSERT_EQ(inParts.size(), 1120u * 840);
+  EXPECT_TRUE(inParts == whole);
+  EXPECT_EQ(shown(1119, 839), Palette[2]);
+  EXPECT_EQ(shown(600 * 7 / 4 + 3, 190 * 21 / 5 + 3), Palette[15]);
+}
+
 TEST_F(WindowBackendTest, RunsTheProgramUpToTheWorkoutScreen) {
   const auto folder = TestPaths::freshFolder("window_program");
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");

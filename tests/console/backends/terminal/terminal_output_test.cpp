@@ -226,3 +226,30 @@ TEST(TerminalOutput, TheLinuxConsoleGetsHalfBlocksOnly) {
 }
 
 } // namespace
+
+namespace {
+TEST(TerminalOutput, ALargerTerminalHasThePageInItsMiddleAndABlackMargin) {
+  auto screen = std::make_unique<Screen>();
+  screen->cell(1, 1) = {'A', 7, 1, false};
+  screen->cursorVisible = true;
+  screen->cursorRow = 2;
+  screen->cursorColumn = 3;
+  TerminalView view;
+  TerminalOutput::placePage(view, 83, 27); // one row above, one column to the left
+  const std::string out = TerminalOutput::frame(view, *screen);
+  std::string margin = "\x1b[0;30;40m" + at(1, 1) + std::string(83, ' ');
+  for (int row = 2; row <= 26; ++row)
+    margin += at(row, 1) + " " + at(row, 82) + "  ";
+  margin += at(27, 1) + std::string(83, ' ');
+  EXPECT_EQ(out.substr(0, 14 + margin.size()), "\x1b[?25l\x1b[0m\x1b[2J" + margin);
+  EXPECT_NE(out.find(at(2, 2) + "\x1b[0;37;44mA"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 12), at(3, 4) + "\x1b[?25h");
+
+  // The same place draws only what changed; a new one draws all.
+  TerminalOutput::placePage(view, 83, 27);
+  EXPECT_EQ(TerminalOutput::frame(view, *screen), "");
+  TerminalOutput::placePage(view, 80, 25);
+  EXPECT_EQ(TerminalOutput::frame(view, *screen).substr(0, 20),
+            "\x1b[?25l\x1b[0m\x1b[2J" + at(1, 1));
+}
+} // namespace

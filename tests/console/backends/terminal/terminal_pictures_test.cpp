@@ -154,7 +154,7 @@ TEST(KittyImages, EachIsPlacedWithoutMovingTheCursorAndDeletedWhenCoveredOrAtARe
   }
   EXPECT_EQ(shown.placed.size(), 21u);
   EXPECT_GE(shown.deleted.size(), 18u) << "the trail of images is deleted";
-  EXPECT_LE(view->kittyImages.size(), 3u);
+  EXPECT_LE(shown.placed.size() - shown.deleted.size(), 3u) << "images left on the screen";
 
   // Text written over an image's cell: that image goes, its other cells come again.
   const std::size_t before = shown.deleted.size();
@@ -194,5 +194,25 @@ TEST(SymbolPicture, TheCourseShowsPostsTicksAndRiderInBlocks) {
   EXPECT_EQ(view.cells[0].symbol, 0u);
   EXPECT_EQ(view.cells[0].code, '>');
   EXPECT_NE(out.find(">>>> S >>>>"), std::string::npos);
+}
+} // namespace
+
+namespace {
+TEST(CentredPictures, ImagesAndSymbolsMoveWithThePage) {
+  HeadlessRun run;
+  drawWorkoutScreen(42, 610, 6, FrameFixtures::colouredFrames());
+  // Two rows above the page and ten columns to its left: the course strip starts at row 4,
+  // column 11.
+  for (GraphicsMode mode : {GraphicsMode::Sixel, GraphicsMode::Kitty, GraphicsMode::Symbols}) {
+    auto view = std::make_unique<TerminalView>();
+    view->graphics = {mode, 10, 20};
+    TerminalOutput::placePage(*view, 100, 29);
+    const std::string out = TerminalOutput::frame(*view, run.screen());
+    const std::string start = mode == GraphicsMode::Sixel   ? "\x1b[4;11H\x1bP"
+                              : mode == GraphicsMode::Kitty ? "\x1b[4;11H\x1b_G"
+                                                            : "\x1b[4;11H";
+    EXPECT_NE(out.find(start), std::string::npos) << GraphicsModes::name(mode);
+    EXPECT_EQ(out.find("\x1b[2;1H\x1bP"), std::string::npos);
+  }
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "console/backends/sdl/square_wave.h"
+#include "console/backends/sound/square_wave.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>

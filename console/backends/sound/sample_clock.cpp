@@ -1,5 +1,5 @@
-#include "console/backends/sdl/sample_clock.h"
-#include "console/backends/sdl/square_wave.h"
+#include "console/backends/sound/sample_clock.h"
+#include "console/backends/sound/square_wave.h"
 #include <algorithm>
 
 namespace {

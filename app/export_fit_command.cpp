@@ -1,0 +1,47 @@
+#include "app/export_fit_command.h"
+#include "app/command_line.h"
+#include "fit_export/fit_export.h"
+#include "ride_log/ride_log_error.h"
+#include "ride_log/ride_log_reader.h"
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+// The export's notes name what the log holds: shown safely, each as the program's line.
+std::string toldLines(const std::string& notes) {
+  std::string told;
+  std::istringstream in(notes);
+  for (std::string line; std::getline(in, line);)
+    told += "rideometrics: " + printableText(line) + "\n";
+  return told;
+}
+} // namespace
+
+ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> rider,
+                               const std::string& folder) {
+  ExportOutcome outcome;
+  std::vector<LoggedRide> rides;
+  try {
+    rides = RideLogReader::readRides(logPath);
+  } catch (const RideLogError& error) {
+    return {1, "", "", "cannot read the ride log '" + logPath + "': " + error.reason};
+  }
+  if (rider)
+    std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
+  std::ostringstream notes;
+  try {
+    const auto heartRate = [&](std::int64_t ride) {
+      return RideLogReader::readHeartRate(logPath, ride);
+    };
+    for (const std::filesystem::path& written : exportFit(rides, heartRate, folder, notes))
+      outcome.output += printableText(written.string()) + "\n";
+  } catch (const RideLogError& error) {
+    return {1, outcome.output, toldLines(notes.str()),
+            "cannot read the ride log '" + logPath + "': " + error.reason};
+  } catch (const std::runtime_error& error) {
+    return {1, outcome.output, toldLines(notes.str()), error.what()};
+  }
+  outcome.notes = toldLines(notes.str());
+  return outcome;
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "app/report_command.h"
+#include <optional>
+#include <string>
+
+// rideometrics --export-fit: every ride of the log at `logPath` (of slot `rider` only when
+// given) as a FIT file in `folder`. The output lists the paths written, one a line; the
+// notes are the rides left out, for standard error.
+struct ExportOutcome {
+  int status = 0;
+  std::string output, notes, error;
+};
+ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> rider,
+                               const std::string& folder);

@@ -1,0 +1,19 @@
+#include "console/backends/alsa/alsa_speaker.h"
+#include "console/backends/alsa/plugin_api.h"
+#include "console/backends/common/host_clock.h"
+
+namespace {
+std::unique_ptr<ToneSink> openSound() noexcept {
+  try {
+    return std::make_unique<AlsaSpeaker>(HostClock::monotonicNow);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+constexpr AlsaPluginEntry Entry{&openSound};
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const AlsaPluginEntry* rideometricsAlsaPlugin() {
+  return &Entry;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+// A plugin of the program, found next to the executable itself or where the install puts
+// it, never through a search path or the current folder.
+struct LoadedPlugin {
+  const void* entry = nullptr; // what its entry point gave
+  std::string failure;         // why it did not load, until told
+};
+
+namespace PluginFile {
+// Loads `file` and calls its entry point `symbol`, a function without arguments that
+// gives a pointer to the plugin's table of operations.
+LoadedPlugin load(const char* file, const char* symbol);
+} // namespace PluginFile

@@ -1,0 +1,116 @@
+#include "progress/progress_figures.h"
+#include "app/day_number.h"
+#include "app/later_date.h"
+#include <algorithm>
+
+namespace {
+constexpr int DaysShown = ProgressFigures::Weeks * 7;
+
+bool digits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Day 1 of the count, 01-01-1980, was a Tuesday.
+int daysSinceMonday(DayNumber day) {
+  return day % 7;
+}
+
+struct DatedRide {
+  DayNumber day;
+  const LoggedRide* ride;
+};
+
+int levelAfter(const LoggedRide& ride) {
+  return ride.levelAfter.value_or(ride.level);
+}
+} // namespace
+
+std::string rideDate(const LoggedRide& ride) {
+  const std::string_view s = ride.started;
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s.substr(0, 4)) ||
+      !digits(s.substr(5, 2)) || !digits(s.substr(8, 2)))
+    return {};
+  const std::string date = std::string(s.substr(5, 2)) + "-" + std::string(s.substr(8, 2)) + "-" +
+                           std::string(s.substr(0, 4));
+  return dayNumber(date) > 0 ? date : std::string{};
+}
+
+int weeklyTargetMinutes(const LevelTable& levels, int level) {
+  if (level < 0 || level > 12)
+    return 0;
+  const TrainingPlan plan = levels.planFor(static_cast<std::int16_t>(level));
+  return plan.perWeek * plan.minutes;
+}
+
+ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::string_view today,
+                                const LevelTable& levels) {
+  ProgressFigures figures;
+  const DayNumber todayNumber = dayNumber(today);
+  const DayNumber lastMonday = todayNumber - daysSinceMonday(todayNumber);
+  const DayNumber firstMonday = lastMonday - 7 * (ProgressFigures::Weeks - 1);
+  figures.today = todayNumber - firstMonday;
+  figures.firstDay = laterDate(today, firstMonday - todayNumber);
+  figures.lastDay = laterDate(today, lastMonday + 6 - todayNumber);
+  for (int w = 0; w < ProgressFigures::Weeks; ++w)
+    figures.weeks[w].monday = laterDate(figures.firstDay, 7 * w);
+
+  std::vector<DatedRide> dated;
+  for (const LoggedRide& ride : rides) {
+    const DayNumber day = dayNumber(rideDate(ride));
+    if (day > 0 && day <= todayNumber)
+      dated.push_back({day, &ride});
+  }
+  // The start texts of one day sort in time; the id keeps rides of one second in order.
+  std::stable_sort(dated.begin(), dated.end(), [](const DatedRide& a, const DatedRide& b) {
+    if (a.day != b.day)
+      return a.day < b.day;
+    if (a.ride->started != b.ride->started)
+      return a.ride->started < b.ride->started;
+    return a.ride->id < b.ride->id;
+  });
+
+  std::optional<int> known; // the level after the latest ride so far
+  for (const DatedRide& d : dated) {
+    const LoggedRide& ride = *d.ride;
+    if (d.day < firstMonday) {
+      known = levelAfter(ride);
+      continue;
+    }
+    if (!figures.levelAtStart && figures.levelSteps.empty())
+      figures.levelAtStart = known;
+    ProgressWeek& week = figures.weeks[(d.day - firstMonday) / 7];
+    if (week.rides == 0)
+      week.level = ride.level;
+    ++week.rides;
+    const double seconds = std::max(ride.seconds, 0.0);
+    week.minutes += seconds / 60;
+    figures.hours += seconds / 3600;
+    ++figures.rides;
+    if (ride.outcome == "completed")
+      ++figures.completed;
+    else if (ride.outcome == "stopped")
+      ++figures.stopped;
+    else
+      ++figures.interrupted;
+    figures.levelSteps.push_back({d.day - firstMonday, ride.level, levelAfter(ride)});
+    known = levelAfter(ride);
+  }
+  if (figures.levelSteps.empty())
+    figures.levelAtStart = known;
+
+  // A week without a ride keeps the level the ride before it left.
+  std::optional<int> carried = figures.levelAtStart;
+  std::size_t step = 0;
+  for (int w = 0; w < ProgressFigures::Weeks; ++w) {
+    ProgressWeek& week = figures.weeks[w];
+    if (!week.level)
+      week.level = carried;
+    while (step < figures.levelSteps.size() && figures.levelSteps[step].day < 7 * (w + 1))
+      carried = figures.levelSteps[step++].level;
+    if (week.level)
+      week.targetMinutes = weeklyTargetMinutes(levels, *week.level);
+    week.met = week.targetMinutes > 0 && week.minutes >= week.targetMinutes;
+  }
+  static_assert(DaysShown == 84);
+  return figures;
+}

@@ -1,0 +1,310 @@
+#include "console/backends/alsa/alsa_speaker.h"
+#include "console/backends/common/host_clock.h"
+#include "tests/support/test_paths.h"
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+constexpr Nanos Millis = 1'000'000;
+constexpr int Rate = 48000;
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      previous_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (previous_)
+      ::setenv(name_.c_str(), previous_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  std::string name_;
+  std::optional<std::string> previous_;
+};
+
+ScheduledTone toneOf(int hz, Nanos start, std::int64_t steps) {
+  ScheduledTone tone;
+  tone.requestedHz = hz;
+  tone.producedHz = static_cast<double>(TimerHz) / static_cast<double>(TimerHz / hz);
+  tone.audible = hz < 20000;
+  tone.start = start;
+  tone.steps = steps;
+  return tone;
+}
+
+void sleepUntil(Nanos at) {
+  std::this_thread::sleep_for(std::chrono::nanoseconds(at - HostClock::monotonicNow()));
+}
+
+bool openedSoon(const AlsaSpeaker& speaker) {
+  for (int i = 0; i < 500 && !speaker.playing(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return speaker.playing();
+}
+
+// ALSA's default device as a configuration of its own names it: `pcm` is its definition.
+struct AlsaConfig {
+  std::filesystem::path folder;
+  ScopedEnv path;
+  AlsaConfig(const std::string& name, const std::string& pcm)
+      : folder(TestPaths::freshFolder(name)), path("ALSA_CONFIG_PATH", write(folder, pcm)) {}
+  static std::string write(const std::filesystem::path& folder, const std::string& pcm) {
+    const std::filesystem::path file = folder / "alsa.conf";
+    std::ofstream(file) << "pcm.!default " << pcm << "\n";
+    return file.string();
+  }
+};
+
+// The default device writes what it plays to a file, raw 16-bit samples of one channel,
+// and takes them as fast as they come.
+struct FileDevice : AlsaConfig {
+  explicit FileDevice(const std::string& name)
+      : AlsaConfig(name, "{ type file slave.pcm { type null } file \"" +
+                             (TestPaths::freshFolder(name + "-out") / "samples.raw").string() +
+                             "\" format raw }") {}
+  std::filesystem::path file() const {
+    const std::string text = std::getenv("ALSA_CONFIG_PATH");
+    std::ifstream in(text);
+    const std::string config{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t at = config.find("file \"") + 6;
+    return config.substr(at, config.find('"', at) - at);
+  }
+  std::vector<std::int16_t> samples() const {
+    std::ifstream in(file(), std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+    return out;
+  }
+};
+
+// The samples as runs: sounding ones (the wave never rests at zero) and silent ones.
+struct SampleRun {
+  bool sounding = false;
+  std::size_t length = 0;
+  int signChanges = 0;
+  double seconds() const { return static_cast<double>(length) / Rate; }
+  double hz() const { return signChanges / 2.0 / seconds(); }
+};
+
+std::vector<SampleRun> runsOf(const std::vector<std::int16_t>& samples) {
+  std::vector<SampleRun> runs;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const bool sounding = samples[i] != 0;
+    if (runs.empty() || runs.back().sounding != sounding)
+      runs.push_back({sounding, 0, 0});
+    else if (sounding && (samples[i] < 0) != (samples[i - 1] < 0))
+      ++runs.back().signChanges;
+    ++runs.back().length;
+  }
+  // The silence before the first tone and after the last says nothing.
+  if (!runs.empty() && !runs.front().sounding)
+    runs.erase(runs.begin());
+  if (!runs.empty() && !runs.back().sounding)
+    runs.pop_back();
+  return runs;
+}
+
+double secondsOf(std::int64_t steps) {
+  return static_cast<double>(stepsToNanos(steps)) / NanosPerSecond;
+}
+
+TEST(AlsaSpeaker, PlaysEachToneAtItsFrequencyForItsLengthWithTrueSilenceBetween) {
+  // As the program plays them: tones back to back and pauses (inaudible tones) between.
+  const struct {
+    int hz;
+    std::int64_t steps;
+  } played[] = {{440, 291},  {1000, 58},  {2000, 58}, {30000, 117},
+                {1000, 175}, {30000, 58}, {880, 116}};
+  FileDevice device("alsa-tones");
+  {
+    AlsaSpeaker speaker(HostClock::monotonicNow);
+    speaker.open();
+    ASSERT_TRUE(openedSoon(speaker));
+    Nanos at = HostClock::monotonicNow() + 50 * Millis;
+    for (const auto& p : played) {
+      const ScheduledTone tone = toneOf(p.hz, at, p.steps);
+      speaker.scheduleTone(tone);
+      at = tone.end();
+    }
+    sleepUntil(at + 100 * Millis);
+    speaker.stop();
+  }
+  // Tones that follow each other at once make one run; its length is theirs together.
+  struct Expected {
+    bool sounding;
+    double seconds;
+    double hz; // of the run's first tone, 0 for a mixed run
+  };
+  const Expected expected[] = {{true, secondsOf(291 + 58 + 58), 0},
+                               {false, secondsOf(117), 0},
+                               {true, secondsOf(175), 1193180.0 / 1193},
+                               {false, secondsOf(58), 0},
+                               {true, secondsOf(116), 1193180.0 / 1355}};
+  const std::vector<SampleRun> runs = runsOf(device.samples());
+  ASSERT_EQ(runs.size(), std::size(expected));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i));
+    EXPECT_EQ(runs[i].sounding, expected[i].sounding);
+    // Within a sample or two: the device's clock is ours.
+    EXPECT_NEAR(runs[i].seconds(), expected[i].seconds, 2.5 / Rate);
+    if (expected[i].hz > 0) {
+      EXPECT_NEAR(runs[i].hz(), expected[i].hz, expected[i].hz * 0.01);
+    }
+  }
+}
+
+TEST(AlsaSpeaker, ASilenceCutsTheToneThatSounds) {
+  FileDevice device("alsa-silenced");
+  {
+    AlsaSpeaker speaker(HostClock::monotonicNow);
+    speaker.open();
+    ASSERT_TRUE(openedSoon(speaker));
+    const ScheduledTone tone = toneOf(1000, HostClock::monotonicNow() + 50 * Millis, 1165);
+    speaker.scheduleTone(tone); // two seconds
+    sleepUntil(tone.start + 300 * Millis);
+    speaker.silence(HostClock::monotonicNow());
+    sleepUntil(tone.start + 600 * Millis);
+    speaker.stop();
+  }
+  const std::vector<SampleRun> runs = runsOf(device.samples());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(runs[0].seconds(), 0.3, 0.03);
+  EXPECT_NEAR(runs[0].hz(), 1193180.0 / 1193, 10);
+}
+
+TEST(AlsaSpeaker, ASecondSpeakerPlaysAfterTheFirstHasGone) {
+  FileDevice device("alsa-second");
+  {
+    AlsaSpeaker first(HostClock::monotonicNow);
+    first.open();
+    ASSERT_TRUE(openedSoon(first));
+  }
+  AlsaSpeaker second(HostClock::monotonicNow);
+  second.open();
+  ASSERT_TRUE(openedSoon(second));
+  const ScheduledTone tone = toneOf(1000, HostClock::monotonicNow() + 50 * Millis, 60);
+  second.scheduleTone(tone);
+  sleepUntil(tone.end() + 100 * Millis);
+  second.stop();
+  const std::vector<SampleRun> runs = runsOf(device.samples());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(runs[0].seconds(), secondsOf(60), 2.5 / Rate);
+}
+
+// A few tones, a silence in the middle of one, and the end of the speaker: nothing is
+// said, and nothing waits long.
+void playAndStop() {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const Nanos began = HostClock::monotonicNow();
+  {
+    AlsaSpeaker speaker(HostClock::monotonicNow);
+    const ScheduledTone first = toneOf(1000, HostClock::monotonicNow(), 10);
+    speaker.scheduleTone(first);
+    speaker.scheduleTone(toneOf(1000, first.end(), 20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    speaker.silence(HostClock::monotonicNow());
+    speaker.scheduleTone(toneOf(1000, HostClock::monotonicNow(), 5));
+    speaker.stop();
+    speaker.stop();
+    speaker.scheduleTone(toneOf(1000, HostClock::monotonicNow(), 5));
+    speaker.silence(HostClock::monotonicNow());
+    EXPECT_FALSE(speaker.playing());
+  }
+  EXPECT_LT(HostClock::monotonicNow() - began, 500 * Millis);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(AlsaSpeaker, GoesSilentWithoutAWordWhereNoDeviceOpens) {
+  const struct {
+    const char* name;
+    const char* pcm;
+  } cases[] = {{"no-card", "{ type hw card 7 }"},
+               {"no-such-type", "{ type no_such_plugin }"},
+               {"takes-everything", "{ type null }"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlsaConfig config(std::string("alsa-") + c.name, c.pcm);
+    playAndStop();
+  }
+  ScopedEnv missing("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf");
+  playAndStop();
+}
+
+TEST(AlsaSpeaker, ADeviceThatNeverOpensHoldsNothing) {
+  // A file device writing to a pipe that nobody reads stalls in its open for good.
+  const std::filesystem::path folder = TestPaths::freshFolder("alsa-stalled");
+  const std::filesystem::path fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  AlsaConfig config("alsa-stalled-config", "{ type file slave.pcm { type null } file \"" +
+                                               fifo.string() + "\" format raw }");
+  const Nanos began = HostClock::monotonicNow();
+  {
+    AlsaSpeaker speaker(HostClock::monotonicNow);
+    speaker.open();
+    speaker.scheduleTone(toneOf(1000, HostClock::monotonicNow(), 100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(speaker.playing());
+  }
+  EXPECT_LT(HostClock::monotonicNow() - began, 500 * Millis);
+  // Let the stalled thread go, so that the folder can be removed.
+  std::ifstream{fifo};
+}
+TEST(AlsaSpeaker, ADeviceThatGoesAwayMidToneLeavesItSilentAndHoldsNothing) {
+  // A file device on a pipe whose reader takes a little and goes, as a sound server may.
+  const std::filesystem::path folder = TestPaths::freshFolder("alsa-gone");
+  const std::filesystem::path fifo = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  AlsaConfig config("alsa-gone-config", "{ type file slave.pcm { type null } file \"" +
+                                            fifo.string() + "\" format raw }");
+  std::size_t taken = 0;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::vector<char> bytes(Rate / 5 * 2);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    taken = static_cast<std::size_t>(in.gcount());
+  });
+  testing::internal::CaptureStderr();
+  const Nanos began = HostClock::monotonicNow();
+  {
+    AlsaSpeaker speaker(HostClock::monotonicNow);
+    speaker.open();
+    ASSERT_TRUE(openedSoon(speaker));
+    speaker.scheduleTone(toneOf(1000, HostClock::monotonicNow(), 600)); // a second
+    reader.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    speaker.silence(HostClock::monotonicNow());
+    speaker.scheduleTone(toneOf(440, HostClock::monotonicNow(), 60));
+    const Nanos stopping = HostClock::monotonicNow();
+    speaker.stop();
+    EXPECT_LT(HostClock::monotonicNow() - stopping, 300 * Millis);
+    EXPECT_FALSE(speaker.playing());
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_GT(taken, 0u);
+  EXPECT_LT(HostClock::monotonicNow() - began, 3 * NanosPerSecond);
+}
+} // namespace

@@ -1,0 +1,114 @@
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/pty_session.h"
+#include "tests/support/plain_sqlite.h"
+#include "tests/support/test_paths.h"
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+// The real program in a pseudo-terminal keeps its rides in ridelog.db: read back with the
+// sqlite3 library after a ride stopped with Esc and after the program was killed mid-ride.
+// (A ride ridden to its end is the program's in virtual time: ride_log_test.cpp.)
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using PlainSqlite::Rows;
+
+struct Rider {
+  fs::path folder;
+  std::string profile; // the bytes of spinlog.dat before the run
+};
+
+Rider annIn(const std::string& name) {
+  Rider r{TestPaths::folderWithPictures(name), ""};
+  const std::vector<unsigned char> record =
+      riderRecord("Ann", 35, 1, "12-01-2026", {"12-22-2026", "12-21-2026", "12-20-2026"});
+  r.profile.assign(record.begin(), record.end());
+  std::ofstream(r.folder / "spinlog.dat", std::ios::binary) << r.profile;
+  return r;
+}
+
+std::string profileOf(const fs::path& folder) {
+  std::ifstream in(folder / "spinlog.dat", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool toRide(PtySession& s) {
+  return answer(s, "VERSION 1.0 * AUGUST 1990", "\r") && answer(s, " Select User - ", "1\r") &&
+         answer(s, "SELECTION:", "S\r") && s.waitForText("WARM-UP", Millis(60000));
+}
+
+// The whole seconds the panel shows, or -1 while it shows none.
+int panelSeconds(const PtySession& s) {
+  const std::string row = TerminalGrids::rowText(s.grid, 17);
+  const auto dash = row.find("# - ");
+  return dash == std::string::npos ? -1 : std::stoi(row.substr(dash + 4));
+}
+
+// A key sent every `every`: each hurries a half-second step.
+void hurry(PtySession& s, Millis duration, Millis every = Millis(40)) {
+  const auto end = Clock::now() + duration;
+  for (auto next = Clock::now(); next < end; next += every) {
+    s.type("a");
+    s.pump(std::chrono::duration_cast<Millis>(next + every - Clock::now()));
+  }
+}
+
+PtyLaunch launchIn(const fs::path& folder) {
+  return PtyLaunch{folder, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "RIDEOMETRICS_GRAPHICS=blocks"}};
+}
+
+constexpr const char* Row =
+    "SELECT slot, rider, level, planned_minutes, seconds, phase, outcome, level_after FROM rides";
+
+TEST(RideLogPty, AStoppedRideIsLoggedWithTheLevelAfterTheRide) {
+  const Rider ann = annIn("log-pty-stopped");
+  PtySession s(launchIn(ann.folder));
+  ASSERT_TRUE(toRide(s));
+  hurry(s, Millis(3000));
+  s.pump(Millis(1500));
+  const int shown = panelSeconds(s);
+  s.type("\x1b");
+  ASSERT_TRUE(answer(s, "SELECTION:", "X\r"));
+  const auto end = s.waitEnd();
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(s.output.find("rideometrics:"), std::string::npos);
+  const Rows rows = PlainSqlite::query(ann.folder / "ridelog.db", Row);
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string levelAfter =
+      std::to_string(static_cast<unsigned char>(profileOf(ann.folder)[32]));
+  EXPECT_EQ(levelAfter, "2");
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Ann", "1", "6", rows[0][4], "warm-up",
+                                               "stopped", levelAfter}));
+  const double seconds = std::stod(rows[0][4]);
+  EXPECT_GE(seconds, shown);
+  EXPECT_LE(seconds, shown + 1.5);
+}
+
+TEST(RideLogPty, AProgramKilledMidRideLeavesAnInterruptedRowAtMostTenSecondsBehind) {
+  const Rider ann = annIn("log-pty-killed");
+  PtySession s(launchIn(ann.folder));
+  ASSERT_TRUE(toRide(s));
+  hurry(s, Millis(4000));
+  s.pump(Millis(2500));
+  const int shown = panelSeconds(s);
+  ASSERT_GT(shown, 10);
+  s.signal(SIGKILL);
+  const auto end = s.waitEnd();
+  ASSERT_TRUE(end && !end->exited);
+  const Rows rows = PlainSqlite::query(ann.folder / "ridelog.db",
+                                       "SELECT seconds, phase, outcome, level_after FROM rides");
+  ASSERT_EQ(rows.size(), 1u);
+  const double seconds = std::stod(rows[0][0]);
+  EXPECT_GE(seconds, shown - 10);
+  EXPECT_LE(seconds, shown + 1);
+  EXPECT_EQ(rows[0][1], "warm-up");
+  EXPECT_EQ(rows[0][2], "interrupted");
+  EXPECT_EQ(rows[0][3], "NULL");
+  EXPECT_EQ(profileOf(ann.folder), ann.profile); // the ride was never recorded
+  EXPECT_EQ(PlainSqlite::value(ann.folder / "ridelog.db", "PRAGMA integrity_check"), "ok");
+}
+} // namespace

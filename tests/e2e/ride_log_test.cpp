@@ -1,0 +1,243 @@
+#include "app/program.h"
+#include "app/ride_watchers.h"
+#include "tests/e2e/program_run.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/plain_sqlite.h"
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The whole program in virtual time with its ride log, read back with the sqlite3 library.
+namespace {
+namespace fs = std::filesystem;
+using PlainSqlite::Rows;
+
+constexpr LocalDateTime Morning{2026, 12, 23, 10, 0, 0, 0, 60};
+
+// Ann at level 1, her last rides close enough together that this one raises her level.
+void ann(ProgramRun& p) {
+  p.writeProfileBytes(
+      riderRecord("Ann", 35, 1, "12-01-2026", {"12-22-2026", "12-21-2026", "12-20-2026"}));
+}
+
+struct Outcome {
+  int status = -1;
+  std::string error; // standard error
+  std::vector<unsigned char> profile;
+  std::size_t tones = 0;
+  std::string screen;
+};
+
+// Runs the script, with the ride log when `logged`, as the program's entry runs it.
+Outcome runOnce(ProgramRun& p, bool logged, std::int16_t pulse = 0) {
+  testing::internal::CaptureStderr();
+  Outcome o;
+  {
+    TestPaths::InFolder inside(p.folder);
+    RideWatchers watchers;
+    if (logged)
+      logRides(watchers, RideLog::FileName);
+    if (pulse != 0)
+      watchers.pulse = [pulse](Nanos) { return pulse; };
+    o.status = runProgram(p.backend, std::move(watchers));
+  }
+  o.error = testing::internal::GetCapturedStderr();
+  o.profile = p.profileBytes();
+  o.tones = p.backend.tones().size();
+  o.screen = p.backend.textDump();
+  return o;
+}
+
+std::string levelIn(const std::vector<unsigned char>& profile) {
+  return profile.size() >= 74 ? std::to_string(profile[32]) : "";
+}
+
+constexpr const char* Row = "SELECT slot, rider, started, level, planned_minutes, seconds, "
+                            "phase, outcome, level_after, avg_heart_rate, max_heart_rate "
+                            "FROM rides";
+
+TEST(RideLogRun, ACompletedRideIsItsRowWithTheLevelAfter) {
+  ProgramRun p("log-completed", true, Morning);
+  ann(p);
+  p.backend.type("\r1\rs\r");
+  p.backend.at(1200); // the whole ride of 6 + 8 minutes, the count-down and the title
+  p.backend.type("x\r");
+  const Outcome o = runOnce(p, true, 128);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(levelIn(o.profile), "2");
+  const fs::path log = p.folder / "ridelog.db";
+  const Rows rows = PlainSqlite::query(log, Row);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Ann", rows[0][2], "1", "6", "840.0",
+                                               "cool-down", "completed", "2", "128", "128"}));
+  EXPECT_TRUE(rows[0][2].starts_with("2026-12-23T10:0")) << rows[0][2];
+  EXPECT_TRUE(rows[0][2].ends_with("+01:00")) << rows[0][2];
+  EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "840");
+  EXPECT_EQ(PlainSqlite::value(log, "SELECT meters > 0 FROM rides"), "1");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+}
+
+TEST(RideLogRun, AStoppedRideAndARideCutShortByABreak) {
+  const struct {
+    const char* name;
+    std::function<void(HeadlessBackend&)> end; // from the ride's 40th second or so
+    int status;
+    const char* outcome;
+    bool recorded;
+  } cases[] = {
+      {"stopped", [](HeadlessBackend& b) { b.type("\x1b"); }, 0, "stopped", true},
+      {"break", [](HeadlessBackend& b) { b.pressBreak(); }, 130, "interrupted", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun p("log-cut-short", true, Morning);
+    ann(p);
+    const std::vector<unsigned char> before = p.profileBytes();
+    p.backend.type("\r1\rs\r");
+    p.backend.at(60);
+    c.end(p.backend);
+    p.backend.at(120);
+    p.backend.type("x\r");
+    const Outcome o = runOnce(p, true);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.error, "");
+    const Rows rows = PlainSqlite::query(p.folder / "ridelog.db",
+                                         "SELECT seconds, phase, outcome, level_after FROM rides");
+    ASSERT_EQ(rows.size(), 1u);
+    const double seconds = std::stod(rows[0][0]);
+    EXPECT_GT(seconds, 10);
+    EXPECT_LT(seconds, 60);
+    EXPECT_EQ(rows[0][1], "warm-up");
+    EXPECT_EQ(rows[0][2], c.outcome);
+    EXPECT_EQ(rows[0][3], c.recorded ? levelIn(o.profile) : "NULL");
+    if (!c.recorded) {
+      EXPECT_EQ(o.profile, before);
+    }
+  }
+}
+
+std::string contentsOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The log's faults, each against the same run without a log in the same conditions.
+struct RunFault {
+  const char* name;
+  // Makes the fault in a folder holding the rider's profile; what it gives lives for the run.
+  std::function<std::shared_ptr<void>(const fs::path& folder)> make;
+  const char* reason;
+  bool fileKept; // the log file's bytes are as they were
+};
+
+std::vector<RunFault> runFaults() {
+  std::vector<RunFault> table = {
+      {"read-only folder",
+       [](const fs::path& folder) {
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         return std::shared_ptr<void>(std::make_shared<FileFaults::AsOrdinaryUser>());
+       },
+       "its folder may not be written", true},
+      {"not a database",
+       [](const fs::path& folder) {
+         std::ofstream(folder / "ridelog.db") << "slot,rider\n" << std::string(3000, 'x');
+         return nullptr;
+       },
+       "it is not an SQLite database", true},
+      {"damaged",
+       [](const fs::path& folder) {
+         PlainSqlite::run(folder / "ridelog.db",
+                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 1;");
+         std::fstream file(folder / "ridelog.db", std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(100);
+         file << std::string(200, '\x5a');
+         return nullptr;
+       },
+       "the database in it is damaged", true},
+      {"newer version",
+       [](const fs::path& folder) {
+         PlainSqlite::run(folder / "ridelog.db",
+                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 7;");
+         return nullptr;
+       },
+       "it was made by a newer version of the program (schema version 7; this one knows 2)", true},
+      {"locked past the timeout",
+       [](const fs::path& folder) {
+         PlainSqlite::run(folder / "ridelog.db", "PRAGMA journal_mode = WAL;" +
+                                                     std::string(PlainSqlite::VersionOneSchema));
+         return std::shared_ptr<void>(
+             std::make_shared<PlainSqlite::WriteLock>(folder / "ridelog.db"));
+       },
+       "another program kept it locked too long", false},
+  };
+  if (FileFaults::SmallDisk probe(TestPaths::freshFolder("log-run-probe")); probe.mounted)
+    table.push_back({"disk full",
+                     [](const fs::path& folder) {
+                       // The small disk hides the folder's files: they are put on it.
+                       const std::string profile = contentsOf(folder / "spinlog.dat");
+                       auto disk = std::make_shared<FileFaults::SmallDisk>(folder);
+                       fs::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");
+                       std::ofstream(folder / "spinlog.dat", std::ios::binary) << profile;
+                       FileFaults::fill(folder);
+                       return std::shared_ptr<void>(disk);
+                     },
+                     "the disk is full", false});
+  return table;
+}
+
+TEST(RideLogRun, AnUnusableLogLeavesTheRunAsWithoutALogAndIsToldOnce) {
+  // Two rides, one stopped, one cut short by a break: a status of 0 and one of 130.
+  const std::vector<std::function<void(HeadlessBackend&)>> scripts = {
+      [](HeadlessBackend& b) {
+        b.type("\r1\rs\r");
+        b.at(60);
+        b.type("\x1b");
+        b.at(120);
+        b.type("s\r");
+        b.at(200);
+        b.type("\x1b");
+        b.at(260);
+        b.type("x\r");
+      },
+      [](HeadlessBackend& b) {
+        b.type("\r1\rs\r");
+        b.at(60);
+        b.pressBreak();
+        b.at(120);
+        b.type("x"); // the key the report waits for
+      },
+  };
+  for (const RunFault& fault : runFaults()) {
+    for (std::size_t s = 0; s < scripts.size(); ++s) {
+      SCOPED_TRACE(std::string(fault.name) + ", script " + std::to_string(s));
+      Outcome outcomes[2];
+      std::string logBefore, logAfter;
+      fs::path log;
+      for (const bool logged : {false, true}) {
+        ProgramRun p("log-run-fault", true, Morning);
+        ann(p); // the rider's record is there before the fault, as it would be
+        std::shared_ptr<void> made = fault.make(p.folder);
+        log = p.folder / "ridelog.db";
+        logBefore = contentsOf(log);
+        scripts[s](p.backend);
+        outcomes[logged] = runOnce(p, logged);
+        logAfter = contentsOf(log);
+        made.reset();
+        fs::permissions(p.folder, fs::perms::owner_all);
+      }
+      const Outcome &without = outcomes[0], &with = outcomes[1];
+      EXPECT_EQ(with.status, without.status);
+      EXPECT_EQ(with.profile, without.profile);
+      EXPECT_EQ(with.tones, without.tones);
+      EXPECT_EQ(with.screen, without.screen);
+      EXPECT_EQ(without.error, "");
+      EXPECT_EQ(with.error, "rideometrics: the ride was not kept in the ride log " + log.string() +
+                                ": " + fault.reason + "\n");
+      if (fault.fileKept) {
+        EXPECT_TRUE(logAfter == logBefore) << "the log file changed";
+      }
+    }
+  }
+}
+} // namespace
