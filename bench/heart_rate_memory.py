@@ -1,7 +1,7 @@
 """What the heart-rate strap costs in memory, by what the machine offers: the program is
 started in a pseudo-terminal with no strap, and with `auto` where there is no system bus, a
 bus without BlueZ, and a fake BlueZ with an adapter (tests/heart_rate/fake_strap.py), and
-measured once it shows the warning's prompt. Usage: heart_rate_memory.py <build-dir>"""
+measured once it shows the warning's prompt; the time from its start to the title is taken too. Usage: heart_rate_memory.py <build-dir>"""
 
 import os
 import shutil
@@ -57,11 +57,12 @@ def strap_part_kb(pid):
 def measure(binary, folder, env):
     p = PtyProgram(binary, folder, env)
     try:
+        title = p.wait_for(lambda text: "RIDEOMETRICS" in text, 10, "the title") - p.started
         p.wait_for(lambda text: "Press ENTER To Continue" in text, 30, "the warning's prompt")
         end = time.monotonic() + SETTLE
         while time.monotonic() < end:
             p.pump(end - time.monotonic())
-        return common.memory_kb(p.pid), strap_part_kb(p.pid)
+        return common.memory_kb(p.pid), strap_part_kb(p.pid), title
     finally:
         p.proc.kill()
         p.proc.wait()
@@ -90,9 +91,10 @@ def main():
             if bus:
                 bus.close()
     for name, _, _ in cases:
-        (pss, private), part = results[name]
+        (pss, private), part, title = results[name]
         without = name != cases[-1][0]
         figures.add(f"PSS / private, {name}", f"{pss / 1024:.2f} / {private / 1024:.2f} MB")
+        figures.add("  start to title", f"{title * 1000:.1f} ms", "at most 100 ms", title <= 0.1)
         figures.add("  the BlueZ plugin and sdbus-c++", "not mapped" if part is None else
                     f"{part} kB PSS", "not mapped" if without else None,
                     part is None if without else None)

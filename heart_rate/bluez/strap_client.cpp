@@ -2,10 +2,11 @@
 #include "heart_rate/bluez/bluez_objects.h"
 #include "heart_rate/heart_rate_measurement.h"
 #include "heart_rate/strap_feed.h"
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <memory>
-#include <optional>
 #include <poll.h>
 #include <sdbus-c++/sdbus-c++.h>
 #include <string>
