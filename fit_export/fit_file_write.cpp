@@ -30,7 +30,10 @@ void writeFileWhole(const std::filesystem::path& path, const std::vector<std::ui
   if (folder.empty())
     folder = ".";
   TemporaryFile temporary;
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: GCC 12 at -O3 misreads "." + string as an overlapping copy.
+  std::string hidden(".");
+  hidden.append(path.filename().string()).append(".XXXXXX");
+  std::string pattern = (folder / hidden).string();
   temporary.descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (temporary.descriptor < 0)
     failWith(path, errno);
