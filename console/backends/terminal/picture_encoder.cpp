@@ -132,13 +132,13 @@ int thinAcross(const std::vector<std::uint8_t>& colours, int width, int height, 
   return 0;
 }
 
-// The same for marks that run across two cells or more, solid or dashed (the progress page's
-// target and level lines): drawn solid from the edge of the cell row nearer to them, at
-// least two pixels high, so that an eighth block finds them; a mark across two cell rows
-// goes to the upper one's foot. A dashed mark stays dashed in cells: every other cell of it
-// is drawn whole and the cells between cleared, since a dash of half a cell shows as nothing.
-// Where the mark meets another (a bar's foot, an axis's notch) it stays as it is, and a
-// solid line on a box line's row is one already.
+// The same for marks that run across two cells or more, solid or dashed (the progress
+// page's target and level lines): drawn solid from the edge of the cell row nearer to them,
+// at least three pixels high, so that an eighth block and a half block find them; a mark
+// across two cell rows goes to the upper one's foot. A dashed mark stays dashed in cells:
+// every other cell of it is drawn whole and the cells between cleared, since a dash of half
+// a cell shows as nothing. Where the mark meets another (a bar's foot, an axis's notch) it
+// stays as it is, and a solid line on a box line's row is one already.
 // Only the rows [fromY, toY) are looked at.
 void widenThinRuns(std::vector<std::uint8_t>& colours, const std::vector<std::uint8_t>& original,
                    int width, int height, int fromY, int toY) {
@@ -169,10 +169,10 @@ void widenThinRuns(std::vector<std::uint8_t>& colours, const std::vector<std::ui
       const bool line = !dashed && rows == 1 && y % 8 == BoxLineRow;
       if (last - x + 1 >= LongEnough && !line) {
         const int bottom = y + rows - 1, cell = y - y % 8;
-        int from = cell + std::min(y % 8, 6), to = cell + 7;
+        int from = cell + std::min(y % 8, 5), to = cell + 7;
         if (bottom / 8 == y / 8 && y % 8 < 4) {
           from = cell;
-          to = cell + std::max(bottom % 8, 1);
+          to = cell + std::max(bottom % 8, 2);
         }
         const int first = dashed ? x - x % 8 : x;
         const int end = dashed ? std::min(width - 1, last | 7) : last;

@@ -16,7 +16,8 @@ struct SymbolPage {
   ProgressFigures figures;
   TerminalView view;
 
-  SymbolPage() {
+  explicit SymbolPage(GraphicsMode mode) {
+    view.graphics.mode = mode;
     LevelTable levels;
     levels.load();
     figures = progressFigures(sixWeeksOfRides(), "12-23-2026", levels);
@@ -34,8 +35,11 @@ struct SymbolPage {
   }
 };
 
-TEST(SymbolThinMarks, TheTargetLineShowsInItsRowAcrossEveryWeekWithATarget) {
-  const SymbolPage page;
+// The symbols of an ordinary font, and the half blocks of the Linux console's.
+class SymbolThinMarks : public ::testing::TestWithParam<GraphicsMode> {};
+
+TEST_P(SymbolThinMarks, TheTargetLineShowsInItsRowAcrossEveryWeekWithATarget) {
+  const SymbolPage page(GetParam());
   const int top = ProgressLayout::minutesTop(page.figures);
   ASSERT_EQ(top, 60);
   int weeksWithATarget = 0;
@@ -63,8 +67,8 @@ struct LevelSegment {
   int level;
 };
 
-TEST(SymbolThinMarks, TheLevelStepShowsInTheRowOfEachLevel) {
-  const SymbolPage page;
+TEST_P(SymbolThinMarks, TheLevelStepShowsInTheRowOfEachLevel) {
+  const SymbolPage page(GetParam());
   // Level 1 from the ride of Monday 11-16, 2 from Friday 11-20, 3 from 12-05, and 2 again
   // from the ride of 12-15 that began at it, to the last ride on 12-21.
   const auto x = [](int day) { return ProgressLayout::dayX(day); };
@@ -81,8 +85,8 @@ TEST(SymbolThinMarks, TheLevelStepShowsInTheRowOfEachLevel) {
   }
 }
 
-TEST(SymbolThinMarks, TheKeyShowsEachLineBesideItsWords) {
-  const SymbolPage page;
+TEST_P(SymbolThinMarks, TheKeyShowsEachLineBesideItsWords) {
+  const SymbolPage page(GetParam());
   // The dashed key at x 192 to 215 and the solid one at x 392 to 415, in row 3.
   EXPECT_TRUE(page.shows(3, 25, Yellow));
   EXPECT_FALSE(page.shows(3, 26, Yellow));
@@ -90,4 +94,10 @@ TEST(SymbolThinMarks, TheKeyShowsEachLineBesideItsWords) {
   for (int column = 50; column <= 52; ++column)
     EXPECT_TRUE(page.shows(3, column, Magenta)) << column;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SymbolThinMarks,
+                         ::testing::Values(GraphicsMode::Symbols, GraphicsMode::Blocks),
+                         [](const auto& info) {
+                           return std::string(GraphicsModes::name(info.param));
+                         });
 } // namespace
