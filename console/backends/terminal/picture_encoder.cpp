@@ -85,11 +85,12 @@ bool thin(const std::vector<std::uint8_t>& colours, int width, int x, int y) {
 // nearer to it and at least two pixels wide: the shape of a block every font has (one to
 // four eighths of the cell from its left or right), which the choice then finds exactly.
 // Shorter marks, the rider's, stay as they are: widened, they would blot out the picture.
-void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, int pageLeft) {
+// Only the columns [fromX, toX) are looked at.
+void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, int fromX, int toX) {
   constexpr int Gap = 2;        // of a dotted mark
   constexpr int LongEnough = 8; // a cell's height
   const std::vector<std::uint8_t> original = colours;
-  for (int x = 1; x + 1 < width; ++x)
+  for (int x = std::max(1, fromX); x + 1 < std::min(width, toX + 1); ++x)
     for (int y = 0; y < height;) {
       if (!thin(original, width, x, y)) {
         ++y;
@@ -102,7 +103,7 @@ void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, i
             original[static_cast<std::size_t>(k) * width + x] == colour)
           last = k;
       if (last - y + 1 >= LongEnough) {
-        const int inCell = (pageLeft + x) % 8, cell = x - inCell;
+        const int inCell = x % 8, cell = x - inCell;
         const int from = inCell < 4 ? cell : cell + std::min(inCell, 6);
         const int to = inCell < 4 ? cell + std::max(inCell, 1) : cell + 7;
         for (int k = y; k <= last; ++k)
@@ -113,23 +114,102 @@ void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, i
     }
 }
 
+// The rows of a mark one or two pixels high whose top row is y: unlike the rows above and
+// below it, which are alike; 0 where there is none.
+int thinAcross(const std::vector<std::uint8_t>& colours, int width, int height, int x, int y) {
+  if (y == 0)
+    return 0;
+  const auto at = [&](int row) { return colours[static_cast<std::size_t>(row) * width + x]; };
+  const std::uint8_t colour = at(y), above = at(y - 1);
+  if (colour == above)
+    return 0;
+  for (int rows = 1; rows <= 2 && y + rows < height; ++rows) {
+    if (at(y + rows) == above)
+      return rows;
+    if (at(y + rows) != colour)
+      return 0;
+  }
+  return 0;
+}
+
+// The same for marks that run across two cells or more, solid or dashed (the progress
+// page's target and level lines): drawn solid from the edge of the cell row nearer to them,
+// at least three pixels high, so that an eighth block and a half block find them; a mark
+// across two cell rows goes to the upper one's foot. A dashed mark stays dashed in cells:
+// every other cell of it is drawn whole and the cells between cleared, since a dash of half
+// a cell shows as nothing. Where the mark meets another (a bar's foot, an axis's notch) it
+// stays as it is, and a solid line on a box line's row is one already.
+// Only the rows [fromY, toY) are looked at.
+void widenThinRuns(std::vector<std::uint8_t>& colours, const std::vector<std::uint8_t>& original,
+                   int width, int height, int fromY, int toY) {
+  constexpr int Gap = 4;         // of a dashed mark
+  constexpr int LongEnough = 16; // shorter runs are the rider's
+  constexpr int BoxLineRow = 3;
+  const auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
+  for (int y = std::max(1, fromY); y + 1 < std::min(height, toY + 1); ++y)
+    for (int x = 0; x < width;) {
+      const int rows = thinAcross(original, width, height, x, y);
+      if (rows == 0) {
+        ++x;
+        continue;
+      }
+      const std::uint8_t colour = original[index(x, y)];
+      const auto on = [&](int k) {
+        return original[index(k, y)] == colour && thinAcross(original, width, height, k, y) == rows;
+      };
+      int last = x;
+      bool dashed = false;
+      for (int k = x + 1; k < width && k - last <= Gap + 1; ++k) {
+        if (!on(k))
+          continue;
+        for (int i = last + 1; i < k; ++i)
+          dashed = dashed || original[index(i, y)] != colour;
+        last = k;
+      }
+      const bool line = !dashed && rows == 1 && y % 8 == BoxLineRow;
+      if (last - x + 1 >= LongEnough && !line) {
+        const int bottom = y + rows - 1, cell = y - y % 8;
+        int from = cell + std::min(y % 8, 5), to = cell + 7;
+        if (bottom / 8 == y / 8 && y % 8 < 4) {
+          from = cell;
+          to = cell + std::max(bottom % 8, 2);
+        }
+        const int first = dashed ? x - x % 8 : x;
+        const int end = dashed ? std::min(width - 1, last | 7) : last;
+        for (int i = first; i <= end; ++i) {
+          if (original[index(i, y)] == colour && !on(i))
+            continue;
+          for (int k = y; k <= bottom; ++k)
+            if (original[index(i, k)] == colour)
+              colours[index(i, k)] = original[index(i, bottom + 1)];
+          if (!dashed || (i / 8 - first / 8) % 2 == 0)
+            for (int k = from; k <= to; ++k)
+              colours[index(i, k)] = colour;
+        }
+      }
+      x = last + 1;
+    }
+}
+
 // The box's pixels with the long thin marks widened: whether a mark is long, and where
-// its neighbours are, the page around the box tells.
+// its neighbours are, the whole page tells.
 std::vector<std::uint8_t> markedPixels(const Screen& screen, const CellBox& box) {
-  const int left = std::max(0, (box.left - 2) * 8);
-  const int right = std::min(Screen::Width, (box.right + 1) * 8);
-  const int width = right - left;
+  constexpr int width = Screen::Width;
   std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * Screen::Height);
   for (int y = 0; y < Screen::Height; ++y)
     for (int x = 0; x < width; ++x)
-      page[static_cast<std::size_t>(y) * width + x] = shown(screen, left + x, y);
-  widenThinMarks(page, width, Screen::Height, left);
+      page[static_cast<std::size_t>(y) * width + x] = shown(screen, x, y);
+  const std::vector<std::uint8_t> original = page;
+  // A mark changes only its own cell, and one across two cell rows the upper one: the cells
+  // next to the box's are looked at for its sake.
+  widenThinMarks(page, width, Screen::Height, (box.left - 2) * 8, (box.right + 1) * 8);
+  widenThinRuns(page, original, width, Screen::Height, (box.top - 2) * 8, (box.bottom + 1) * 8);
   const int columns = box.right - box.left + 1;
   std::vector<std::uint8_t> out;
   out.reserve(static_cast<std::size_t>(columns) * 8 * (box.bottom - box.top + 1) * 8);
   for (int y = (box.top - 1) * 8; y < box.bottom * 8; ++y)
     for (int x = (box.left - 1) * 8; x < box.right * 8; ++x)
-      out.push_back(page[static_cast<std::size_t>(y) * width + (x - left)]);
+      out.push_back(page[static_cast<std::size_t>(y) * width + x]);
   return out;
 }
 
