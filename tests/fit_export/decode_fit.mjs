@@ -3,6 +3,9 @@
 // Usage: node decode_fit.mjs <fitsdk folder> <file.fit> <expected JSON>
 // expected: {"seconds": 840, "laps": [240, 360, 240], "year": 2026,
 //            "heartRate": true, "records": 841}
+// and, where given: "start" (the instant, ISO 8601), "beats" (each record's heart rate or
+// null, a record a second), "avgHeartRate" and "maxHeartRate" (the session's), "lapBeats"
+// (whether each lap carries an average and maximum heart rate).
 // Prints "ok" and exits 0, or prints each problem and exits 1.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -43,9 +46,15 @@ if (expected.records !== undefined)
 records.forEach((r, i) => {
   if (i > 0) check(r.timestamp - records[i - 1].timestamp === 1000, `record ${i} not a second on`);
 });
+if (expected.beats !== undefined)
+  records.forEach((r, i) => {
+    const want = expected.beats[i] ?? undefined;
+    check(r.heartRate === want, `record ${i} heart rate ${r.heartRate}, not ${want}`);
+  });
 const withBeat = records.filter((r) => typeof r.heartRate === 'number').length;
 check(expected.heartRate ? withBeat > 0 : withBeat === 0, `${withBeat} records with heart rate`);
 
+const sessions0 = () => list('sessionMesgs')[0];
 const laps = list('lapMesgs');
 check(laps.length === expected.laps.length, `${laps.length} laps, not ${expected.laps.length}`);
 laps.forEach((lap, i) => {
@@ -53,6 +62,14 @@ laps.forEach((lap, i) => {
   check(near(lap.totalElapsedTime, want), `lap ${i} elapsed ${lap.totalElapsedTime}, not ${want}`);
   check(near(lap.totalTimerTime, want), `lap ${i} timer ${lap.totalTimerTime}, not ${want}`);
   check(lap.startTime instanceof Date, `lap ${i} without start time`);
+  // Each lap starts where the ones before it end.
+  const before = expected.laps.slice(0, i).reduce((a, b) => a + b, 0);
+  check(near((lap.startTime - (sessions0()?.startTime ?? 0)) / 1000, before),
+    `lap ${i} starts ${lap.startTime?.toISOString?.()}, not ${before} s into the ride`);
+  if (expected.lapBeats !== undefined) {
+    const has = typeof lap.avgHeartRate === 'number' && typeof lap.maxHeartRate === 'number';
+    check(has === expected.lapBeats[i], `lap ${i} heart rate ${lap.avgHeartRate}/${lap.maxHeartRate}`);
+  }
 });
 
 const sessions = list('sessionMesgs');
@@ -65,6 +82,17 @@ check(near(session.totalTimerTime, expected.seconds), `session timer ${session.t
 check(session.numLaps === expected.laps.length, `session num_laps ${session.numLaps}`);
 check(session.startTime instanceof Date && session.startTime.getUTCFullYear() === expected.year,
   `session starts ${session.startTime?.toISOString?.()}, not in ${expected.year}`);
+if (expected.start !== undefined) {
+  check(session.startTime?.getTime?.() === Date.parse(expected.start),
+    `session starts ${session.startTime?.toISOString?.()}, not ${expected.start}`);
+  check(records[0]?.timestamp?.getTime?.() === Date.parse(expected.start),
+    `first record at ${records[0]?.timestamp?.toISOString?.()}, not ${expected.start}`);
+}
+if (expected.avgHeartRate !== undefined)
+  check(session.avgHeartRate === expected.avgHeartRate &&
+    session.maxHeartRate === expected.maxHeartRate,
+    `session heart rate ${session.avgHeartRate}/${session.maxHeartRate}, ` +
+    `not ${expected.avgHeartRate}/${expected.maxHeartRate}`);
 const sessionBeat = typeof session.avgHeartRate === 'number' && typeof session.maxHeartRate === 'number';
 check(sessionBeat === Boolean(expected.heartRate), `session heart rate ${session.avgHeartRate}`);
 
