@@ -7,6 +7,7 @@
 #include "tests/support/file_faults.h"
 #include "tests/support/fit_decoder.h"
 #include "tests/support/plain_sqlite.h"
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,6 +21,14 @@ namespace fs = std::filesystem;
 std::string contentsOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A pulse from second 100 to 309, over the end of the warm-up: 110 to 130, ten full rounds.
@@ -113,12 +122,8 @@ TEST(FitExportRun, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialDecod
   const BinaryRun second = runBinary({"--export-fit", "fit"}, p.folder);
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.output, first.output);
-  std::size_t files = 0;
-  for (const auto& entry : fs::directory_iterator(p.folder / "fit")) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 2u);
+  EXPECT_EQ(namesIn(p.folder / "fit"),
+            (std::vector<std::string>{rows[0].name + ".fit", rows[1].name + ".fit"}));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].outcome);
     EXPECT_GT(bytes[i].size(), 14u);
@@ -133,14 +138,6 @@ TEST(FitExportRun, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialDecod
         p.folder / "fit" / (rows[i].name + ".fit"), expectedJson(rows[i], i == 0));
     EXPECT_EQ(decoded.status, 0) << decoded.output;
   }
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A log by plain SQL: a ride that can be dated and, after it, one that cannot.
