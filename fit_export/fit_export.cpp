@@ -60,8 +60,7 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
       std::error_code error;
       std::filesystem::create_directories(folder, error);
       if (error)
-        throw std::runtime_error("cannot make the folder '" + folder.string() +
-                                 "': " + error.message());
+        throw std::runtime_error(folder.string() + ": " + error.message());
       folderMade = true;
     }
     const std::filesystem::path path = folder / fitFileName(ride);

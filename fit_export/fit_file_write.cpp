@@ -9,7 +9,7 @@
 
 namespace {
 [[noreturn]] void failWith(const std::filesystem::path& path, int error) {
-  throw std::runtime_error("cannot write '" + path.string() + "': " + std::strerror(error));
+  throw std::runtime_error(path.string() + ": " + std::strerror(error));
 }
 
 struct TemporaryFile {

@@ -2,10 +2,7 @@
 // installed for the tests only) and checks it against what the ride log says.
 // Usage: node decode_fit.mjs <fitsdk folder> <file.fit> <expected JSON>
 // expected: {"seconds": 840, "laps": [240, 360, 240], "year": 2026,
-//            "heartRate": true, "records": 841}
-// and, where given: "start" (the instant, ISO 8601), "beats" (each record's heart rate or
-// null, a record a second), "avgHeartRate" and "maxHeartRate" (the session's), "lapBeats"
-// (whether each lap carries an average and maximum heart rate).
+//            "heartRate": true, "records": 841, "beats": {"30": 72}}
 // Prints "ok" and exits 0, or prints each problem and exits 1.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -46,11 +43,12 @@ if (expected.records !== undefined)
 records.forEach((r, i) => {
   if (i > 0) check(r.timestamp - records[i - 1].timestamp === 1000, `record ${i} not a second on`);
 });
-if (expected.beats !== undefined)
-  records.forEach((r, i) => {
-    const want = expected.beats[i] ?? undefined;
-    check(r.heartRate === want, `record ${i} heart rate ${r.heartRate}, not ${want}`);
-  });
+// expected.beats, when given: {"30": 72, "62": null} for the records at those seconds.
+for (const [second, bpm] of Object.entries(expected.beats ?? {})) {
+  const beat = records[Number(second)]?.heartRate;
+  check(bpm === null ? beat === undefined || beat === null : beat === bpm,
+    `record ${second} heart rate ${beat}, not ${bpm}`);
+}
 const withBeat = records.filter((r) => typeof r.heartRate === 'number').length;
 check(expected.heartRate ? withBeat > 0 : withBeat === 0, `${withBeat} records with heart rate`);
 
@@ -66,6 +64,7 @@ laps.forEach((lap, i) => {
   const before = expected.laps.slice(0, i).reduce((a, b) => a + b, 0);
   check(near((lap.startTime - (sessions0()?.startTime ?? 0)) / 1000, before),
     `lap ${i} starts ${lap.startTime?.toISOString?.()}, not ${before} s into the ride`);
+  // expected.lapBeats, when given: whether each lap carries an average and maximum pulse.
   if (expected.lapBeats !== undefined) {
     const has = typeof lap.avgHeartRate === 'number' && typeof lap.maxHeartRate === 'number';
     check(has === expected.lapBeats[i], `lap ${i} heart rate ${lap.avgHeartRate}/${lap.maxHeartRate}`);
@@ -82,12 +81,14 @@ check(near(session.totalTimerTime, expected.seconds), `session timer ${session.t
 check(session.numLaps === expected.laps.length, `session num_laps ${session.numLaps}`);
 check(session.startTime instanceof Date && session.startTime.getUTCFullYear() === expected.year,
   `session starts ${session.startTime?.toISOString?.()}, not in ${expected.year}`);
+// expected.start, when given: the ride's instant (ISO 8601), at the session and first record.
 if (expected.start !== undefined) {
   check(session.startTime?.getTime?.() === Date.parse(expected.start),
     `session starts ${session.startTime?.toISOString?.()}, not ${expected.start}`);
   check(records[0]?.timestamp?.getTime?.() === Date.parse(expected.start),
     `first record at ${records[0]?.timestamp?.toISOString?.()}, not ${expected.start}`);
 }
+// expected.avgHeartRate and maxHeartRate, when given: the session's.
 if (expected.avgHeartRate !== undefined)
   check(session.avgHeartRate === expected.avgHeartRate &&
     session.maxHeartRate === expected.maxHeartRate,

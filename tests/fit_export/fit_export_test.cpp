@@ -130,7 +130,7 @@ TEST(FitExport, AFolderThatCannotBeWrittenIsTheReasonAndNoPartialFile) {
     exportFit({RideFixtures::completed()}, lookup, folder, notes);
     FAIL() << "no failure";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("2026-12-24-183005-slot1.fit': "), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("2026-12-24-183005-slot1.fit: "), std::string::npos)
         << e.what();
   }
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));

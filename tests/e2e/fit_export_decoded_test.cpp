@@ -68,7 +68,7 @@ std::string expectedJson(const LoggedRow& row, bool withPulse) {
   return json.str();
 }
 
-TEST(FitExportRun, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialDecoder) {
+TEST(FitExportDecoded, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialDecoder) {
   ProgramRun p("fit-export-run", true, {2026, 12, 23, 10, 0, 0, 0, 60});
   p.writeProfileBytes(
       riderRecord("Ann", 35, 1, "12-01-2026", {"12-22-2026", "12-21-2026", "12-20-2026"}));
@@ -154,7 +154,7 @@ void writeLog(const fs::path& folder) {
 }
 
 // The command's faults: each with what it prints and what it leaves in the folder.
-TEST(FitExportRun, WhatCannotBeReadOrWrittenIsSaidAndLeavesNoPartialFile) {
+TEST(FitExportDecoded, WhatCannotBeReadOrWrittenIsSaidAndLeavesNoPartialFile) {
   const std::string undated = "rideometrics: ride 2 left out: its start time is no ISO 8601 date "
                               "and time with a UTC offset\n";
   const struct {
@@ -197,7 +197,7 @@ TEST(FitExportRun, WhatCannotBeReadOrWrittenIsSaidAndLeavesNoPartialFile) {
        "plain/fit",
        1,
        "",
-       "rideometrics: cannot make the folder 'plain/fit': Not a directory\n",
+       "rideometrics: plain/fit: Not a directory\n",
        {}},
       {"a read-only folder",
        [](const fs::path& folder) {
@@ -210,7 +210,7 @@ TEST(FitExportRun, WhatCannotBeReadOrWrittenIsSaidAndLeavesNoPartialFile) {
        1,
        "",
 
-       "rideometrics: cannot write 'fit/2026-12-24-183005-slot1.fit': Permission denied\n",
+       "rideometrics: fit/2026-12-24-183005-slot1.fit: Permission denied\n",
        {},
        true},
   };
@@ -241,7 +241,7 @@ TEST(FitExportRun, WhatCannotBeReadOrWrittenIsSaidAndLeavesNoPartialFile) {
 }
 
 // A full disk: the reason, and the files before it are whole and listed.
-TEST(FitExportRun, AFullDiskIsTheReasonAndLeavesNoPartialFile) {
+TEST(FitExportDecoded, AFullDiskIsTheReasonAndLeavesNoPartialFile) {
   const fs::path folder = TestPaths::freshFolder("fit-export-full");
   writeLog(folder);
   fs::create_directory(folder / "fit");
@@ -252,8 +252,8 @@ TEST(FitExportRun, AFullDiskIsTheReasonAndLeavesNoPartialFile) {
   const BinaryRun run = runBinary({"--export-fit", "fit"}, folder);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "");
-  EXPECT_NE(run.error.find("rideometrics: cannot write 'fit/2026-12-24-183005-slot1.fit': No "
-                           "space left on device\n"),
+  EXPECT_NE(run.error.find("rideometrics: fit/2026-12-24-183005-slot1.fit: No space left "
+                           "on device\n"),
             std::string::npos)
       << run.error;
   EXPECT_EQ(namesIn(folder / "fit"), std::vector<std::string>{"filler"});
