@@ -34,8 +34,10 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
     const auto heartRate = [&](std::int64_t ride) {
       return RideLogReader::readHeartRate(logPath, ride);
     };
-    for (const std::filesystem::path& written : exportFit(rides, heartRate, folder, notes))
+    // Every file in place is listed, also those written before a failure.
+    exportFit(rides, heartRate, folder, notes, [&](const std::filesystem::path& written) {
       outcome.output += printableText(written.string()) + "\n";
+    });
   } catch (const RideLogError& error) {
     return {1, outcome.output, toldLines(notes.str()),
             "cannot read the ride log '" + logPath + "': " + error.reason};

@@ -5,7 +5,8 @@
 
 // rideometrics --export-fit: every ride of the log at `logPath` (of slot `rider` only when
 // given) as a FIT file in `folder`. The output lists the paths written, one a line; the
-// notes are the rides left out, for standard error.
+// notes are the rides left out, for standard error. No log or no ride writes nothing, not
+// even the folder.
 struct ExportOutcome {
   int status = 0;
   std::string output, notes, error;

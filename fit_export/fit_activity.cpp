@@ -29,6 +29,15 @@ std::map<std::uint32_t, std::uint32_t> beatsBySecond(const std::vector<HeartRate
   return bySecond;
 }
 
+// How many phases the log says the ride entered; 0 for a phase it does not name.
+int phasesReached(const std::string& phase) {
+  const char* phases[] = {"warm-up", "workout", "cool-down"};
+  for (int i = 0; i < 3; ++i)
+    if (phase == phases[i])
+      return i + 1;
+  return 0;
+}
+
 // Average and maximum of the records' heart rate in seconds [from, to).
 void addHeartRate(FitMessage& message, std::uint8_t avgField, std::uint8_t maxField,
                   const std::map<std::uint32_t, std::uint32_t>& bySecond, std::uint32_t from,
@@ -78,7 +87,8 @@ std::vector<FitMessage> fitActivity(const LoggedRide& ride, const RideStart& sta
                   {P::Event::Event, T::Enum, P::Event::Timer, {}},
                   {P::Event::EventType, T::Enum, P::Event::StopAll, {}}}});
 
-  const std::vector<RideLap> laps = rideLaps(ride.plannedMinutes, ride.seconds);
+  const std::vector<RideLap> laps =
+      rideLaps(ride.plannedMinutes, ride.seconds, phasesReached(ride.phase));
   for (std::size_t i = 0; i < laps.size(); ++i) {
     const RideLap& lap = laps[i];
     const bool last = i + 1 == laps.size();

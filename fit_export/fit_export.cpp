@@ -45,21 +45,29 @@ std::string fitFileName(const LoggedRide& ride) {
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
-                                             std::ostream& notes) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error)
-    throw std::runtime_error(folder.string() + ": " + error.message());
+                                             std::ostream& notes, const FitFileWritten& wrote) {
   std::vector<std::filesystem::path> written;
+  bool folderMade = false;
   for (const LoggedRide& ride : rides) {
     const std::optional<RideStart> start = parseRideStart(ride.started);
     if (const std::string why = unexportable(ride, start); !why.empty()) {
       notes << "ride " << ride.id << " left out: " << why << "\n";
       continue;
     }
+    const std::vector<std::uint8_t> bytes =
+        FitEncoding::file(fitActivity(ride, *start, heartRate(ride.id)));
+    if (!folderMade) {
+      std::error_code error;
+      std::filesystem::create_directories(folder, error);
+      if (error)
+        throw std::runtime_error(folder.string() + ": " + error.message());
+      folderMade = true;
+    }
     const std::filesystem::path path = folder / fitFileName(ride);
-    writeFileWhole(path, FitEncoding::file(fitActivity(ride, *start, heartRate(ride.id))));
+    writeFileWhole(path, bytes);
     written.push_back(path);
+    if (wrote)
+      wrote(path);
   }
   return written;
 }

@@ -8,17 +8,20 @@
 
 // The heart-rate samples of the ride with this id (none without a strap).
 using HeartRateLookup = std::function<std::vector<HeartRateSample>(std::int64_t ride)>;
+// Told of each file as soon as it is in place, so a later failure cannot hide it.
+using FitFileWritten = std::function<void(const std::filesystem::path&)>;
 
-// Writes one FIT activity file per ride into `folder` (made when missing), named after the
-// ride's local start and slot: 2026-12-24-183005-slot1.fit. Each file replaces one of its
-// name whole or not at all. A ride that cannot be dated or whose length makes no sense is
-// left out with a line on `notes`. Gives the paths written, in the rides' order; throws
-// std::runtime_error with the path and the reason when the folder or a file cannot be
+// Writes one FIT activity file per ride into `folder` (made when missing, and only when a
+// file goes into it), named after the ride's local start and slot: 2026-12-24-183005-slot1.fit.
+// Each file replaces one of its name whole or not at all. A ride that cannot be dated or whose
+// length makes no sense is left out with a line on `notes`. Gives the paths written, in the rides'
+// order; throws std::runtime_error with the path and the reason when the folder or a file cannot be
 // written, leaving no partial file behind.
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
-                                             std::ostream& notes);
+                                             std::ostream& notes,
+                                             const FitFileWritten& written = {});
 
 // The file name a ride exports to.
 std::string fitFileName(const LoggedRide& ride);

@@ -9,14 +9,15 @@ double plannedSeconds(int plannedMinutes) {
   return WarmUpSeconds + 60.0 * plannedMinutes + CoolDownSeconds;
 }
 
-std::vector<RideLap> rideLaps(int plannedMinutes, double seconds) {
+std::vector<RideLap> rideLaps(int plannedMinutes, double seconds, int phasesReached) {
   const double lengths[] = {WarmUpSeconds, 60.0 * plannedMinutes, CoolDownSeconds};
   std::vector<RideLap> laps;
   double from = 0;
   for (const double length : lengths) {
     if (length <= 0)
       continue;
-    if (!laps.empty() && seconds <= from)
+    const auto reached = static_cast<std::size_t>(std::max(phasesReached, 0));
+    if (!laps.empty() && (seconds < from || (seconds == from && laps.size() >= reached)))
       break;
     const double end = from + length;
     laps.push_back({from, std::min(end, seconds), seconds >= end});

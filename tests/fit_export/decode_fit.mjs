@@ -52,6 +52,7 @@ for (const [second, bpm] of Object.entries(expected.beats ?? {})) {
 const withBeat = records.filter((r) => typeof r.heartRate === 'number').length;
 check(expected.heartRate ? withBeat > 0 : withBeat === 0, `${withBeat} records with heart rate`);
 
+const sessions0 = () => list('sessionMesgs')[0];
 const laps = list('lapMesgs');
 check(laps.length === expected.laps.length, `${laps.length} laps, not ${expected.laps.length}`);
 laps.forEach((lap, i) => {
@@ -59,6 +60,15 @@ laps.forEach((lap, i) => {
   check(near(lap.totalElapsedTime, want), `lap ${i} elapsed ${lap.totalElapsedTime}, not ${want}`);
   check(near(lap.totalTimerTime, want), `lap ${i} timer ${lap.totalTimerTime}, not ${want}`);
   check(lap.startTime instanceof Date, `lap ${i} without start time`);
+  // Each lap starts where the ones before it end.
+  const before = expected.laps.slice(0, i).reduce((a, b) => a + b, 0);
+  check(near((lap.startTime - (sessions0()?.startTime ?? 0)) / 1000, before),
+    `lap ${i} starts ${lap.startTime?.toISOString?.()}, not ${before} s into the ride`);
+  // expected.lapBeats, when given: whether each lap carries an average and maximum pulse.
+  if (expected.lapBeats !== undefined) {
+    const has = typeof lap.avgHeartRate === 'number' && typeof lap.maxHeartRate === 'number';
+    check(has === expected.lapBeats[i], `lap ${i} heart rate ${lap.avgHeartRate}/${lap.maxHeartRate}`);
+  }
 });
 
 const sessions = list('sessionMesgs');
@@ -71,6 +81,19 @@ check(near(session.totalTimerTime, expected.seconds), `session timer ${session.t
 check(session.numLaps === expected.laps.length, `session num_laps ${session.numLaps}`);
 check(session.startTime instanceof Date && session.startTime.getUTCFullYear() === expected.year,
   `session starts ${session.startTime?.toISOString?.()}, not in ${expected.year}`);
+// expected.start, when given: the ride's instant (ISO 8601), at the session and first record.
+if (expected.start !== undefined) {
+  check(session.startTime?.getTime?.() === Date.parse(expected.start),
+    `session starts ${session.startTime?.toISOString?.()}, not ${expected.start}`);
+  check(records[0]?.timestamp?.getTime?.() === Date.parse(expected.start),
+    `first record at ${records[0]?.timestamp?.toISOString?.()}, not ${expected.start}`);
+}
+// expected.avgHeartRate and maxHeartRate, when given: the session's.
+if (expected.avgHeartRate !== undefined)
+  check(session.avgHeartRate === expected.avgHeartRate &&
+    session.maxHeartRate === expected.maxHeartRate,
+    `session heart rate ${session.avgHeartRate}/${session.maxHeartRate}, ` +
+    `not ${expected.avgHeartRate}/${expected.maxHeartRate}`);
 const sessionBeat = typeof session.avgHeartRate === 'number' && typeof session.maxHeartRate === 'number';
 check(sessionBeat === Boolean(expected.heartRate), `session heart rate ${session.avgHeartRate}`);
 

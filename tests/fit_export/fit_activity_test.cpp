@@ -38,8 +38,11 @@ TEST(FitActivity, LapsFollowThePhasesRidden) {
   LoggedRide interrupted = RideFixtures::completed();
   interrupted.seconds = 700;
   interrupted.outcome = "interrupted";
+  LoggedRide onTheBoundary = RideFixtures::stoppedInWorkout(); // the workout's first second
+  onTheBoundary.seconds = 240;
   const Case cases[] = {
       {RideFixtures::completed(), {240000, 360000, 240000}},
+      {onTheBoundary, {240000, 0}},
       {RideFixtures::stoppedInWorkout(), {240000, 60500}},
       {interrupted, {240000, 360000, 100000}},
       {RideFixtures::tiny(), {1500}},

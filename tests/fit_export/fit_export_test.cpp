@@ -136,3 +136,27 @@ TEST(FitExport, AFolderThatCannotBeWrittenIsTheReasonAndNoPartialFile) {
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
   EXPECT_TRUE(fs::is_directory(folder / "2026-12-24-183005-slot1.fit"));
 }
+
+TEST(FitExport, NothingToWriteMakesNoFolderAndAFailureKeepsTheFilesWrittenBefore) {
+  const fs::path root = TestPaths::freshFolder("fit_nothing");
+  std::ostringstream notes;
+  LoggedRide undated = RideFixtures::completed();
+  undated.started = "yesterday";
+  for (const std::vector<LoggedRide>& rides : {std::vector<LoggedRide>{}, {undated}}) {
+    EXPECT_TRUE(exportFit(rides, pulseFor(0, {}), root / "fit", notes).empty());
+    EXPECT_FALSE(fs::exists(root / "fit"));
+  }
+  // The second ride's name is taken by a folder: the first file is told and stays whole.
+  fs::create_directories(root / "fit" / "2026-12-25-070500-slot3.fit");
+  std::vector<fs::path> told;
+  EXPECT_THROW(exportFit({RideFixtures::completed(), RideFixtures::stoppedInWorkout()},
+                         pulseFor(0, {}), root / "fit", notes,
+                         [&](const fs::path& path) { told.push_back(path); }),
+               std::runtime_error);
+  EXPECT_EQ(told, (std::vector<fs::path>{root / "fit" / "2026-12-24-183005-slot1.fit"}));
+  EXPECT_EQ(namesIn(root / "fit"), (std::vector<std::string>{"2026-12-24-183005-slot1.fit",
+                                                             "2026-12-25-070500-slot3.fit"}));
+  EXPECT_EQ(read(told[0]).size(),
+            read(exportFit({RideFixtures::completed()}, pulseFor(0, {}), root / "again", notes)[0])
+                .size());
+}

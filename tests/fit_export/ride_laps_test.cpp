@@ -6,6 +6,7 @@ TEST(RideLaps, OneLapForEachPhaseTheRideEntered) {
     int minutes;
     double seconds;
     std::vector<RideLap> laps;
+    int phases = 0; // as the log names the last phase reached
   };
   const Case cases[] = {
       {6, 0, {{0, 0, false}}},
@@ -18,10 +19,16 @@ TEST(RideLaps, OneLapForEachPhaseTheRideEntered) {
       {6, 840, {{0, 240, true}, {240, 600, true}, {600, 840, true}}},
       {15, 1380, {{0, 240, true}, {240, 1140, true}, {1140, 1380, true}}},
       {0, 300, {{0, 240, true}, {240, 300, false}}},
+      // Stopped on the second the workout began: the log says it was in the workout.
+      {6, 240, {{0, 240, true}, {240, 240, false}}, 2},
+      {6, 240, {{0, 240, true}}, 1},
+      {6, 600, {{0, 240, true}, {240, 600, true}, {600, 600, false}}, 3},
+      {6, 300, {{0, 240, true}, {240, 300, false}}, 3},
+      {6, 0, {{0, 0, false}}, 1},
   };
   for (const Case& c : cases) {
-    const std::vector<RideLap> laps = rideLaps(c.minutes, c.seconds);
-    ASSERT_EQ(laps.size(), c.laps.size()) << c.minutes << " " << c.seconds;
+    const std::vector<RideLap> laps = rideLaps(c.minutes, c.seconds, c.phases);
+    ASSERT_EQ(laps.size(), c.laps.size()) << c.minutes << " " << c.seconds << " " << c.phases;
     for (std::size_t i = 0; i < laps.size(); ++i) {
       EXPECT_EQ(laps[i].from, c.laps[i].from) << c.seconds << " lap " << i;
       EXPECT_EQ(laps[i].to, c.laps[i].to) << c.seconds << " lap " << i;
