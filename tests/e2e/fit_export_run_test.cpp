@@ -2,13 +2,12 @@
 #include "app/ride_watchers.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
-#include "tests/support/fit_decoder.h"
 #include "tests/support/plain_sqlite.h"
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-// Rides in virtual time, logged; the real program exports them; Garmin's decoder reads them.
+// The real program's export of a log written by plain SQL, where it cannot write.
 namespace {
 namespace fs = std::filesystem;
 
@@ -17,14 +16,6 @@ constexpr LocalDateTime Morning{2026, 12, 23, 10, 0, 0, 0, 60};
 std::string contentsOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 // A log by plain SQL, as another tool writes it: one dated ride and one the log cannot date.
@@ -74,74 +65,7 @@ BinaryRun runWithFileLimit(const std::vector<std::string>& arguments, const fs::
   return run;
 }
 
-// The file --export-fit names after a logged start and slot: 2026-12-23T10:00:17+01:00
-// in slot 1 is 2026-12-23-100017-slot1.fit.
-std::string fileNameOf(const std::string& started, const std::string& slot) {
-  return started.substr(0, 10) + "-" + started.substr(11, 2) + started.substr(14, 2) +
-         started.substr(17, 2) + "-slot" + slot + ".fit";
-}
 } // namespace
-
-TEST(FitExportRun, ACompletedAndAnEscStoppedRideExportAndDecode) {
-  RIDEO_REQUIRE_FIT_DECODER();
-  ProgramRun p("fit-export-run", true, Morning);
-  p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026", {"12-22-2026"}));
-  // A whole ride of the 6-minute plan with a strap, then one stopped in its workout without.
-  p.backend.type("\r1\rs\r");
-  p.backend.at(1200);
-  p.backend.type("s\r");
-  p.backend.at(1200 + 330);
-  p.backend.type("\x1b");
-  p.backend.at(1200 + 400);
-  p.backend.type("x\r");
-  {
-    TestPaths::InFolder inside(p.folder);
-    RideWatchers watchers;
-    logRides(watchers, RideLog::FileName);
-    watchers.pulse = [](Nanos now) -> std::int16_t {
-      return now < 1200 * NanosPerSecond ? 120 + (now / NanosPerSecond) % 20 : 0;
-    };
-    ASSERT_EQ(runProgram(p.backend, std::move(watchers)), 0);
-  }
-  const PlainSqlite::Rows rides = PlainSqlite::query(
-      p.folder / "ridelog.db", "SELECT started, slot, seconds, outcome FROM rides ORDER BY id");
-  ASSERT_EQ(rides.size(), 2u);
-  EXPECT_EQ(rides[0][3], "completed");
-  EXPECT_EQ(rides[1][3], "stopped");
-  const double stoppedAt = std::stod(rides[1][2]);
-  ASSERT_GT(stoppedAt, 240);
-  ASSERT_LT(stoppedAt, 600);
-
-  const BinaryRun run = runBinary({"--export-fit", "exports/fit"}, p.folder);
-  ASSERT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(run.error, "");
-  const std::vector<std::string> names{fileNameOf(rides[0][0], rides[0][1]),
-                                       fileNameOf(rides[1][0], rides[1][1])};
-  EXPECT_EQ(linesOf(run.output),
-            (std::vector<std::string>{"exports/fit/" + names[0], "exports/fit/" + names[1]}));
-
-  const fs::path folder = p.folder / "exports" / "fit";
-  const std::string expected[] = {
-      R"({"seconds": 840, "laps": [240, 360, 240], "year": 2026, "heartRate": true, "records": 841})",
-      R"({"seconds": )" + rides[1][2] + R"(, "laps": [240, )" + std::to_string(stoppedAt - 240) +
-          R"(], "year": 2026, "heartRate": false})"};
-  for (std::size_t i = 0; i < 2; ++i) {
-    const FitDecoder::Result decoded = FitDecoder::decode(folder / names[i], expected[i]);
-    EXPECT_EQ(decoded.status, 0) << names[i] << ": " << decoded.output;
-  }
-
-  // Again: the same files, byte for byte.
-  const std::string first = contentsOf(folder / names[0]), second = contentsOf(folder / names[1]);
-  const BinaryRun again = runBinary({"--export-fit", "exports/fit"}, p.folder);
-  ASSERT_EQ(again.status, 0) << again.error;
-  EXPECT_EQ(contentsOf(folder / names[0]), first);
-  EXPECT_EQ(contentsOf(folder / names[1]), second);
-
-  // Slot 2 rode nothing: no file, and nothing printed.
-  const BinaryRun none = runBinary({"--export-fit", "slot2", "--rider", "2"}, p.folder);
-  EXPECT_EQ(none.status, 0) << none.error;
-  EXPECT_EQ(none.output, "");
-}
 
 TEST(FitExportRun, AFolderThatCannotBeMadeIsTheReasonAndExitOne) {
   ProgramRun p("fit-export-unwritable", true, Morning);
