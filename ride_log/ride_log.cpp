@@ -1,9 +1,9 @@
 #include "ride_log/ride_log.h"
 #include "ride_log/logged_ride.h"
-#include "ride_log/logged_text.h"
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/ride_store.h"
 #include "ride_log/start_time.h"
+#include "users/text_forms.h"
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -170,7 +170,7 @@ void RideLog::rideStarted(const RideStart& start) {
   // Made before the lock: the worker never waits for it.
   LoggedRide row;
   row.slot = rider_.slot;
-  row.rider = LoggedText::riderName(rider_.storedName);
+  row.rider = TextForms::storedText(rider_.storedName).text;
   row.level = rider_.level;
   row.started = StartTime::isoText(start.local, start.local.utcOffsetMinutes);
   row.plannedMinutes = start.plan.minutes;
