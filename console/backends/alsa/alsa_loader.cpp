@@ -2,7 +2,7 @@
 #include "console/backends/alsa/plugin_api.h"
 #include "console/backends/alsa/sound_presence.h"
 #include "console/backends/common/late_sound.h"
-#include "console/backends/common/plugin_file.h"
+#include "console/plugin_file.h"
 #include <mutex>
 #include <optional>
 #include <utility>

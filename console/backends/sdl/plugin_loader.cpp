@@ -1,5 +1,5 @@
 #include "console/backends/sdl/plugin_loader.h"
-#include "console/backends/common/plugin_file.h"
+#include "console/plugin_file.h"
 #include "console/backends/sdl/plugin_api.h"
 #include <cstdio>
 #include <mutex>

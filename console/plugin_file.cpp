@@ -1,29 +1,21 @@
-#include "console/backends/common/plugin_file.h"
-#include <climits>
+#include "console/plugin_file.h"
+#include "console/executable_path.h"
 #include <dlfcn.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 // Beside the executable in the build folder; where the install puts it otherwise.
 constexpr const char* InstalledFolder = "../lib/rideometrics/";
-
-std::string executableFolder() {
-  char exe[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0)
-    return {};
-  std::string path(exe, static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/') + 1);
-}
 } // namespace
 
 namespace PluginFile {
 LoadedPlugin load(const char* file, const char* symbol) {
-  const std::string folder = executableFolder();
-  if (folder.empty())
+  const std::string exe = System::executablePath();
+  if (exe.empty())
     return {nullptr,
-            "the program's own folder is unknown, so " + std::string(file) + " cannot be found"};
+            "the program's own folder is unknown, so " + std::string(file) + " cannot be found",
+            nullptr, true};
+  const std::string folder = exe.substr(0, exe.rfind('/') + 1);
   const std::string candidates[] = {folder + file, folder + InstalledFolder + file};
   for (const std::string& path : candidates) {
     std::error_code error;
@@ -34,11 +26,16 @@ LoadedPlugin load(const char* file, const char* symbol) {
       return {nullptr, ::dlerror()};
     using Entry = const void* (*)();
     auto entry = reinterpret_cast<Entry>(::dlsym(plugin, symbol));
-    if (!entry)
-      return {nullptr, ::dlerror()};
-    return {entry(), {}};
+    if (!entry) {
+      std::string why = ::dlerror();
+      ::dlclose(plugin);
+      return {nullptr, why};
+    }
+    return {entry(), {}, plugin};
   }
-  return {nullptr, std::string(file) + " is neither in " + folder + " nor in " +
-                       std::filesystem::path(folder + InstalledFolder).lexically_normal().string()};
+  return {nullptr,
+          std::string(file) + " is neither in " + folder + " nor in " +
+              std::filesystem::path(folder + InstalledFolder).lexically_normal().string(),
+          nullptr, true};
 }
 } // namespace PluginFile

@@ -6,6 +6,8 @@
 struct LoadedPlugin {
   const void* entry = nullptr; // what its entry point gave
   std::string failure;         // why it did not load, until told
+  void* library = nullptr;     // for dlclose, once a plugin is done with for good
+  bool absent = false;         // neither place holds the file
 };
 
 namespace PluginFile {
