@@ -1,4 +1,6 @@
 #pragma once
+#include <mutex>
+#include <optional>
 #include <string>
 
 // A plugin of the program, found next to the executable itself or where the install puts
@@ -15,3 +17,20 @@ namespace PluginFile {
 // gives a pointer to the plugin's table of operations.
 LoadedPlugin load(const char* file, const char* symbol);
 } // namespace PluginFile
+
+// A plugin loaded at its first use, once for the whole program; why it did not load is
+// told once.
+class OncePlugin {
+public:
+  constexpr OncePlugin(const char* file, const char* symbol) : file_(file), symbol_(symbol) {}
+  // What the entry point gave, or null.
+  const void* entry();
+  // Why it did not load, the first time asked after its load; empty otherwise.
+  std::string takeFailure();
+
+private:
+  const char* file_;
+  const char* symbol_;
+  std::mutex mutex_;
+  std::optional<LoadedPlugin> loaded_;
+};
