@@ -52,6 +52,13 @@ double loggedMeters(float meters) {
   return std::round(static_cast<double>(meters) * 100) / 100;
 }
 
+// What the panel shows of the ride, as the row keeps it.
+void keepShown(LoggedRide& row, float elapsedSeconds, float meters, RidePhase phase) {
+  row.seconds = elapsedSeconds;
+  row.meters = loggedMeters(meters);
+  row.phase = phaseName(phase);
+}
+
 // The row as it stands and the measurements since the last write, one transaction each
 // at most; the connection stays open for the run's later rides.
 std::string write(std::unique_ptr<Sqlite::Database>& db, const std::string& path, LoggedRide& row,
@@ -193,10 +200,7 @@ void RideLog::quarterStep(const RideStep& step) {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->riding)
     return;
-  LoggedRide& row = shared_->row;
-  row.seconds = step.elapsedSeconds;
-  row.meters = loggedMeters(step.meters);
-  row.phase = phaseName(step.phase);
+  keepShown(shared_->row, step.elapsedSeconds, step.meters, step.phase);
   dirty_ = true;
   if (step.bpm != 0 && (!lastSample_ || step.elapsedSeconds - *lastSample_ >= 1.0f)) {
     shared_->newSamples.push_back({step.elapsedSeconds, step.bpm});
@@ -213,11 +217,8 @@ void RideLog::rideEnded(const RideOutcome& outcome) {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->riding)
     return;
-  LoggedRide& row = shared_->row;
-  row.seconds = outcome.elapsedSeconds;
-  row.meters = loggedMeters(outcome.meters);
-  row.phase = phaseName(outcome.phaseReached);
-  row.outcome = outcome.end == RideEnd::Completed ? "completed" : "stopped";
+  keepShown(shared_->row, outcome.elapsedSeconds, outcome.meters, outcome.phaseReached);
+  shared_->row.outcome = outcome.end == RideEnd::Completed ? "completed" : "stopped";
   request();
 }
 
