@@ -2,30 +2,19 @@
 #include "console/glyphs/utf8.h"
 #include "ride_log/logged_text.h"
 #include "users/text_forms.h"
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 namespace {
 using TextForms::Field;
+using TextForms::maybeNumber;
+using TextForms::number;
+using TextForms::real;
 
-Field number(const char* name, std::int64_t value) {
-  return {name, Field::Kind::Number, std::to_string(value)};
-}
-Field maybeNumber(const char* name, std::optional<int> value) {
-  return value ? number(name, *value) : Field{name, Field::Kind::Null, ""};
-}
-// The shortest text that reads back as the same number.
-Field real(const char* name, double value) {
-  if (!std::isfinite(value))
-    return {name, Field::Kind::Null, ""};
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return {name, Field::Kind::Number, std::string(text, end)};
-}
+// Texts of the log are anyone's: every form shows them safe for a terminal.
 Field text(const char* name, const std::string& value) {
-  return {name, Field::Kind::Text, LoggedText::safe(value)};
+  return TextForms::text(name, LoggedText::safe(value));
 }
 
 std::vector<Field> fieldsOf(const LoggedRide& ride) {

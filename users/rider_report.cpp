@@ -1,27 +1,14 @@
 #include "users/rider_report.h"
 #include "users/text_forms.h"
-#include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
 using TextForms::Field;
-
-Field number(const char* name, int value) {
-  return {name, Field::Kind::Number, std::to_string(value)};
-}
-Field text(const char* name, const std::string& value) {
-  return {name, Field::Kind::Text, value};
-}
-Field flag(const char* name, bool value) {
-  return {name, Field::Kind::Flag, value ? "true" : "false"};
-}
-Field maybeNumber(const char* name, std::optional<int> value) {
-  return value ? number(name, *value) : Field{name, Field::Kind::Null, ""};
-}
-Field maybeText(const char* name, const std::optional<std::string>& value) {
-  return value ? text(name, *value) : Field{name, Field::Kind::Null, ""};
-}
+using TextForms::flag;
+using TextForms::maybeNumber;
+using TextForms::maybeText;
+using TextForms::number;
+using TextForms::text;
 
 std::vector<Field> fieldsOf(const RiderStanding& rider) {
   return {

@@ -1,9 +1,35 @@
 #include "users/text_forms.h"
 #include "console/glyphs/cp437.h"
 #include "console/glyphs/utf8.h"
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace TextForms {
+Field number(const char* name, std::int64_t value) {
+  return {name, Field::Kind::Number, std::to_string(value)};
+}
+Field maybeNumber(const char* name, std::optional<int> value) {
+  return value ? number(name, *value) : Field{name, Field::Kind::Null, ""};
+}
+Field real(const char* name, double value) {
+  if (!std::isfinite(value))
+    return {name, Field::Kind::Null, ""};
+  char shortest[32];
+  const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+  return {name, Field::Kind::Number, std::string(shortest, end)};
+}
+Field text(const char* name, std::string value) {
+  return {name, Field::Kind::Text, std::move(value)};
+}
+Field maybeText(const char* name, const std::optional<std::string>& value) {
+  return value ? text(name, *value) : Field{name, Field::Kind::Null, ""};
+}
+Field flag(const char* name, bool value) {
+  return {name, Field::Kind::Flag, value ? "true" : "false"};
+}
+
 std::string jsonString(std::string_view value) {
   std::string out = "\"";
   for (const char32_t c : Utf8::decode(value)) {

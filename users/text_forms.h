@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,14 @@ struct Field {
   std::string value;
 };
 using Record = std::vector<Field>;
+
+Field number(const char* name, std::int64_t value);
+Field maybeNumber(const char* name, std::optional<int> value);
+// The shortest text that reads back as the same number; null for one that is not finite.
+Field real(const char* name, double value);
+Field text(const char* name, std::string value);
+Field maybeText(const char* name, const std::optional<std::string>& value);
+Field flag(const char* name, bool value);
 
 // A JSON string in ASCII only: everything else as \u escapes.
 std::string jsonString(std::string_view value);
