@@ -10,21 +10,6 @@
 #include <thread>
 
 namespace {
-struct Plugin {
-  void* library = nullptr;
-  const BluezPluginEntry* entry = nullptr;
-};
-
-// Loaded only once a system bus answers, so a machine without one never maps D-Bus.
-Plugin loadPlugin(std::string& why) {
-  const LoadedPlugin loaded = PluginFile::load(BluezPluginFile, BluezPluginSymbol);
-  if (loaded.absent)
-    why = std::string(BluezPluginFile) + " is not installed";
-  else
-    why = loaded.failure;
-  return {loaded.library, static_cast<const BluezPluginEntry*>(loaded.entry)};
-}
-
 void readStrap(const StrapChoice& choice, StrapFeed& feed) {
   const bool asked = choice.kind == StrapChoice::Kind::Address;
   const BluezPresence bluez = bluezPresence();
@@ -36,14 +21,16 @@ void readStrap(const StrapChoice& choice, StrapFeed& feed) {
   // An address waits for BlueZ to come; auto takes the machine as it is.
   if (bluez == BluezPresence::Absent && !asked)
     return;
-  std::string why;
-  const Plugin plugin = loadPlugin(why);
+  // Loaded only once a system bus answers, so a machine without one never maps D-Bus.
+  const LoadedPlugin plugin = PluginFile::load(BluezPluginFile, BluezPluginSymbol);
   if (!plugin.entry) {
     if (asked)
-      feed.notUsed(choice.address + ": " + why);
+      feed.notUsed(
+          choice.address + ": " +
+          (plugin.absent ? std::string(BluezPluginFile) + " is not installed" : plugin.failure));
     return;
   }
-  plugin.entry->run(choice, feed);
+  static_cast<const BluezPluginEntry*>(plugin.entry)->run(choice, feed);
   // Done for good (no BlueZ for auto, or stopped): D-Bus's libraries need not stay mapped.
   ::dlclose(plugin.library);
 }
