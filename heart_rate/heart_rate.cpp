@@ -1,58 +1,15 @@
 #include "heart_rate/heart_rate.h"
+#include "console/plugin_file.h"
 #include "heart_rate/bluez/plugin_api.h"
 #include "heart_rate/strap_feed.h"
 #include "heart_rate/system_bus_probe.h"
-#include <climits>
 #include <csignal>
 #include <dlfcn.h>
-#include <filesystem>
 #include <pthread.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-// Beside the executable in the build folder; where the install puts it otherwise.
-constexpr const char* InstalledFolder = "../lib/rideometrics/";
-
-std::string executableFolder() {
-  char exe[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0)
-    return {};
-  std::string path(exe, static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/') + 1);
-}
-
-struct Plugin {
-  void* library = nullptr;
-  const BluezPluginEntry* entry = nullptr;
-};
-
-// Loaded only once a system bus answers, so a machine without one never maps D-Bus.
-Plugin loadPlugin(std::string& why) {
-  const std::string folder = executableFolder();
-  for (const std::string& path :
-       {folder + BluezPluginFile, folder + InstalledFolder + BluezPluginFile}) {
-    std::error_code error;
-    if (folder.empty() || !std::filesystem::exists(path, error))
-      continue;
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-      why = ::dlerror();
-      return {};
-    }
-    using Entry = const BluezPluginEntry* (*)();
-    if (auto entry = reinterpret_cast<Entry>(::dlsym(library, BluezPluginSymbol)))
-      return {library, entry()};
-    why = ::dlerror();
-    ::dlclose(library);
-    return {};
-  }
-  why = std::string(BluezPluginFile) + " is not installed";
-  return {};
-}
-
 void readStrap(const StrapChoice& choice, StrapFeed& feed) {
   const bool asked = choice.kind == StrapChoice::Kind::Address;
   const BluezPresence bluez = bluezPresence();
@@ -64,14 +21,16 @@ void readStrap(const StrapChoice& choice, StrapFeed& feed) {
   // An address waits for BlueZ to come; auto takes the machine as it is.
   if (bluez == BluezPresence::Absent && !asked)
     return;
-  std::string why;
-  const Plugin plugin = loadPlugin(why);
+  // Loaded only once a system bus answers, so a machine without one never maps D-Bus.
+  const LoadedPlugin plugin = PluginFile::load(BluezPluginFile, BluezPluginSymbol);
   if (!plugin.entry) {
     if (asked)
-      feed.notUsed(choice.address + ": " + why);
+      feed.notUsed(
+          choice.address + ": " +
+          (plugin.absent ? std::string(BluezPluginFile) + " is not installed" : plugin.failure));
     return;
   }
-  plugin.entry->run(choice, feed);
+  static_cast<const BluezPluginEntry*>(plugin.entry)->run(choice, feed);
   // Done for good (no BlueZ for auto, or stopped): D-Bus's libraries need not stay mapped.
   ::dlclose(plugin.library);
 }

@@ -1,26 +1,7 @@
 #include "ride_log/logged_text.h"
-#include "console/glyphs/cp437.h"
 #include "console/glyphs/utf8.h"
 
 namespace LoggedText {
-std::string riderName(std::string_view stored) {
-  while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\0'))
-    stored.remove_suffix(1);
-  std::string name;
-  for (const char c : stored) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == 0)
-      name += ' ';
-    else if (code < 0x20 || code == 0x7f)
-      name += '?';
-    else if (code < 0x80)
-      name += c;
-    else
-      name += Cp437::utf8(code);
-  }
-  return name;
-}
-
 std::string safe(std::string_view text) {
   std::string shown;
   while (!text.empty()) {

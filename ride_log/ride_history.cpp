@@ -1,36 +1,20 @@
 #include "ride_log/ride_history.h"
 #include "console/glyphs/utf8.h"
 #include "ride_log/logged_text.h"
-#include <charconv>
+#include "users/text_forms.h"
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 namespace {
-// One value of the machine forms, under its column's name.
-struct Field {
-  enum class Kind { Number, Text, Null };
-  const char* name;
-  Kind kind;
-  std::string value;
-};
+using TextForms::Field;
+using TextForms::maybeNumber;
+using TextForms::number;
+using TextForms::real;
 
-Field number(const char* name, std::int64_t value) {
-  return {name, Field::Kind::Number, std::to_string(value)};
-}
-Field maybeNumber(const char* name, std::optional<int> value) {
-  return value ? number(name, *value) : Field{name, Field::Kind::Null, ""};
-}
-// The shortest text that reads back as the same number.
-Field real(const char* name, double value) {
-  if (!std::isfinite(value))
-    return {name, Field::Kind::Null, ""};
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return {name, Field::Kind::Number, std::string(text, end)};
-}
+// Texts of the log are anyone's: every form shows them safe for a terminal.
 Field text(const char* name, const std::string& value) {
-  return {name, Field::Kind::Text, LoggedText::safe(value)};
+  return TextForms::text(name, LoggedText::safe(value));
 }
 
 std::vector<Field> fieldsOf(const LoggedRide& ride) {
@@ -51,76 +35,18 @@ std::vector<Field> fieldsOf(const LoggedRide& ride) {
   };
 }
 
-// ASCII only: everything else as \u escapes.
-std::string jsonString(std::string_view value) {
-  std::string out = "\"";
-  for (const char32_t c : Utf8::decode(value)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      char escape[16];
-      if (c > 0xFFFF) {
-        const char32_t v = c - 0x10000;
-        std::snprintf(escape, sizeof escape, "\\u%04X\\u%04X", unsigned(0xD800 + (v >> 10)),
-                      unsigned(0xDC00 + (v & 0x3FF)));
-      } else {
-        std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(c));
-      }
-      out += escape;
-    }
-  }
-  return out + "\"";
-}
-
 std::string json(const std::vector<LoggedRide>& rides) {
-  if (rides.empty())
-    return "[]\n";
-  std::string out = "[\n";
-  for (std::size_t i = 0; i < rides.size(); ++i) {
-    out += "  {";
-    const std::vector<Field> fields = fieldsOf(rides[i]);
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      const Field& field = fields[f];
-      out += (f ? ", " : "") + jsonString(field.name) + ": ";
-      out += field.kind == Field::Kind::Text   ? jsonString(field.value)
-             : field.kind == Field::Kind::Null ? std::string("null")
-                                               : field.value;
-    }
-    out += i + 1 < rides.size() ? "},\n" : "}\n";
-  }
-  return out + "]\n";
-}
-
-// Quoted only when it must be, quotes doubled.
-std::string csvValue(const Field& field) {
-  if (field.value.find_first_of(",\"\r\n") == std::string::npos)
-    return field.value;
-  std::string out = "\"";
-  for (const char c : field.value)
-    out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
+  std::vector<TextForms::Record> records;
+  for (const LoggedRide& ride : rides)
+    records.push_back(fieldsOf(ride));
+  return TextForms::json(records);
 }
 
 std::string csv(const std::vector<LoggedRide>& rides) {
-  std::string out;
-  const std::vector<Field> header = fieldsOf(LoggedRide{});
-  for (std::size_t f = 0; f < header.size(); ++f) {
-    out += f ? "," : "";
-    out += header[f].name;
-  }
-  out += '\n';
-  for (const LoggedRide& ride : rides) {
-    const std::vector<Field> fields = fieldsOf(ride);
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      out += f ? "," : "";
-      out += csvValue(fields[f]);
-    }
-    out += '\n';
-  }
-  return out;
+  std::vector<TextForms::Record> records;
+  for (const LoggedRide& ride : rides)
+    records.push_back(fieldsOf(ride));
+  return TextForms::csv(fieldsOf(LoggedRide{}), records);
 }
 
 // Pads by characters, not bytes; a longer text stays whole.

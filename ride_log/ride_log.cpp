@@ -1,9 +1,9 @@
 #include "ride_log/ride_log.h"
 #include "ride_log/logged_ride.h"
-#include "ride_log/logged_text.h"
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/ride_store.h"
 #include "ride_log/start_time.h"
+#include "users/text_forms.h"
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -50,6 +50,13 @@ const char* phaseName(RidePhase phase) {
 // To the centimetre: the float's last bits are noise to anyone reading the log.
 double loggedMeters(float meters) {
   return std::round(static_cast<double>(meters) * 100) / 100;
+}
+
+// What the panel shows of the ride, as the row keeps it.
+void keepShown(LoggedRide& row, float elapsedSeconds, float meters, RidePhase phase) {
+  row.seconds = elapsedSeconds;
+  row.meters = loggedMeters(meters);
+  row.phase = phaseName(phase);
 }
 
 // The row as it stands and the measurements since the last write, one transaction each
@@ -170,7 +177,7 @@ void RideLog::rideStarted(const RideStart& start) {
   // Made before the lock: the worker never waits for it.
   LoggedRide row;
   row.slot = rider_.slot;
-  row.rider = LoggedText::riderName(rider_.storedName);
+  row.rider = TextForms::storedText(rider_.storedName).text;
   row.level = rider_.level;
   row.started = StartTime::isoText(start.local, start.local.utcOffsetMinutes);
   row.plannedMinutes = start.plan.minutes;
@@ -193,10 +200,7 @@ void RideLog::quarterStep(const RideStep& step) {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->riding)
     return;
-  LoggedRide& row = shared_->row;
-  row.seconds = step.elapsedSeconds;
-  row.meters = loggedMeters(step.meters);
-  row.phase = phaseName(step.phase);
+  keepShown(shared_->row, step.elapsedSeconds, step.meters, step.phase);
   dirty_ = true;
   if (step.bpm != 0 && (!lastSample_ || step.elapsedSeconds - *lastSample_ >= 1.0f)) {
     shared_->newSamples.push_back({step.elapsedSeconds, step.bpm});
@@ -213,11 +217,8 @@ void RideLog::rideEnded(const RideOutcome& outcome) {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->riding)
     return;
-  LoggedRide& row = shared_->row;
-  row.seconds = outcome.elapsedSeconds;
-  row.meters = loggedMeters(outcome.meters);
-  row.phase = phaseName(outcome.phaseReached);
-  row.outcome = outcome.end == RideEnd::Completed ? "completed" : "stopped";
+  keepShown(shared_->row, outcome.elapsedSeconds, outcome.meters, outcome.phaseReached);
+  shared_->row.outcome = outcome.end == RideEnd::Completed ? "completed" : "stopped";
   request();
 }
 

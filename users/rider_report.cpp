@@ -1,33 +1,14 @@
 #include "users/rider_report.h"
-#include "console/glyphs/utf8.h"
-#include <cstdio>
-#include <optional>
+#include "users/text_forms.h"
 #include <string>
 
 namespace {
-// One value of the machine forms: a number, a text, a yes or no, or nothing.
-struct Field {
-  enum class Kind { Number, Text, Flag, Null };
-  const char* name;
-  Kind kind;
-  std::string value;
-};
-
-Field number(const char* name, int value) {
-  return {name, Field::Kind::Number, std::to_string(value)};
-}
-Field text(const char* name, const std::string& value) {
-  return {name, Field::Kind::Text, value};
-}
-Field flag(const char* name, bool value) {
-  return {name, Field::Kind::Flag, value ? "true" : "false"};
-}
-Field maybeNumber(const char* name, std::optional<int> value) {
-  return value ? number(name, *value) : Field{name, Field::Kind::Null, ""};
-}
-Field maybeText(const char* name, const std::optional<std::string>& value) {
-  return value ? text(name, *value) : Field{name, Field::Kind::Null, ""};
-}
+using TextForms::Field;
+using TextForms::flag;
+using TextForms::maybeNumber;
+using TextForms::maybeText;
+using TextForms::number;
+using TextForms::text;
 
 std::vector<Field> fieldsOf(const RiderStanding& rider) {
   return {
@@ -53,74 +34,10 @@ std::vector<Field> fieldsOf(const RiderStanding& rider) {
   };
 }
 
-// ASCII only: everything else as \u escapes.
-std::string jsonString(std::string_view value) {
-  std::string out = "\"";
-  for (const char32_t c : Utf8::decode(value)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      char escape[16];
-      if (c > 0xFFFF) {
-        const char32_t v = c - 0x10000;
-        std::snprintf(escape, sizeof escape, "\\u%04X\\u%04X", unsigned(0xD800 + (v >> 10)),
-                      unsigned(0xDC00 + (v & 0x3FF)));
-      } else {
-        std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(c));
-      }
-      out += escape;
-    }
-  }
-  return out + "\"";
-}
-
-std::string csvValue(const Field& field) {
-  if (field.kind != Field::Kind::Text || field.value.find_first_of(",\"\r\n") == std::string::npos)
-    return field.value;
-  std::string out = "\"";
-  for (const char c : field.value)
-    out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
-std::string json(const std::vector<RiderStanding>& riders) {
-  if (riders.empty())
-    return "[]\n";
-  std::string out = "[\n";
-  for (std::size_t i = 0; i < riders.size(); ++i) {
-    out += "  {";
-    const std::vector<Field> fields = fieldsOf(riders[i]);
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      out += (f ? ", " : "") + jsonString(fields[f].name) + ": ";
-      const Field& field = fields[f];
-      out += field.kind == Field::Kind::Text   ? jsonString(field.value)
-             : field.kind == Field::Kind::Null ? std::string("null")
-                                               : field.value;
-    }
-    out += i + 1 < riders.size() ? "},\n" : "}\n";
-  }
-  return out + "]\n";
-}
-
-std::string csv(const std::vector<RiderStanding>& riders) {
-  std::string out;
-  const std::vector<Field> header = fieldsOf(RiderStanding{});
-  for (std::size_t f = 0; f < header.size(); ++f) {
-    out += f ? "," : "";
-    out += header[f].name;
-  }
-  out += '\n';
-  for (const RiderStanding& rider : riders) {
-    const std::vector<Field> fields = fieldsOf(rider);
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      out += f ? "," : "";
-      out += csvValue(fields[f]);
-    }
-    out += '\n';
-  }
+std::vector<TextForms::Record> records(const std::vector<RiderStanding>& riders) {
+  std::vector<TextForms::Record> out;
+  for (const RiderStanding& rider : riders)
+    out.push_back(fieldsOf(rider));
   return out;
 }
 
@@ -198,9 +115,9 @@ std::string riderReport(const std::vector<RiderStanding>& riders, ReportFormat f
                         std::string_view today) {
   switch (format) {
   case ReportFormat::Json:
-    return json(riders);
+    return TextForms::json(records(riders));
   case ReportFormat::Csv:
-    return csv(riders);
+    return TextForms::csv(fieldsOf(RiderStanding{}), records(riders));
   case ReportFormat::Table:
     break;
   }

@@ -2,7 +2,7 @@
 #include "app/day_number.h"
 #include "app/later_date.h"
 #include "app/progression.h"
-#include "console/glyphs/cp437.h"
+#include "users/text_forms.h"
 #include "workout/ride_length.h"
 #include <algorithm>
 
@@ -19,24 +19,9 @@ bool isBlank(std::string_view text) {
 
 // A stored text as it may be shown; a control byte marks the record as damaged.
 std::string shownText(std::string_view stored, bool& damaged) {
-  std::size_t end = stored.size();
-  while (end > 0 && isBlank(stored[end - 1]))
-    --end;
-  std::string shown;
-  for (const char c : stored.substr(0, end)) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == 0) {
-      shown += ' ';
-    } else if (code < 0x20 || code == 0x7f) {
-      shown += '?';
-      damaged = true;
-    } else if (code < 0x80) {
-      shown += c;
-    } else {
-      shown += Cp437::utf8(code);
-    }
-  }
-  return shown;
+  TextForms::Shown shown = TextForms::storedText(stored);
+  damaged = damaged || shown.controlBytes;
+  return std::move(shown.text);
 }
 
 // The program stores MM-DD-YYYY or, in a slot never written, nothing.

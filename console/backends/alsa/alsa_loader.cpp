@@ -2,20 +2,13 @@
 #include "console/backends/alsa/plugin_api.h"
 #include "console/backends/alsa/sound_presence.h"
 #include "console/backends/common/late_sound.h"
-#include "console/backends/common/plugin_file.h"
-#include <mutex>
-#include <optional>
-#include <utility>
+#include "console/plugin_file.h"
 
 namespace {
-std::mutex loadMutex;
-std::optional<LoadedPlugin> loaded;
+constinit OncePlugin alsaPlugin(AlsaPluginFile, AlsaPluginSymbol);
 
 const AlsaPluginEntry* entry() {
-  std::lock_guard lock(loadMutex);
-  if (!loaded)
-    loaded = PluginFile::load(AlsaPluginFile, AlsaPluginSymbol);
-  return static_cast<const AlsaPluginEntry*>(loaded->entry);
+  return static_cast<const AlsaPluginEntry*>(alsaPlugin.entry());
 }
 } // namespace
 
@@ -30,7 +23,6 @@ std::unique_ptr<ToneSink> openSound() {
 }
 
 std::string takeLoadFailure() {
-  std::lock_guard lock(loadMutex);
-  return loaded ? std::exchange(loaded->failure, {}) : std::string{};
+  return alsaPlugin.takeFailure();
 }
 } // namespace AlsaPlugin

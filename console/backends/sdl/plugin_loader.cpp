@@ -1,21 +1,14 @@
 #include "console/backends/sdl/plugin_loader.h"
-#include "console/backends/common/plugin_file.h"
 #include "console/backends/sdl/plugin_api.h"
+#include "console/plugin_file.h"
 #include <cstdio>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <utility>
 
 namespace {
-std::mutex loadMutex;
-std::optional<LoadedPlugin> loaded;
+constinit OncePlugin sdlPlugin(SdlPluginFile, SdlPluginSymbol);
 
 const SdlPluginEntry* entry() {
-  std::lock_guard lock(loadMutex);
-  if (!loaded)
-    loaded = PluginFile::load(SdlPluginFile, SdlPluginSymbol);
-  return static_cast<const SdlPluginEntry*>(loaded->entry);
+  return static_cast<const SdlPluginEntry*>(sdlPlugin.entry());
 }
 } // namespace
 
@@ -32,7 +25,6 @@ std::unique_ptr<Backend> openWindow() {
 }
 
 std::string takeLoadFailure() {
-  std::lock_guard lock(loadMutex);
-  return loaded ? std::exchange(loaded->failure, {}) : std::string{};
+  return sdlPlugin.takeFailure();
 }
 } // namespace SdlPlugin

@@ -1,6 +1,8 @@
 #include "console/backends/alsa/alsa_speaker.h"
 #include "console/backends/common/host_clock.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/tone_capture.h"
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -8,57 +10,19 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
 
 namespace {
-constexpr Nanos Millis = 1'000'000;
-constexpr int Rate = 48000;
-
-// Sets an environment variable for one test and puts back what was there.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name))
-      previous_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (previous_)
-      ::setenv(name_.c_str(), previous_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
-
-ScheduledTone toneOf(int hz, Nanos start, std::int64_t steps) {
-  ScheduledTone tone;
-  tone.requestedHz = hz;
-  tone.producedHz = static_cast<double>(TimerHz) / static_cast<double>(TimerHz / hz);
-  tone.audible = hz < 20000;
-  tone.start = start;
-  tone.steps = steps;
-  return tone;
-}
-
-void sleepUntil(Nanos at) {
-  std::this_thread::sleep_for(std::chrono::nanoseconds(at - HostClock::monotonicNow()));
-}
-
-bool openedSoon(const AlsaSpeaker& speaker) {
-  for (int i = 0; i < 500 && !speaker.playing(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return speaker.playing();
-}
+using ToneCapture::Millis;
+using ToneCapture::openedSoon;
+using ToneCapture::Rate;
+using ToneCapture::runsOf;
+using ToneCapture::SampleRun;
+using ToneCapture::secondsOf;
+using ToneCapture::sleepUntil;
 
 // ALSA's default device as a configuration of its own names it: `pcm` is its definition.
 struct AlsaConfig {
@@ -87,48 +51,8 @@ struct FileDevice : AlsaConfig {
     const std::size_t at = config.find("file \"") + 6;
     return config.substr(at, config.find('"', at) - at);
   }
-  std::vector<std::int16_t> samples() const {
-    std::ifstream in(file(), std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> out(bytes.size() / 2);
-    for (std::size_t i = 0; i < out.size(); ++i)
-      out[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-    return out;
-  }
+  std::vector<std::int16_t> samples() const { return ToneCapture::samplesIn(file()); }
 };
-
-// The samples as runs: sounding ones (the wave never rests at zero) and silent ones.
-struct SampleRun {
-  bool sounding = false;
-  std::size_t length = 0;
-  int signChanges = 0;
-  double seconds() const { return static_cast<double>(length) / Rate; }
-  double hz() const { return signChanges / 2.0 / seconds(); }
-};
-
-std::vector<SampleRun> runsOf(const std::vector<std::int16_t>& samples) {
-  std::vector<SampleRun> runs;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const bool sounding = samples[i] != 0;
-    if (runs.empty() || runs.back().sounding != sounding)
-      runs.push_back({sounding, 0, 0});
-    else if (sounding && (samples[i] < 0) != (samples[i - 1] < 0))
-      ++runs.back().signChanges;
-    ++runs.back().length;
-  }
-  // The silence before the first tone and after the last says nothing.
-  if (!runs.empty() && !runs.front().sounding)
-    runs.erase(runs.begin());
-  if (!runs.empty() && !runs.back().sounding)
-    runs.pop_back();
-  return runs;
-}
-
-double secondsOf(std::int64_t steps) {
-  return static_cast<double>(stepsToNanos(steps)) / NanosPerSecond;
-}
 
 TEST(AlsaSpeaker, PlaysEachToneAtItsFrequencyForItsLengthWithTrueSilenceBetween) {
   // As the program plays them: tones back to back and pauses (inaudible tones) between.

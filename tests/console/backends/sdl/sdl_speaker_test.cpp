@@ -1,66 +1,26 @@
 #include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/sdl_speaker.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/tone_capture.h"
 #include <SDL.h>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
-// Sets an environment variable for one test and puts back what was there.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name))
-      previous_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (previous_)
-      ::setenv(name_.c_str(), previous_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
-
-ScheduledTone toneOf(int hz, Nanos start, std::int64_t steps) {
-  ScheduledTone tone;
-  tone.requestedHz = hz;
-  tone.producedHz = static_cast<double>(TimerHz) / (TimerHz / hz);
-  tone.start = start;
-  tone.steps = steps;
-  return tone;
-}
+using ToneCapture::heard;
+using ToneCapture::Millis;
+using ToneCapture::openedSoon;
+using ToneCapture::Rate;
+using ToneCapture::sleepUntil;
 
 ScheduledTone beep(Nanos start, std::int64_t steps) {
   return toneOf(1000, start, steps);
-}
-
-constexpr Nanos Millis = 1'000'000;
-constexpr int Rate = 48000; // what the speaker asks for, and what SDL's disk device takes
-
-void sleepUntil(Nanos at) {
-  std::this_thread::sleep_for(std::chrono::nanoseconds(at - HostClock::monotonicNow()));
-}
-
-bool openedSoon(const SdlSpeaker& speaker) {
-  for (int i = 0; i < 500 && !speaker.playing(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return speaker.playing();
 }
 
 // SDL's disk device writes what it plays to a file: 16-bit samples, one channel.
@@ -71,44 +31,8 @@ struct DiskDevice {
   explicit DiskDevice(const std::string& name)
       : file(TestPaths::freshFolder(name) / "samples.raw"),
         output("SDL_DISKAUDIOFILE", file.c_str()) {}
-
-  std::vector<std::int16_t> samples() const {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> out(bytes.size() / 2);
-    for (std::size_t i = 0; i < out.size(); ++i)
-      out[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-    return out;
-  }
+  std::vector<std::int16_t> samples() const { return ToneCapture::samplesIn(file); }
 };
-
-// The part of the samples that sounds: from the first sample that is not silent to the
-// last, and how often the wave changes sign in it.
-struct Heard {
-  std::size_t length = 0;
-  int signChanges = 0;
-  double seconds() const { return static_cast<double>(length) / Rate; }
-  double hz() const { return signChanges / 2.0 / seconds(); }
-};
-
-Heard heard(const std::vector<std::int16_t>& samples) {
-  Heard h;
-  std::size_t first = samples.size(), last = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    if (samples[i] != 0) {
-      first = std::min(first, i);
-      last = i;
-    }
-  if (first > last)
-    return h;
-  h.length = last - first + 1;
-  for (std::size_t i = first + 1; i <= last; ++i)
-    if ((samples[i] < 0) != (samples[i - 1] < 0))
-      ++h.signChanges;
-  return h;
-}
 
 // A few beeps, a silence in the middle of one, and the end of the speaker.
 void playAndStop(const char* driver) {
@@ -160,7 +84,7 @@ TEST(SdlSpeaker, PlaysATonesFrequencyForItsLength) {
       sleepUntil(played.end() + 100 * Millis);
       speaker.stop();
     }
-    const Heard h = heard(device.samples());
+    const ToneCapture::SampleRun h = heard(device.samples());
     const double seconds = static_cast<double>(stepsToNanos(tone.steps)) / NanosPerSecond;
     EXPECT_NEAR(h.seconds(), seconds, 0.01);
     EXPECT_NEAR(h.hz(), tone.producedHz, tone.producedHz * 0.01);
@@ -180,7 +104,7 @@ TEST(SdlSpeaker, ASilenceCutsTheToneThatSounds) {
     sleepUntil(tone.start + 600 * Millis);
     speaker.stop();
   }
-  const Heard h = heard(device.samples());
+  const ToneCapture::SampleRun h = heard(device.samples());
   EXPECT_NEAR(h.seconds(), 0.3, 0.05);
   EXPECT_NEAR(h.hz(), 1193180.0 / 1193, 10);
 }

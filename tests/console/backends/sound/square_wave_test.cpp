@@ -1,4 +1,5 @@
 #include "console/backends/sound/square_wave.h"
+#include "tests/support/scheduled_tone.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -6,22 +7,12 @@
 namespace {
 constexpr int Rate = 48000;
 
-ScheduledTone toneOf(int hz, std::int64_t steps, Nanos start) {
-  ScheduledTone tone;
-  tone.requestedHz = hz;
-  tone.producedHz = static_cast<double>(TimerHz) / static_cast<double>(TimerHz / hz);
-  tone.audible = hz < 20000;
-  tone.start = start;
-  tone.steps = steps;
-  return tone;
-}
-
 // Tones back to back from time 0, as the speaker schedules them.
 WaveTimeline backToBack(const std::vector<std::pair<int, std::int64_t>>& tones) {
   WaveTimeline timeline;
   Nanos start = 0;
   for (auto [hz, steps] : tones) {
-    ScheduledTone tone = toneOf(hz, steps, start);
+    ScheduledTone tone = toneOf(hz, start, steps);
     SquareWave::add(timeline, tone);
     start = tone.end();
   }
@@ -173,7 +164,7 @@ TEST(SquareWave, AnyWindowRendersTheSameSamples) {
 
 TEST(SquareWave, SamplesBeforeAndAfterTheTimelineAreSilent) {
   WaveTimeline timeline;
-  SquareWave::add(timeline, toneOf(1000, 33, 10 * NanosPerSecond));
+  SquareWave::add(timeline, toneOf(1000, 10 * NanosPerSecond, 33));
   for (std::int16_t s : rendered(timeline, 1000, Rate, -500))
     ASSERT_EQ(s, 0);
   for (std::int16_t s : rendered(timeline, 1000, Rate, 11 * Rate))
@@ -192,7 +183,7 @@ TEST(SquareWave, SilenceCutsTheSoundingToneAndDropsTheWaitingOnes) {
 TEST(SquareWave, ATonePlaysAgainAfterASilence) {
   WaveTimeline timeline = backToBack({{1000, 330}});
   SquareWave::cut(timeline, 100'000'000);
-  SquareWave::add(timeline, toneOf(500, 33, 200'000'000));
+  SquareWave::add(timeline, toneOf(500, 200'000'000, 33));
   auto runs = soundAndSilenceRuns(rendered(timeline, Rate));
   ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[0], 4800);
@@ -202,7 +193,7 @@ TEST(SquareWave, ATonePlaysAgainAfterASilence) {
 
 TEST(SquareWave, SilenceBeforeAToneStartsDropsItWhole) {
   WaveTimeline timeline;
-  SquareWave::add(timeline, toneOf(1000, 33, 500'000'000));
+  SquareWave::add(timeline, toneOf(1000, 500'000'000, 33));
   SquareWave::cut(timeline, 100'000'000);
   EXPECT_TRUE(timeline.tones.empty());
 }
@@ -212,7 +203,7 @@ TEST(SquareWave, PruningKeepsALongRideSmallAndTheWaveUnbroken) {
   WaveTimeline kept;
   Nanos start = 0;
   for (int i = 0; i < 3500; ++i) {
-    ScheduledTone tone = toneOf(i % 3 == 0 ? 32767 : 1000, 33, start);
+    ScheduledTone tone = toneOf(i % 3 == 0 ? 32767 : 1000, start, 33);
     SquareWave::add(pruned, tone);
     SquareWave::add(kept, tone);
     start = tone.end();

@@ -1,0 +1,120 @@
+#include "users/text_forms.h"
+#include "console/glyphs/cp437.h"
+#include "console/glyphs/utf8.h"
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace TextForms {
+Field number(const char* name, std::int64_t value) {
+  return {name, Field::Kind::Number, std::to_string(value)};
+}
+Field maybeNumber(const char* name, std::optional<int> value) {
+  return value ? number(name, *value) : Field{name, Field::Kind::Null, ""};
+}
+Field real(const char* name, double value) {
+  if (!std::isfinite(value))
+    return {name, Field::Kind::Null, ""};
+  char shortest[32];
+  const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+  return {name, Field::Kind::Number, std::string(shortest, end)};
+}
+Field text(const char* name, std::string value) {
+  return {name, Field::Kind::Text, std::move(value)};
+}
+Field maybeText(const char* name, const std::optional<std::string>& value) {
+  return value ? text(name, *value) : Field{name, Field::Kind::Null, ""};
+}
+Field flag(const char* name, bool value) {
+  return {name, Field::Kind::Flag, value ? "true" : "false"};
+}
+
+std::string jsonString(std::string_view value) {
+  std::string out = "\"";
+  for (const char32_t c : Utf8::decode(value)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char escape[16];
+      if (c > 0xFFFF) {
+        const char32_t v = c - 0x10000;
+        std::snprintf(escape, sizeof escape, "\\u%04X\\u%04X", unsigned(0xD800 + (v >> 10)),
+                      unsigned(0xDC00 + (v & 0x3FF)));
+      } else {
+        std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(c));
+      }
+      out += escape;
+    }
+  }
+  return out + "\"";
+}
+
+std::string csvCell(std::string_view value) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos)
+    return std::string(value);
+  std::string out = "\"";
+  for (const char c : value)
+    out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string json(const std::vector<Record>& records) {
+  if (records.empty())
+    return "[]\n";
+  std::string out = "[\n";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    out += "  {";
+    const Record& fields = records[i];
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      const Field& field = fields[f];
+      out += (f ? ", " : "") + jsonString(field.name) + ": ";
+      out += field.kind == Field::Kind::Text   ? jsonString(field.value)
+             : field.kind == Field::Kind::Null ? std::string("null")
+                                               : field.value;
+    }
+    out += i + 1 < records.size() ? "},\n" : "}\n";
+  }
+  return out + "]\n";
+}
+
+std::string csv(const Record& header, const std::vector<Record>& records) {
+  std::string out;
+  for (std::size_t f = 0; f < header.size(); ++f) {
+    out += f ? "," : "";
+    out += header[f].name;
+  }
+  out += '\n';
+  for (const Record& fields : records) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      out += f ? "," : "";
+      out += csvCell(fields[f].value);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+Shown storedText(std::string_view stored) {
+  while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\0'))
+    stored.remove_suffix(1);
+  Shown shown;
+  for (const char c : stored) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == 0) {
+      shown.text += ' ';
+    } else if (code < 0x20 || code == 0x7f) {
+      shown.text += '?';
+      shown.controlBytes = true;
+    } else if (code < 0x80) {
+      shown.text += c;
+    } else {
+      shown.text += Cp437::utf8(code);
+    }
+  }
+  return shown;
+}
+} // namespace TextForms
