@@ -16,6 +16,7 @@
 #include "heart_rate/heart_rate.h"
 #include "ride_log/ride_log.h"
 #include <cstdio>
+#include <malloc.h>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -140,5 +141,8 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // One heap for all threads: the sound's and the log's threads allocate little, and an
+  // arena each would keep its own touched pages.
+  ::mallopt(M_ARENA_MAX, 1);
   return runGuarded([&] { return run(argc, argv); });
 }

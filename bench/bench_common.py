@@ -102,6 +102,51 @@ def memory_kb(pid):
     return pss, private
 
 
+# Mapped by every process of any Linux machine: alone, the program still shares them.
+SYSTEM_WIDE = ("libc.so.6", "ld-linux-x86-64.so.2")
+
+
+def memory_alone_kb(pid):
+    """(PSS, private) of the process tree in kB as if it ran alone on the machine: every
+    resident page counts whole and private, but those of libc and ld.so, which count as
+    they are here (their written pages private, the rest shared)."""
+    pss = private = 0
+    for each in process_tree(pid):
+        try:
+            with open(f"/proc/{each}/smaps") as f:
+                shared_here = False
+                for line in f:
+                    key, _, rest = line.partition(":")
+                    if " " not in key:
+                        if key in ("Rss", "Pss", "Private_Clean", "Private_Dirty"):
+                            kb = int(rest.split()[0])
+                            if not shared_here and key == "Rss":
+                                pss += kb
+                                private += kb
+                            elif shared_here and key == "Pss":
+                                pss += kb
+                            elif shared_here and key != "Rss" and key != "Pss":
+                                private += kb
+                        continue
+                    fields = line.split()
+                    shared_here = len(fields) >= 6 and os.path.basename(fields[5]) in SYSTEM_WIDE
+        except OSError:
+            pass
+    return pss, private
+
+
+def maps_file(pid, name):
+    """Whether the process tree maps a file whose name holds `name`."""
+    for each in process_tree(pid):
+        try:
+            with open(f"/proc/{each}/maps") as f:
+                if any(name in line for line in f):
+                    return True
+        except OSError:
+            pass
+    return False
+
+
 def sound_open(pid):
     """Whether an audio device plays in the process tree: SDL's (the window's) or ALSA's
     (the terminal's); both name their threads."""
@@ -222,7 +267,7 @@ def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
 
     def mark(step):
         if step % 10 == 0:
-            memory.append(memory_kb(p.pid) + (sound_open(p.pid),))
+            memory.append(memory_kb(p.pid) + (sound_open(p.pid),) + memory_alone_kb(p.pid))
         if step == count:
             marks["cpu"] = cpu_seconds(p.pid)
             marks["ns"] = run_nanos(p.pid)
@@ -266,6 +311,13 @@ def add_memory(figures, samples, pss_limit_mb, peak_kb, private_limit_mb=None):
         figures.add("  private (clean + dirty), largest", f"{private:.1f} MB",
                     f"<= {private_limit_mb} MB", private <= private_limit_mb)
     figures.add("  peak resident (VmHWM), before X", f"{peak_kb / 1024:.1f} MB")
+    if private_limit_mb is not None and len(samples[0]) > 3:
+        alone = max(s[3] for s in samples) / 1024
+        alone_private = max(s[4] for s in samples) / 1024
+        figures.add("PSS alone on the machine, largest", f"{alone:.1f} MB",
+                    f"<= {pss_limit_mb} MB", alone <= pss_limit_mb)
+        figures.add("  private alone, largest", f"{alone_private:.1f} MB",
+                    f"<= {private_limit_mb} MB", alone_private <= private_limit_mb)
 
 
 def timer_overshoot(samples=8, interval=QUARTER_STEP):

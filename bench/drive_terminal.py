@@ -17,9 +17,11 @@ from mini_terminal import MiniTerminal
 
 
 class PtyProgram:
-    def __init__(self, binary, folder, env, cell_pixels=(0, 0)):
+    def __init__(self, binary, folder, env, cell_pixels=(0, 0), attributes=None):
         """`cell_pixels`: the width and height in pixels the terminal gives its cells, as
-        xterm does; (0, 0) for a terminal that does not say."""
+        xterm does; (0, 0) for a terminal that does not say. `attributes`: the reply to the
+        device attributes query (CSI c), as a terminal sends it; None answers nothing."""
+        self.attributes = attributes
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ,
                     struct.pack("HHHH", 25, 80, 80 * cell_pixels[0], 25 * cell_pixels[1]))
@@ -51,6 +53,8 @@ class PtyProgram:
         if not data:
             raise EOFError("the program closed its terminal")
         self.chunks.append((now, data))
+        if self.attributes and b"\x1b[c" in data:
+            os.write(self.master, self.attributes)
         self.screen.feed(data)
         return now
 
@@ -117,6 +121,9 @@ def escape_to_summary(p):
     return shown - sent, work, common.fsync_seconds(os.path.dirname(p.log.name))
 
 
+XTERM_ATTRIBUTES = b"\x1b[?64;1;2;6;9;15;18;21;22c"
+
+
 def title_times(binary, folder, env, starts):
     """Start to title for `starts` fresh starts, each killed once the title shows."""
     times = []
@@ -143,7 +150,8 @@ def main():
     figures = common.Figures(f"terminal backend (pseudo-terminal 80x25, ALSA: {audio})")
     binary = os.path.abspath(os.path.join(build, "rideometrics"))
     titles = title_times(binary, folder, env, int(os.environ.get("BENCH_STARTS", "8")))
-    p = PtyProgram(binary, folder, env)
+    # Answers as xterm does (a VT420 without sixel), so the choice needs no terminal database.
+    p = PtyProgram(binary, folder, env, attributes=XTERM_ATTRIBUTES)
     try:
         titles.append(p.wait_for(shows("RIDEOMETRICS"), 10, "the title") - p.started)
         p.wait_for(shows("Press ENTER To Continue"), 30, "the warning's prompt")
@@ -156,6 +164,8 @@ def main():
                                         quarter_steps, escape_to_summary)
         common.add_start(figures, titles)
         common.add_memory(figures, memory, 4, common.peak_resident_kb(p.pid), 4)
+        chafa = common.maps_file(p.pid, "libchafa")
+        figures.add("libchafa and GLib mapped", "yes" if chafa else "no", "no", not chafa)
         p.send(b"X\r")
         status = p.proc.wait(10)
         figures.add("exit status after X", str(status), "0", status == 0)

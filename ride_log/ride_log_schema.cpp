@@ -99,7 +99,8 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   if (db->valueWaitingAsBusyHandler("PRAGMA journal_mode = WAL", BusyTimeoutMilliseconds) != "wal")
     throw RideLogError("it cannot be switched to its write-ahead journal");
   db->checkpointOnClose(true);
-  db->execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+  // The log is a few rows a ride: a small page cache holds what a ride and a page read.
+  db->execute("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -64");
   // Another copy of the program may upgrade the same log at the same moment: each step
   // reads the version again inside its own transaction.
   while (readVersion(*db) < Version) {

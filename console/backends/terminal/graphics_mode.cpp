@@ -33,6 +33,11 @@ bool needsQueries(const GraphicsEnvironment& environment) {
   return !environment.linuxConsole;
 }
 
+bool needsDatabase(const TerminalReplies& replies, const GraphicsEnvironment& environment) {
+  return !requestedMode(environment.requested) && !environment.linuxConsole &&
+         !environment.multiplexer && !replies.sixel && !replies.kitty;
+}
+
 GraphicsChoice choose(const TerminalReplies& replies, const GraphicsEnvironment& environment) {
   if (std::optional<GraphicsMode> mode = requestedMode(environment.requested))
     return isImage(*mode) ? imageOrSymbols(*mode, replies) : GraphicsChoice{*mode, 0, 0};

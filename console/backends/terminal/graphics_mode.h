@@ -35,6 +35,8 @@ struct GraphicsChoice {
 namespace GraphicsModes {
 // Whether the terminal needs to be asked at all before choosing.
 bool needsQueries(const GraphicsEnvironment& environment);
+// Whether the choice depends on the terminal database's entry.
+bool needsDatabase(const TerminalReplies& replies, const GraphicsEnvironment& environment);
 GraphicsChoice choose(const TerminalReplies& replies, const GraphicsEnvironment& environment);
 const char* name(GraphicsMode mode);
 bool isImage(GraphicsMode mode);

@@ -1,26 +1,13 @@
 #include "console/backends/terminal/picture_encoder.h"
+#include "console/backends/chafa/chafa_loader.h"
 #include "console/backends/common/palette.h"
 #include "console/backends/terminal/symbol_fit.h"
 #include <algorithm>
 #include <array>
-#include <chafa.h>
 #include <memory>
 #include <utility>
 
 namespace {
-struct Unref {
-  void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
-  void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
-  void operator()(GString* s) const { g_string_free(s, TRUE); }
-};
-template <typename T> using Owned = std::unique_ptr<T, Unref>;
-
-// The encoding is a few small boxes a frame: threads would cost more than they save.
-void oneThread() {
-  static const bool once = (chafa_set_n_threads(1), true);
-  (void)once;
-}
-
 std::uint8_t shown(const Screen& screen, int x, int y) {
   std::uint8_t p = screen.pixel(x, y) & 15;
   return p == 0 ? (screen.background & 15) : p;
@@ -213,20 +200,6 @@ std::vector<std::uint8_t> markedPixels(const Screen& screen, const CellBox& box)
   return out;
 }
 
-Owned<ChafaCanvasConfig> configFor(const CellBox& box, int cellWidth, int cellHeight) {
-  Owned<ChafaCanvasConfig> config{chafa_canvas_config_new()};
-  chafa_canvas_config_set_geometry(config.get(), box.right - box.left + 1,
-                                   box.bottom - box.top + 1);
-  chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
-  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
-  chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
-  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  chafa_canvas_config_set_work_factor(config.get(), 0.5f);
-  return config;
-}
-
 } // namespace
 
 namespace PictureEncoder {
@@ -237,22 +210,11 @@ std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int c
 
 std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int cellHeight) {
   const std::vector<std::uint8_t> colours = scaledColours(screen, box, cellWidth, cellHeight);
-  const int width = (box.right - box.left + 1) * cellWidth;
-  const int height = (box.bottom - box.top + 1) * cellHeight;
-  oneThread();
-  Owned<ChafaCanvasConfig> config = configFor(box, cellWidth, cellHeight);
-  chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_ITERM2);
-  Owned<ChafaCanvas> canvas{chafa_canvas_new(config.get())};
   // Four bytes a pixel: libchafa 1.12 skews rows of three-byte pixels whose width is not a
   // multiple of four.
-  const std::vector<std::uint8_t> pixels = paletteBytes(colours, true);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width,
-                               height, width * 4);
-  // The fallback knows every image sequence; which one is used the mode says.
-  static ChafaTermInfo* const sequences =
-      chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  Owned<GString> printed{chafa_canvas_print(canvas.get(), sequences)};
-  return {printed->str, printed->len};
+  return ChafaPlugin::iterm(paletteBytes(colours, true), box.right - box.left + 1,
+                            box.bottom - box.top + 1, cellWidth, cellHeight)
+      .value_or(std::string{});
 }
 
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode) {

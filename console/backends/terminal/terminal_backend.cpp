@@ -1,4 +1,5 @@
 #include "console/backends/terminal/terminal_backend.h"
+#include "console/backends/chafa/chafa_loader.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/common/poll_slack.h"
 #include "console/backends/common/quiet_stderr.h"
@@ -52,7 +53,7 @@ public:
     quiet_.emplace();
     TerminalSession::begin(Input, Output, wake_[1]);
     // The replies come while the text screens show; the graphics page waits for them.
-    environment_ = TerminalProbe::environment(environ);
+    environment_ = TerminalProbe::named(environ);
     if (GraphicsModes::needsQueries(environment_)) {
       probing_ = true;
       probeDeadline_ = HostClock::monotonicNow() + TerminalProbe::Limit;
@@ -181,7 +182,14 @@ private:
     TerminalReplies replies = replies_;
     replies.windowCellWidth = size_.cellWidth;
     replies.windowCellHeight = size_.cellHeight;
-    const GraphicsChoice choice = GraphicsModes::choose(replies, environment_);
+    // The terminal database is libchafa's, and with it GLib: read only when the choice
+    // hangs on it. Of a terminal that answered, only an iTerm2 entry counts.
+    if (GraphicsModes::needsDatabase(replies, environment_) &&
+        (!replies.attributesAnswered || TerminalProbe::mayNameIterm(environ)))
+      environment_.known = ChafaPlugin::knownImages(environ);
+    GraphicsChoice choice = GraphicsModes::choose(replies, environment_);
+    if (choice.mode == GraphicsMode::Iterm && !ChafaPlugin::available())
+      choice = {GraphicsMode::Symbols, 0, 0};
     if (choice != view_->graphics && presented_ && last_->mode == DisplayMode::Graphics)
       view_->known = false;
     view_->graphics = choice;

@@ -1,5 +1,5 @@
 #include "console/backends/terminal/terminal_probe.h"
-#include <chafa.h>
+#include "console/backends/chafa/chafa_loader.h"
 #include <optional>
 #include <string_view>
 
@@ -32,7 +32,7 @@ bool take(TerminalReplies& replies, const TerminalReply& reply) {
   return false;
 }
 
-GraphicsEnvironment environment(char** envp) {
+GraphicsEnvironment named(char** envp) {
   GraphicsEnvironment out;
   std::string_view term;
   bool tmux = false, screen = false;
@@ -55,14 +55,21 @@ GraphicsEnvironment environment(char** envp) {
   }
   out.multiplexer = tmux || screen || term.substr(0, 6) == "screen" || term.substr(0, 4) == "tmux";
   out.linuxConsole = term == "linux";
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-    out.known = KnownImages::Kitty;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-    out.known = KnownImages::Sixel;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
-    out.known = KnownImages::Iterm;
-  chafa_term_info_unref(info);
   return out;
+}
+
+GraphicsEnvironment environment(char** envp) {
+  GraphicsEnvironment out = named(envp);
+  out.known = ChafaPlugin::knownImages(envp);
+  return out;
+}
+
+bool mayNameIterm(char** envp) {
+  for (char** e = envp; e && *e; ++e)
+    for (std::string_view name :
+         {"TERM_PROGRAM=", "LC_TERMINAL=", "TERMINAL_NAME=", "KONSOLE_VERSION="})
+      if (std::string_view(*e).substr(0, name.size()) == name)
+        return true;
+  return false;
 }
 } // namespace TerminalProbe

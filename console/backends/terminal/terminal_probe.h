@@ -13,6 +13,12 @@ constexpr Nanos Limit = 200'000'000; // for a terminal that answers nothing
 std::string queries(bool askKitty);
 // Takes what a reply says; true for the device attributes: every earlier reply is in.
 bool take(TerminalReplies& replies, const TerminalReply& reply);
-// What the environment says: the override, a multiplexer, the terminal database's entry.
+// What the environment says: the override, a multiplexer, the terminal database's entry
+// (which loads the libchafa plugin).
 GraphicsEnvironment environment(char** envp);
+// The same but for the terminal database's entry, which stays None.
+GraphicsEnvironment named(char** envp);
+// Whether the environment has one of the variables through which the terminal database
+// names iTerm2 (or a terminal with its images); TERM alone never does.
+bool mayNameIterm(char** envp);
 } // namespace TerminalProbe

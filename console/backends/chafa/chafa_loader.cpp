@@ -1,0 +1,36 @@
+#include "console/backends/chafa/chafa_loader.h"
+#include "console/backends/chafa/plugin_api.h"
+#include "console/backends/common/plugin_file.h"
+#include <mutex>
+
+namespace {
+const ChafaPluginEntry* entry() {
+  static std::once_flag once;
+  static const ChafaPluginEntry* loaded = nullptr;
+  std::call_once(once, [] {
+    loaded = static_cast<const ChafaPluginEntry*>(
+        PluginFile::load(ChafaPluginFile, ChafaPluginSymbol).entry);
+  });
+  return loaded;
+}
+} // namespace
+
+namespace ChafaPlugin {
+bool available() {
+  return entry() != nullptr;
+}
+
+std::optional<std::string> iterm(const std::vector<std::uint8_t>& rgba, int columns, int rows,
+                                 int cellWidth, int cellHeight) {
+  const ChafaPluginEntry* plugin = entry();
+  std::string out;
+  if (!plugin || !plugin->iterm(rgba.data(), columns, rows, cellWidth, cellHeight, out))
+    return std::nullopt;
+  return out;
+}
+
+KnownImages knownImages(char** envp) {
+  const ChafaPluginEntry* plugin = entry();
+  return plugin ? plugin->knownImages(envp) : KnownImages::None;
+}
+} // namespace ChafaPlugin
