@@ -1,6 +1,6 @@
 #include "console/backends/chafa/chafa_loader.h"
 #include "console/backends/chafa/plugin_api.h"
-#include "console/backends/common/plugin_file.h"
+#include "console/plugin_file.h"
 #include <mutex>
 
 namespace {
