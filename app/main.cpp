@@ -11,14 +11,14 @@
 #include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
-#include "screens/rider_frames.h"
-#include "users/user_file.h"
 #include "heart_rate/heart_rate.h"
 #include "ride_log/ride_log.h"
+#include "screens/rider_frames.h"
+#include "users/user_file.h"
 #include <cstdio>
-#include <malloc.h>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <utility>

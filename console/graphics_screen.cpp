@@ -3,8 +3,8 @@
 #include "console/device/screen_cells.h"
 #include "console/devices.h"
 #include "console/fatal.h"
-#include "console/run_time_errors.h"
 #include "console/image_block.h"
+#include "console/run_time_errors.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

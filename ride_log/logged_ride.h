@@ -9,13 +9,13 @@ struct LoggedRide {
   std::int64_t id = 0;
   int slot = 0;
   std::string rider;
-  std::string started;   // local start, ISO 8601 with its UTC offset: 2026-12-24T18:30:05+01:00
-  int level = 0;         // at the start
+  std::string started; // local start, ISO 8601 with its UTC offset: 2026-12-24T18:30:05+01:00
+  int level = 0;       // at the start
   int plannedMinutes = 0;
-  double seconds = 0;    // elapsed, as the panel last showed them
+  double seconds = 0; // elapsed, as the panel last showed them
   double meters = 0;
-  std::string phase;     // "warm-up", "workout" or "cool-down"
-  std::string outcome;   // "completed", "stopped" or "interrupted"
+  std::string phase;   // "warm-up", "workout" or "cool-down"
+  std::string outcome; // "completed", "stopped" or "interrupted"
   std::optional<int> levelAfter;
   std::optional<int> avgHeartRate, maxHeartRate; // schema 2; none without measurements
 };

@@ -11,8 +11,8 @@ enum class RideEnd : std::uint8_t { Completed, Stopped };
 
 // The moment a ride began, as the program's clock gave it.
 struct RideStart {
-  LocalDateTime local;  // with its UTC offset
-  Nanos monotonic = 0;  // the program's monotonic clock
+  LocalDateTime local; // with its UTC offset
+  Nanos monotonic = 0; // the program's monotonic clock
   TrainingPlan plan;
 };
 
@@ -23,8 +23,8 @@ struct RideStep {
   bool pulseCheck = false;
   float elapsedSeconds = 0; // as the panel shows it after this step
   float meters = 0;
-  Nanos monotonic = 0;    // when the step began
-  std::int16_t bpm = 0;   // a fresh heart-rate measurement, 0 for none
+  Nanos monotonic = 0;  // when the step began
+  std::int16_t bpm = 0; // a fresh heart-rate measurement, 0 for none
 };
 
 // What happened, as runWorkout gives it back.

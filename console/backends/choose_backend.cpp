@@ -1,6 +1,6 @@
 #include "console/backends/choose_backend.h"
-#include "console/backends/common/host_clock.h"
 #include "console/backends/alsa/alsa_loader.h"
+#include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/plugin_loader.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include <cstdio>

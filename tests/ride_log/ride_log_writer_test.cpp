@@ -1,10 +1,10 @@
 #include "ride_log/ride_log.h"
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/start_time.h"
-#include <chrono>
 #include "tests/ride_log/synthetic_ride.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/test_paths.h"
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
