@@ -21,6 +21,7 @@
 #include <malloc.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,9 +96,13 @@ int run(int argc, char** argv) {
     if (folder.empty())
       return failed("no per-user folder: HOME is not set to an absolute folder", 1);
   }
+  // A file of the per-user folder with --home, else of the current one.
+  const auto fileOf = [&](std::string_view name) {
+    return (line.home ? folder + "/" : "") + std::string(name);
+  };
   // The progress page reads the log and, like a report, makes nothing.
   if (line.mode == RunMode::Progress) {
-    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const std::string log = fileOf(RideLog::FileName);
     const ProgressOutcome outcome =
         progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
                          line.display == Display::Window});
@@ -106,7 +111,7 @@ int run(int argc, char** argv) {
     return outcome.status;
   }
   if (line.mode == RunMode::ExportFit) {
-    const std::string log = (line.home ? folder + "/" : "") + std::string(RideLog::FileName);
+    const std::string log = fileOf(RideLog::FileName);
     const ExportOutcome exported = exportRidesAsFit(log, line.rider, line.exportFolder);
     if (!exported.output.empty() && !print(stdout, exported.output))
       return failed("cannot write the list of files", 1);
@@ -116,14 +121,14 @@ int run(int argc, char** argv) {
   }
   // A report makes nothing, not even the per-user folder.
   if (line.mode == RunMode::Report) {
-    const std::string file = (line.home ? folder + "/" : "") + std::string(UserFile::Name);
+    const std::string file = fileOf(UserFile::Name);
     const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
     if (report.status != 0)
       return failed(report.error, report.status);
     return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
   }
   if (line.mode == RunMode::History) {
-    const std::string file = line.home ? folder + "/" + RideLog::FileName : RideLog::FileName;
+    const std::string file = fileOf(RideLog::FileName);
     const ReportOutcome history = historyOfRides(file, line.rider, line.format);
     if (history.status != 0)
       return failed(history.error, history.status);
