@@ -1,21 +1,17 @@
 #include "app/history_command.h"
+#include "app/progress_view.h"
 #include "ride_log/ride_history.h"
-#include "ride_log/ride_log_error.h"
-#include "ride_log/ride_log_reader.h"
 #include <algorithm>
 
 ReportOutcome historyOfRides(const std::string& path, std::optional<int> rider,
                              ReportFormat format) {
-  std::vector<LoggedRide> rides;
-  try {
-    rides = RideLogReader::readRides(path);
-  } catch (const RideLogError& error) {
-    return {1, "", "cannot read the ride log '" + path + "': " + error.reason};
-  }
+  LogRead log = readRideLog(path);
+  if (!log.error.empty())
+    return {1, "", "cannot read the ride log '" + path + "': " + log.error};
   if (rider)
-    std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
+    std::erase_if(log.rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
   const HistoryForm form = format == ReportFormat::Json  ? HistoryForm::Json
                            : format == ReportFormat::Csv ? HistoryForm::Csv
                                                          : HistoryForm::Table;
-  return {0, rideHistory(rides, form), ""};
+  return {0, rideHistory(log.rides, form), ""};
 }
