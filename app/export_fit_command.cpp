@@ -1,5 +1,6 @@
 #include "app/export_fit_command.h"
 #include "app/command_line.h"
+#include "app/progress_view.h"
 #include "fit_export/fit_export.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
@@ -21,12 +22,10 @@ std::string toldLines(const std::string& notes) {
 ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> rider,
                                const std::string& folder) {
   ExportOutcome outcome;
-  std::vector<LoggedRide> rides;
-  try {
-    rides = RideLogReader::readRides(logPath);
-  } catch (const RideLogError& error) {
-    return {1, "", "", "cannot read the ride log '" + logPath + "': " + error.reason};
-  }
+  LogRead log = readRideLog(logPath);
+  if (!log.error.empty())
+    return {1, "", "", "cannot read the ride log '" + logPath + "': " + log.error};
+  std::vector<LoggedRide>& rides = log.rides;
   if (rider)
     std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
   std::ostringstream notes;
