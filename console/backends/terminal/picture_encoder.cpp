@@ -72,11 +72,11 @@ bool thin(const std::vector<std::uint8_t>& colours, int width, int x, int y) {
 // nearer to it and at least two pixels wide: the shape of a block every font has (one to
 // four eighths of the cell from its left or right), which the choice then finds exactly.
 // Shorter marks, the rider's, stay as they are: widened, they would blot out the picture.
-// Only the columns [fromX, toX) are looked at.
-void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, int fromX, int toX) {
+// Only the columns [fromX, toX) are looked at; `original` is `colours` as they came.
+void widenThinMarks(std::vector<std::uint8_t>& colours, const std::vector<std::uint8_t>& original,
+                    int width, int height, int fromX, int toX) {
   constexpr int Gap = 2;        // of a dotted mark
   constexpr int LongEnough = 8; // a cell's height
-  const std::vector<std::uint8_t> original = colours;
   for (int x = std::max(1, fromX); x + 1 < std::min(width, toX + 1); ++x)
     for (int y = 0; y < height;) {
       if (!thin(original, width, x, y)) {
@@ -189,7 +189,7 @@ std::vector<std::uint8_t> markedPixels(const Screen& screen, const CellBox& box)
   const std::vector<std::uint8_t> original = page;
   // A mark changes only its own cell, and one across two cell rows the upper one: the cells
   // next to the box's are looked at for its sake.
-  widenThinMarks(page, width, Screen::Height, (box.left - 2) * 8, (box.right + 1) * 8);
+  widenThinMarks(page, original, width, Screen::Height, (box.left - 2) * 8, (box.right + 1) * 8);
   widenThinRuns(page, original, width, Screen::Height, (box.top - 2) * 8, (box.bottom + 1) * 8);
   const int columns = box.right - box.left + 1;
   std::vector<std::uint8_t> out;
