@@ -8,11 +8,6 @@
 #include <utility>
 
 namespace {
-std::uint8_t shown(const Screen& screen, int x, int y) {
-  std::uint8_t p = screen.pixel(x, y) & 15;
-  return p == 0 ? (screen.background & 15) : p;
-}
-
 // The page pixels [first, end) of one axis that target pixel `at` of a cell `size` pixels
 // long covers; at least one.
 std::pair<int, int> span(int at, int size) {
@@ -46,7 +41,7 @@ std::vector<std::uint8_t> scaledColours(const Screen& screen, const CellBox& box
     for (int x = 0; x < width; ++x) {
       const auto [first, end] = span(x, cellWidth);
       across[static_cast<std::size_t>(y) * width + x] =
-          pick(first, end, [&](int i) { return shown(screen, left + i, top + y); });
+          pick(first, end, [&](int i) { return PictureEncoder::shown(screen, left + i, top + y); });
     }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
@@ -185,7 +180,7 @@ std::vector<std::uint8_t> markedPixels(const Screen& screen, const CellBox& box)
   std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * Screen::Height);
   for (int y = 0; y < Screen::Height; ++y)
     for (int x = 0; x < width; ++x)
-      page[static_cast<std::size_t>(y) * width + x] = shown(screen, x, y);
+      page[static_cast<std::size_t>(y) * width + x] = PictureEncoder::shown(screen, x, y);
   const std::vector<std::uint8_t> original = page;
   // A mark changes only its own cell, and one across two cell rows the upper one: the cells
   // next to the box's are looked at for its sake.
