@@ -198,11 +198,7 @@ TEST(CommandLineRun, TheProgramRunsInTheHomeFolderMadeAndSeeded) {
   const fs::path folder = place.root / "home/.local/share/rideometrics";
   {
     PtySession session(launch);
-    ASSERT_TRUE(session.waitForText("VERSION 1.0 * AUGUST 1990"));
-    session.type("\r");
-    ASSERT_TRUE(session.waitForText(" Select User - "));
-    session.type("1\r");
-    ASSERT_TRUE(session.waitForText("SELECTION:"));
+    ASSERT_TRUE(titleToMenu(session));
     session.type("x\r");
     const auto ended = session.waitEnd();
     ASSERT_TRUE(ended);

@@ -47,11 +47,7 @@ TEST(Newcomer, TerminalDrawsInTheTerminalWhereADisplayIsReachable) {
   PtyLaunch launch{place.root, {"DISPLAY=:4077", "SDL_VIDEODRIVER=dummy", "LANG=C.UTF-8"}};
   launch.arguments = {"--terminal"};
   PtySession session(launch);
-  ASSERT_TRUE(session.waitForText("VERSION 1.0 * AUGUST 1990"));
-  session.type("\r");
-  ASSERT_TRUE(session.waitForText(" Select User - "));
-  session.type("1\r");
-  ASSERT_TRUE(session.waitForText("SELECTION:"));
+  ASSERT_TRUE(titleToMenu(session));
   session.type("x\r");
   const auto ended = session.waitEnd();
   ASSERT_TRUE(ended);

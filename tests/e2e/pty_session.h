@@ -100,3 +100,9 @@ inline bool answer(PtySession& s, std::string_view prompt, std::string_view keys
   s.type(keys);
   return true;
 }
+
+// From the title, as the first rider, to the main menu; false when a step never shows.
+inline bool titleToMenu(PtySession& s) {
+  return answer(s, "VERSION 1.0 * AUGUST 1990", "\r") && answer(s, " Select User - ", "1\r") &&
+         s.waitForText("SELECTION:");
+}

@@ -40,11 +40,6 @@ struct Cleanup {
   ~Cleanup() { std::filesystem::remove_all(folder); }
 };
 
-bool toMenu(PtySession& s) {
-  return answer(s, "VERSION 1.0 * AUGUST 1990", "\r") && answer(s, " Select User - ", "1\r") &&
-         s.waitForText("SELECTION:");
-}
-
 // Reads until the text stands at (row, column); false at the timeout.
 bool waitForTextAt(PtySession& s, std::string_view text, int row, int column) {
   for (int i = 0; i < 100; ++i) {
@@ -61,7 +56,7 @@ TEST(TerminalScreen, ALargerTerminalShowsThePageInItsMiddleOnBlackAndFollowsARes
   launch.rows = 40;
   launch.columns = 120;
   PtySession s(launch);
-  ASSERT_TRUE(toMenu(s));
+  ASSERT_TRUE(titleToMenu(s));
   // 15 rows and 40 columns to spare: 7 rows above, 20 columns to the left.
   ASSERT_TRUE(waitForTextAt(s, Banner, 8, 21)) << TerminalGrids::rowText(s.grid, 8);
   EXPECT_EQ(TerminalGrids::find(s.grid, "SELECTION:").second, 25);
@@ -103,7 +98,7 @@ TEST_P(SymbolTicks, EveryMinuteTickShowsInItsColumn) {
   PtyLaunch launch = launchIn("ticks-" + std::to_string(c.minutes), c.level);
   Cleanup cleanup{launch.folder};
   PtySession s(launch);
-  ASSERT_TRUE(toMenu(s));
+  ASSERT_TRUE(titleToMenu(s));
   ASSERT_TRUE(s.waitForText("Time   :  " + std::to_string(c.minutes)));
   s.pump(Millis(300));
   std::vector<bool> tickColumn(81, false);

@@ -8,14 +8,10 @@
 namespace {
 constexpr int Cells = Screen::Rows * Screen::Columns;
 
-int indexOf(int row, int column) {
-  return (row - 1) * Screen::Columns + (column - 1);
-}
-
 bool allPicture(const CellFlags& picture, const CellBox& box) {
   for (int row = box.top; row <= box.bottom; ++row)
     for (int column = box.left; column <= box.right; ++column)
-      if (!picture[indexOf(row, column)])
+      if (!picture[cellIndex(row, column)])
         return false;
   return true;
 }
@@ -95,7 +91,7 @@ private:
   void cover(std::string& out, const CellBox& box, std::uint32_t id) {
     for (int row = box.top; row <= box.bottom; ++row)
       for (int column = box.left; column <= box.right; ++column)
-        placement_[indexOf(row, column)] = id;
+        placement_[cellIndex(row, column)] = id;
     std::erase_if(images_, [&](std::uint32_t image) {
       const bool gone = std::find(placement_.begin(), placement_.end(), image) == placement_.end();
       if (gone)

@@ -2,7 +2,7 @@
 
 namespace {
 bool at(const CellFlags& flags, int row, int column) {
-  return flags[(row - 1) * Screen::Columns + (column - 1)];
+  return flags[cellIndex(row, column)];
 }
 
 bool allPicture(const CellFlags& picture, int top, int bottom, int left, int right) {

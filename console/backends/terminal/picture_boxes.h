@@ -6,6 +6,11 @@
 
 using CellFlags = std::array<bool, Screen::Rows * Screen::Columns>;
 
+// A page cell's place in the arrays of cells, row by row.
+inline int cellIndex(int row, int column) {
+  return (row - 1) * Screen::Columns + (column - 1);
+}
+
 namespace PictureBoxes {
 // Few rectangles that together hold every changed cell and nothing but picture cells, so
 // that an image sent for each never covers text.

@@ -8,11 +8,6 @@
 #include <utility>
 
 namespace {
-std::uint8_t shown(const Screen& screen, int x, int y) {
-  std::uint8_t p = screen.pixel(x, y) & 15;
-  return p == 0 ? (screen.background & 15) : p;
-}
-
 // The page pixels [first, end) of one axis that target pixel `at` of a cell `size` pixels
 // long covers; at least one.
 std::pair<int, int> span(int at, int size) {
@@ -46,7 +41,7 @@ std::vector<std::uint8_t> scaledColours(const Screen& screen, const CellBox& box
     for (int x = 0; x < width; ++x) {
       const auto [first, end] = span(x, cellWidth);
       across[static_cast<std::size_t>(y) * width + x] =
-          pick(first, end, [&](int i) { return shown(screen, left + i, top + y); });
+          pick(first, end, [&](int i) { return PictureEncoder::shown(screen, left + i, top + y); });
     }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
@@ -72,11 +67,11 @@ bool thin(const std::vector<std::uint8_t>& colours, int width, int x, int y) {
 // nearer to it and at least two pixels wide: the shape of a block every font has (one to
 // four eighths of the cell from its left or right), which the choice then finds exactly.
 // Shorter marks, the rider's, stay as they are: widened, they would blot out the picture.
-// Only the columns [fromX, toX) are looked at.
-void widenThinMarks(std::vector<std::uint8_t>& colours, int width, int height, int fromX, int toX) {
+// Only the columns [fromX, toX) are looked at; `original` is `colours` as they came.
+void widenThinMarks(std::vector<std::uint8_t>& colours, const std::vector<std::uint8_t>& original,
+                    int width, int height, int fromX, int toX) {
   constexpr int Gap = 2;        // of a dotted mark
   constexpr int LongEnough = 8; // a cell's height
-  const std::vector<std::uint8_t> original = colours;
   for (int x = std::max(1, fromX); x + 1 < std::min(width, toX + 1); ++x)
     for (int y = 0; y < height;) {
       if (!thin(original, width, x, y)) {
@@ -185,11 +180,11 @@ std::vector<std::uint8_t> markedPixels(const Screen& screen, const CellBox& box)
   std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * Screen::Height);
   for (int y = 0; y < Screen::Height; ++y)
     for (int x = 0; x < width; ++x)
-      page[static_cast<std::size_t>(y) * width + x] = shown(screen, x, y);
+      page[static_cast<std::size_t>(y) * width + x] = PictureEncoder::shown(screen, x, y);
   const std::vector<std::uint8_t> original = page;
   // A mark changes only its own cell, and one across two cell rows the upper one: the cells
   // next to the box's are looked at for its sake.
-  widenThinMarks(page, width, Screen::Height, (box.left - 2) * 8, (box.right + 1) * 8);
+  widenThinMarks(page, original, width, Screen::Height, (box.left - 2) * 8, (box.right + 1) * 8);
   widenThinRuns(page, original, width, Screen::Height, (box.top - 2) * 8, (box.bottom + 1) * 8);
   const int columns = box.right - box.left + 1;
   std::vector<std::uint8_t> out;

@@ -23,6 +23,11 @@ struct SymbolCell {
 
 // The page's pixels as the terminal shows them.
 namespace PictureEncoder {
+// A page pixel's colour 0 to 15 as shown, colour 0 the page's background.
+inline std::uint8_t shown(const Screen& screen, int x, int y) {
+  const std::uint8_t p = screen.pixel(x, y) & 15;
+  return p == 0 ? (screen.background & 15) : p;
+}
 // The box's pixels as colours 0 to 15, row by row, each cell scaled to cellWidth by
 // cellHeight pixels without blending, so that no line of one pixel is lost.
 std::vector<std::uint8_t> scaled(const Screen& screen, const CellBox& box, int cellWidth,

@@ -7,19 +7,10 @@ namespace {
 
 constexpr int Cells = ShownCells;
 
-int indexOf(int row, int column) {
-  return (row - 1) * Screen::Columns + (column - 1);
-}
-
-std::uint8_t resolved(const Screen& screen, int x, int y) {
-  const std::uint8_t p = screen.pixel(x, y) & 15;
-  return p == 0 ? (screen.background & 15) : p;
-}
-
 bool samePixels(const TerminalView& view, const Screen& screen, int row, int column) {
   for (int y = (row - 1) * 8; y < row * 8; ++y)
     for (int x = (column - 1) * 8; x < column * 8; ++x)
-      if (view.pixels[y * Screen::Width + x] != resolved(screen, x, y))
+      if (view.pixels[y * Screen::Width + x] != PictureEncoder::shown(screen, x, y))
         return false;
   return true;
 }
@@ -27,7 +18,7 @@ bool samePixels(const TerminalView& view, const Screen& screen, int row, int col
 void keepPixels(TerminalView& view, const Screen& screen, const CellBox& box) {
   for (int y = (box.top - 1) * 8; y < box.bottom * 8; ++y)
     for (int x = (box.left - 1) * 8; x < box.right * 8; ++x)
-      view.pixels[y * Screen::Width + x] = resolved(screen, x, y);
+      view.pixels[y * Screen::Width + x] = PictureEncoder::shown(screen, x, y);
 }
 
 // What each cell should show, which cells are drawn over and which of those are not
@@ -43,7 +34,7 @@ Wanted wantedCells(const TerminalView& view, const Screen& screen, bool images) 
   const bool redraw = !view.known;
   for (int row = 1; row <= Screen::Rows; ++row)
     for (int column = 1; column <= Screen::Columns; ++column) {
-      const int i = indexOf(row, column);
+      const int i = cellIndex(row, column);
       wanted.picture[i] = screen.mode == DisplayMode::Graphics && screen.cell(row, column).graphic;
       const ShownCell& shown = view.cells[i];
       if (!wanted.picture[i]) {
@@ -64,8 +55,8 @@ void putSymbols(TerminalView& view, const Screen& screen, const CellBox& box,
   std::size_t k = 0;
   for (int row = box.top; row <= box.bottom; ++row)
     for (int column = box.left; column <= box.right; ++column, ++k)
-      wanted[indexOf(row, column)] = {' ',           symbols[k].symbol, false,
-                                      symbols[k].fg, symbols[k].bg,     false};
+      wanted[cellIndex(row, column)] = {' ',           symbols[k].symbol, false,
+                                        symbols[k].fg, symbols[k].bg,     false};
   keepPixels(view, screen, box);
 }
 
@@ -77,7 +68,7 @@ void sendImage(CellWriter& writer, const Screen& screen, const CellBox& box,
   writer.out += image;
   for (int row = box.top; row <= box.bottom; ++row)
     for (int column = box.left; column <= box.right; ++column)
-      writer.view.cells[indexOf(row, column)] = wanted[indexOf(row, column)];
+      writer.view.cells[cellIndex(row, column)] = wanted[cellIndex(row, column)];
   keepPixels(writer.view, screen, box);
   writer.atRow = 0;
 }

@@ -37,23 +37,19 @@ SessionState session;
 alignas(16) char alternateStack[64 * 1024];
 std::terminate_handler previousTerminate = nullptr;
 
-void writeAll(int fd, std::string_view bytes) {
-  TerminalWrite::all(fd, bytes);
-}
-
 // Async-signal-safe, like everything the handlers call.
 void leave() {
   if (!session.active.exchange(false))
     return;
   if (session.kittyImages)
-    writeAll(session.output, TerminalOutput::kittyClear());
-  writeAll(session.output, TerminalOutput::restoreSequence());
+    TerminalWrite::all(session.output, TerminalOutput::kittyClear());
+  TerminalWrite::all(session.output, TerminalOutput::restoreSequence());
   ::tcsetattr(session.input, TCSADRAIN, &session.original);
 }
 
 void take() {
   ::tcsetattr(session.input, TCSADRAIN, &session.raw);
-  writeAll(session.output, TerminalOutput::enterSequence());
+  TerminalWrite::all(session.output, TerminalOutput::enterSequence());
   session.active = true;
 }
 

@@ -6,10 +6,6 @@ namespace {
 // ANSI numbers its eight colours red-first, the PC blue-first.
 constexpr std::array<int, 8> AnsiOf{0, 4, 2, 6, 1, 5, 3, 7};
 
-int indexOf(int row, int column) {
-  return (row - 1) * Screen::Columns + (column - 1);
-}
-
 void colours(std::string& out, const ShownCell& cell) {
   int fg = AnsiOf[cell.fg & 7] + (cell.fg >= 8 ? 90 : 30);
   int bg = AnsiOf[cell.bg & 7] + (cell.bg >= 8 ? 100 : 40);
@@ -74,7 +70,7 @@ void send(CellWriter& writer, const std::array<ShownCell, ShownCells>& wanted) {
   std::string& out = writer.out;
   for (int row = 1; row <= Screen::Rows; ++row)
     for (int column = 1; column <= Screen::Columns; ++column) {
-      const int i = indexOf(row, column);
+      const int i = cellIndex(row, column);
       ShownCell& shown = writer.view.cells[i];
       if (wanted[i].image || (!writer.redraw && sameLook(shown, wanted[i])))
         continue;
