@@ -2,6 +2,7 @@
 #include "ride_log/ride_log_schema.h"
 #include "tests/ride_log/synthetic_ride.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/test_paths.h"
 #include <chrono>
@@ -18,11 +19,7 @@
 // is not ours to change keeps every byte.
 namespace {
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using FolderContents::bytesOf;
 
 void makeLog(const fs::path& log) {
   RideLogSchema::openForWriting(log);
