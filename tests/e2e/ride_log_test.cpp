@@ -3,6 +3,7 @@
 #include "tests/e2e/program_run.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/folder_contents.h"
+#include "tests/support/log_faults.h"
 #include "tests/support/plain_sqlite.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -130,11 +131,7 @@ struct RunFault {
 
 std::vector<RunFault> runFaults() {
   std::vector<RunFault> table = {
-      {"read-only folder",
-       [](const fs::path& folder) {
-         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-         return std::shared_ptr<void>(std::make_shared<FileFaults::AsOrdinaryUser>());
-       },
+      {"read-only folder", [](const fs::path& folder) { return LogFaults::readOnlyFolder(folder); },
        "its folder may not be written", true},
       {"not a database",
        [](const fs::path& folder) {
@@ -144,18 +141,13 @@ std::vector<RunFault> runFaults() {
        "it is not an SQLite database", true},
       {"damaged",
        [](const fs::path& folder) {
-         PlainSqlite::run(folder / "ridelog.db",
-                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 1;");
-         std::fstream file(folder / "ridelog.db", std::ios::in | std::ios::out | std::ios::binary);
-         file.seekp(100);
-         file << std::string(200, '\x5a');
+         LogFaults::damaged(folder / "ridelog.db");
          return nullptr;
        },
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         PlainSqlite::run(folder / "ridelog.db",
-                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 7;");
+         LogFaults::claimingVersion(folder / "ridelog.db", 7);
          return nullptr;
        },
        "it was made by a newer version of the program (schema version 7; this one knows 2)", true},
