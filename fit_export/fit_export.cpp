@@ -30,16 +30,20 @@ std::string unexportable(const LoggedRide& ride, const std::optional<RideStart>&
     return "it started after the last date a FIT file holds";
   return {};
 }
+
+std::string fileName(const RideStart& start, int slot) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d-slot%d.fit", start.year,
+                start.month, start.day, start.hour, start.minute, start.second, slot);
+  return name;
+}
 } // namespace
 
 std::string fitFileName(const LoggedRide& ride) {
   const std::optional<RideStart> start = parseRideStart(ride.started);
   if (!start)
     throw std::invalid_argument("undated ride");
-  char name[64];
-  std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d-slot%d.fit", start->year,
-                start->month, start->day, start->hour, start->minute, start->second, ride.slot);
-  return name;
+  return fileName(*start, ride.slot);
 }
 
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
@@ -63,7 +67,7 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
         throw std::runtime_error(folder.string() + ": " + error.message());
       folderMade = true;
     }
-    const std::filesystem::path path = folder / fitFileName(ride);
+    const std::filesystem::path path = folder / fileName(*start, ride.slot);
     writeFileWhole(path, bytes);
     written.push_back(path);
     if (wrote)

@@ -1,14 +1,11 @@
 #include "progress/progress_figures.h"
 #include "app/day_number.h"
+#include "app/fixed_digits.h"
 #include "app/later_date.h"
 #include <algorithm>
 
 namespace {
 constexpr int DaysShown = ProgressFigures::Weeks * 7;
-
-bool digits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Day 1 of the count, 01-01-1980, was a Tuesday.
 int daysSinceMonday(DayNumber day) {
@@ -27,8 +24,9 @@ int levelAfter(const LoggedRide& ride) {
 
 std::string rideDate(const LoggedRide& ride) {
   const std::string_view s = ride.started;
-  if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s.substr(0, 4)) ||
-      !digits(s.substr(5, 2)) || !digits(s.substr(8, 2)))
+  int year = 0, month = 0, day = 0;
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !fixedDigits(s, 0, 4, year) ||
+      !fixedDigits(s, 5, 2, month) || !fixedDigits(s, 8, 2, day))
     return {};
   const std::string date = std::string(s.substr(5, 2)) + "-" + std::string(s.substr(8, 2)) + "-" +
                            std::string(s.substr(0, 4));

@@ -35,18 +35,11 @@ std::vector<Field> fieldsOf(const LoggedRide& ride) {
   };
 }
 
-std::string json(const std::vector<LoggedRide>& rides) {
+std::vector<TextForms::Record> recordsOf(const std::vector<LoggedRide>& rides) {
   std::vector<TextForms::Record> records;
   for (const LoggedRide& ride : rides)
     records.push_back(fieldsOf(ride));
-  return TextForms::json(records);
-}
-
-std::string csv(const std::vector<LoggedRide>& rides) {
-  std::vector<TextForms::Record> records;
-  for (const LoggedRide& ride : rides)
-    records.push_back(fieldsOf(ride));
-  return TextForms::csv(fieldsOf(LoggedRide{}), records);
+  return records;
 }
 
 // Pads by characters, not bytes; a longer text stays whole.
@@ -107,9 +100,9 @@ std::string table(const std::vector<LoggedRide>& rides) {
 std::string rideHistory(const std::vector<LoggedRide>& rides, HistoryForm form) {
   switch (form) {
   case HistoryForm::Json:
-    return json(rides);
+    return TextForms::json(recordsOf(rides));
   case HistoryForm::Csv:
-    return csv(rides);
+    return TextForms::csv(fieldsOf(LoggedRide{}), recordsOf(rides));
   case HistoryForm::Table:
     break;
   }

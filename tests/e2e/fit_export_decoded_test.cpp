@@ -6,6 +6,7 @@
 #include "tests/e2e/program_run.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/fit_decoder.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/plain_sqlite.h"
 #include <algorithm>
 #include <functional>
@@ -17,19 +18,8 @@
 // back by Garmin's official decoder.
 namespace {
 namespace fs = std::filesystem;
-
-std::string contentsOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using FolderContents::bytesOf;
+using FolderContents::namesIn;
 
 // A pulse from second 100 to 309, over the end of the warm-up: 110 to 130, ten full rounds.
 constexpr int FirstBeat = 100, LastBeat = 309;
@@ -117,7 +107,7 @@ TEST(FitExportDecoded, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialD
   EXPECT_EQ(first.output, "fit/" + rows[0].name + ".fit\nfit/" + rows[1].name + ".fit\n");
   std::vector<std::string> bytes;
   for (const LoggedRow& row : rows)
-    bytes.push_back(contentsOf(p.folder / "fit" / (row.name + ".fit")));
+    bytes.push_back(bytesOf(p.folder / "fit" / (row.name + ".fit")));
 
   const BinaryRun second = runBinary({"--export-fit", "fit"}, p.folder);
   EXPECT_EQ(second.status, 0);
@@ -127,7 +117,7 @@ TEST(FitExportDecoded, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialD
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].outcome);
     EXPECT_GT(bytes[i].size(), 14u);
-    EXPECT_TRUE(contentsOf(p.folder / "fit" / (rows[i].name + ".fit")) == bytes[i])
+    EXPECT_TRUE(bytesOf(p.folder / "fit" / (rows[i].name + ".fit")) == bytes[i])
         << "the second export differs";
   }
 

@@ -2,6 +2,7 @@
 #include "app/ride_watchers.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/plain_sqlite.h"
 #include <csignal>
 #include <gtest/gtest.h>
@@ -10,13 +11,10 @@
 // The real program's export of a log written by plain SQL, where it cannot write.
 namespace {
 namespace fs = std::filesystem;
+using FolderContents::bytesOf;
+using FolderContents::namesIn;
 
 constexpr LocalDateTime Morning{2026, 12, 23, 10, 0, 0, 0, 60};
-
-std::string contentsOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A log by plain SQL, as another tool writes it: one dated ride and one the log cannot date.
 void writePlainLog(const fs::path& folder) {
@@ -83,10 +81,7 @@ TEST(FitExportRun, AFolderThatCannotBeMadeIsTheReasonAndExitOne) {
   EXPECT_EQ(run.output, "fit/2026-12-24-183005-slot1.fit\n");
   EXPECT_EQ(run.error, "rideometrics: ride 2 left out: its start time is no ISO 8601 date and "
                        "time with a UTC offset\n");
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(p.folder / "fit"))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
+  EXPECT_EQ(namesIn(p.folder / "fit"), (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
 }
 
 TEST(FitExportRun, ADiskThatFillsLeavesTheOldFileWholeAndNoPartialOne) {
@@ -99,9 +94,6 @@ TEST(FitExportRun, ADiskThatFillsLeavesTheOldFileWholeAndNoPartialOne) {
   EXPECT_NE(run.error.find("rideometrics: fit/2026-12-24-183005-slot1.fit: File too large"),
             std::string::npos)
       << run.error;
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(p.folder / "fit"))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
-  EXPECT_EQ(contentsOf(p.folder / "fit" / "2026-12-24-183005-slot1.fit"), "the last export");
+  EXPECT_EQ(namesIn(p.folder / "fit"), (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
+  EXPECT_EQ(bytesOf(p.folder / "fit" / "2026-12-24-183005-slot1.fit"), "the last export");
 }

@@ -1,6 +1,7 @@
 #include "console/backends/common/palette.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/support/command_output.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/test_paths.h"
 #include <array>
 #include <cstdio>
@@ -41,10 +42,7 @@ TEST(ProgressCommand, PngOfThePageWithoutALog) {
   EXPECT_EQ(p.atPage(300, 155), Palette[7]); // the baseline
   EXPECT_EQ(p.atPage(300, 100), Palette[1]); // nothing ridden
   // Only the picture was made: no log, no profile, no temporary file.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"page.png"});
+  EXPECT_EQ(FolderContents::namesIn(folder), std::vector<std::string>{"page.png"});
 }
 
 TEST(ProgressCommand, HomeReadsThePerUserLogAndMakesNothing) {

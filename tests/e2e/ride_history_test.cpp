@@ -1,4 +1,5 @@
 #include "tests/e2e/binary_run.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/safe_text.h"
 #include "tests/support/test_paths.h"
@@ -11,19 +12,8 @@
 // would write them.
 namespace {
 namespace fs = std::filesystem;
-
-std::string contentsOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using FolderContents::bytesOf;
+using FolderContents::namesIn;
 
 // Version 2, as the documentation gives it: a ride with a pulse, one of another slot whose
 // name needs quoting, one cut off.
@@ -77,7 +67,7 @@ const std::string JsonAnnCut =
 TEST(RideHistory, PrintsALogWrittenByPlainSqlInEachForm) {
   const fs::path folder = TestPaths::freshFolder("history-forms");
   writeLog(folder / "ridelog.db");
-  const std::string before = contentsOf(folder / "ridelog.db");
+  const std::string before = bytesOf(folder / "ridelog.db");
   const struct {
     std::vector<std::string> arguments;
     std::string output;
@@ -104,7 +94,7 @@ TEST(RideHistory, PrintsALogWrittenByPlainSqlInEachForm) {
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.output, c.output);
   }
-  EXPECT_EQ(contentsOf(folder / "ridelog.db"), before);
+  EXPECT_EQ(bytesOf(folder / "ridelog.db"), before);
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"ridelog.db"});
 }
 
@@ -175,7 +165,7 @@ TEST(RideHistory, AnUnusableLogIsItsReasonAndStatus1) {
       std::ofstream(folder / "ridelog.db") << "id,slot\n" << std::string(1000, 'r');
     else
       PlainSqlite::run(folder / "ridelog.db", c.sql);
-    const std::string before = contentsOf(folder / "ridelog.db");
+    const std::string before = bytesOf(folder / "ridelog.db");
     for (const char* form : {"--json", "--csv"}) {
       const BinaryRun run = runBinary({"--history", form}, folder);
       EXPECT_EQ(run.status, 1);
@@ -183,7 +173,7 @@ TEST(RideHistory, AnUnusableLogIsItsReasonAndStatus1) {
       EXPECT_EQ(run.error, std::string("rideometrics: cannot read the ride log 'ridelog.db': ") +
                                c.reason + "\n");
     }
-    EXPECT_EQ(contentsOf(folder / "ridelog.db"), before);
+    EXPECT_EQ(bytesOf(folder / "ridelog.db"), before);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"ridelog.db"});
   }
 }

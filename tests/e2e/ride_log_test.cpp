@@ -2,6 +2,8 @@
 #include "app/ride_watchers.h"
 #include "tests/e2e/program_run.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/folder_contents.h"
+#include "tests/support/log_faults.h"
 #include "tests/support/plain_sqlite.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 // The whole program in virtual time with its ride log, read back with the sqlite3 library.
 namespace {
 namespace fs = std::filesystem;
+using FolderContents::bytesOf;
 using PlainSqlite::Rows;
 
 constexpr LocalDateTime Morning{2026, 12, 23, 10, 0, 0, 0, 60};
@@ -117,11 +120,6 @@ TEST(RideLogRun, AStoppedRideAndARideCutShortByABreak) {
   }
 }
 
-std::string contentsOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The log's faults, each against the same run without a log in the same conditions.
 struct RunFault {
   const char* name;
@@ -133,11 +131,7 @@ struct RunFault {
 
 std::vector<RunFault> runFaults() {
   std::vector<RunFault> table = {
-      {"read-only folder",
-       [](const fs::path& folder) {
-         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-         return std::shared_ptr<void>(std::make_shared<FileFaults::AsOrdinaryUser>());
-       },
+      {"read-only folder", [](const fs::path& folder) { return LogFaults::readOnlyFolder(folder); },
        "its folder may not be written", true},
       {"not a database",
        [](const fs::path& folder) {
@@ -147,18 +141,13 @@ std::vector<RunFault> runFaults() {
        "it is not an SQLite database", true},
       {"damaged",
        [](const fs::path& folder) {
-         PlainSqlite::run(folder / "ridelog.db",
-                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 1;");
-         std::fstream file(folder / "ridelog.db", std::ios::in | std::ios::out | std::ios::binary);
-         file.seekp(100);
-         file << std::string(200, '\x5a');
+         LogFaults::damaged(folder / "ridelog.db");
          return nullptr;
        },
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         PlainSqlite::run(folder / "ridelog.db",
-                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 7;");
+         LogFaults::claimingVersion(folder / "ridelog.db", 7);
          return nullptr;
        },
        "it was made by a newer version of the program (schema version 7; this one knows 2)", true},
@@ -175,7 +164,7 @@ std::vector<RunFault> runFaults() {
     table.push_back({"disk full",
                      [](const fs::path& folder) {
                        // The small disk hides the folder's files: they are put on it.
-                       const std::string profile = contentsOf(folder / "spinlog.dat");
+                       const std::string profile = bytesOf(folder / "spinlog.dat");
                        auto disk = std::make_shared<FileFaults::SmallDisk>(folder);
                        fs::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");
                        std::ofstream(folder / "spinlog.dat", std::ios::binary) << profile;
@@ -219,10 +208,10 @@ TEST(RideLogRun, AnUnusableLogLeavesTheRunAsWithoutALogAndIsToldOnce) {
         ann(p); // the rider's record is there before the fault, as it would be
         std::shared_ptr<void> made = fault.make(p.folder);
         log = p.folder / "ridelog.db";
-        logBefore = contentsOf(log);
+        logBefore = bytesOf(log);
         scripts[s](p.backend);
         outcomes[logged] = runOnce(p, logged);
-        logAfter = contentsOf(log);
+        logAfter = bytesOf(log);
         made.reset();
         fs::permissions(p.folder, fs::perms::owner_all);
       }

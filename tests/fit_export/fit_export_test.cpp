@@ -1,5 +1,6 @@
 #include "fit_export/fit_export.h"
 #include "tests/fit_export/ride_fixtures.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/test_paths.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,19 +9,12 @@
 
 namespace {
 namespace fs = std::filesystem;
+using FolderContents::namesIn;
 using Bytes = std::vector<char>;
 
 Bytes read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 HeartRateLookup pulseFor(std::int64_t id, std::vector<HeartRateSample> samples) {

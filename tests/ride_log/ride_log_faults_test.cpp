@@ -2,6 +2,8 @@
 #include "ride_log/ride_log_schema.h"
 #include "tests/ride_log/synthetic_ride.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/folder_contents.h"
+#include "tests/support/log_faults.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/test_paths.h"
 #include <chrono>
@@ -18,11 +20,7 @@
 // is not ours to change keeps every byte.
 namespace {
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using FolderContents::bytesOf;
 
 void makeLog(const fs::path& log) {
   RideLogSchema::openForWriting(log);
@@ -62,11 +60,7 @@ template <typename T, typename... Args> std::shared_ptr<void> holding(Args&&... 
 
 std::vector<Fault> faults() {
   std::vector<Fault> table = {
-      {"read-only folder",
-       [](const fs::path& folder) {
-         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-         return holding<FileFaults::AsOrdinaryUser>();
-       },
+      {"read-only folder", [](const fs::path& folder) { return LogFaults::readOnlyFolder(folder); },
        "its folder may not be written", true},
       {"read-only file",
        [](const fs::path& folder) {
@@ -83,18 +77,13 @@ std::vector<Fault> faults() {
        "it is not an SQLite database", true},
       {"damaged",
        [](const fs::path& folder) {
-         PlainSqlite::run(folder / "ridelog.db",
-                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 1;");
-         std::fstream file(folder / "ridelog.db", std::ios::in | std::ios::out | std::ios::binary);
-         file.seekp(100);
-         file << std::string(200, '\x5a');
+         LogFaults::damaged(folder / "ridelog.db");
          return nullptr;
        },
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         PlainSqlite::run(folder / "ridelog.db",
-                          std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 3;");
+         LogFaults::claimingVersion(folder / "ridelog.db", 3);
          return nullptr;
        },
        "it was made by a newer version of the program (schema version 3; this one knows 2)", true},

@@ -1,6 +1,7 @@
 #include "ride_log/ride_log_reader.h"
 #include "ride_log/ride_log_schema.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/test_paths.h"
 #include <filesystem>
@@ -11,12 +12,9 @@
 // The log's schema as another tool sees it: made, upgraded and read through plain SQL.
 namespace {
 namespace fs = std::filesystem;
+using FolderContents::bytesOf;
+using FolderContents::namesIn;
 using PlainSqlite::Rows;
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Three rides of a version-1 log, as a script would write them.
 constexpr const char* VersionOneRows =
@@ -212,14 +210,6 @@ TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
 } // namespace
 
 namespace {
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A log of ours (write-ahead journal) read where the reader may write nothing, or while
 // another program writes it: its rows, and no file left beside it that was not there.
 TEST(RideLogSchema, ALogIsReadWhereverItMayBeReadAndLeavesNoFileBehind) {
