@@ -84,10 +84,7 @@ std::string HeartRateStrap::lateMessage() {
 
 namespace HeartRate {
 std::unique_ptr<HeartRateStrap> start(const StrapSetting& setting) {
-  auto running = std::make_unique<HeartRateStrap::Running>();
-  running->setting = setting;
-  running->client = readStrap;
-  return std::make_unique<HeartRateStrap>(std::move(running));
+  return startWith(setting, readStrap);
 }
 
 std::unique_ptr<HeartRateStrap>

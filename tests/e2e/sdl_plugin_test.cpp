@@ -78,6 +78,21 @@ void exitFromTheTitle(PtySession& s) {
   EXPECT_EQ(end->code, 0);
 }
 
+// No picture file: the program ends in its report, at a key, while `stalled` still opens.
+void endsInTheReportDespite(const PtyLaunch& launch, const char* stalled) {
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.type("\r");
+  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
+  s.pump(Millis(400)); // a key in the report's first moment is not yet its answer
+  s.type("x");
+  const auto end = s.waitEnd(Millis(5000));
+  ASSERT_TRUE(end) << "the end waited for " << stalled;
+  EXPECT_EQ(end->code, 1);
+  EXPECT_NE(s.standardError.find("File not found in module SPINLOGE"), std::string::npos)
+      << s.standardError;
+}
+
 // ALSA's default device as a configuration of its own names it.
 std::string alsaConfig(const std::filesystem::path& folder, const std::string& pcm) {
   const std::filesystem::path file = folder / "alsa.conf";
@@ -203,17 +218,7 @@ TEST(SoundPlugin, AStalledSoundDeviceHoldsNeitherAKeyNorTheReport) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   launch.environment = {alsaConfig(launch.folder, fileDevice(fifo))};
   launch.errorToPipe = true;
-  PtySession s(launch);
-  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
-  s.type("\r");
-  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
-  s.pump(Millis(400)); // a key in the report's first moment is not yet its answer
-  s.type("x");
-  const auto end = s.waitEnd(Millis(5000));
-  ASSERT_TRUE(end) << "the end waited for the sound device";
-  EXPECT_EQ(end->code, 1);
-  EXPECT_NE(s.standardError.find("File not found in module SPINLOGE"), std::string::npos)
-      << s.standardError;
+  endsInTheReportDespite(launch, "the sound device");
 }
 
 // A sound server that takes the connection and never answers it.
@@ -241,17 +246,7 @@ TEST(SdlPlugin, AStalledSoundServerHoldsNeitherAKeyNorTheReport) {
   launch.environment = {"SDL_AUDIODRIVER=pulseaudio",
                         "PULSE_SERVER=unix:" + (launch.folder / "pulse").string()};
   launch.errorToPipe = true;
-  PtySession s(launch);
-  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
-  s.type("\r");
-  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
-  s.pump(Millis(400)); // a key in the report's first moment is not yet its answer
-  s.type("x");
-  const auto end = s.waitEnd(Millis(5000));
-  ASSERT_TRUE(end) << "the end waited for the sound server";
-  EXPECT_EQ(end->code, 1);
-  EXPECT_NE(s.standardError.find("File not found in module SPINLOGE"), std::string::npos)
-      << s.standardError;
+  endsInTheReportDespite(launch, "the sound server");
 }
 TEST(SdlPlugin, AStalledSoundServerHoldsNotTheWindowsEnd) {
   PtyLaunch launch{TestPaths::freshFolder("window-stalled-sound")};

@@ -20,8 +20,6 @@ constexpr unsigned Rate = 48000;
 // and is kept one to two ahead: the sound stays within about 40 ms of the picture.
 constexpr snd_pcm_uframes_t Block = 960;
 constexpr unsigned BufferMicros = 80'000;
-// Tones kept after their end, in case the anchor steps back over them.
-constexpr Nanos KeepPlayed = NanosPerSecond;
 // How long stop() waits for the device to close.
 constexpr Nanos CloseWait = 200'000'000;
 constexpr const char* ThreadName = "AlsaTones";
@@ -116,14 +114,7 @@ struct AlsaSpeaker::State {
 
   void render(std::vector<std::int16_t>& block, Nanos now) {
     std::lock_guard lock(mutex);
-    const auto count = static_cast<std::int64_t>(block.size());
-    SampleClockRules::follow(clock, now, position, count, [this](Nanos from, Nanos to) {
-      return SquareWave::silentBetween(timeline, from, to);
-    });
-    SquareWave::render(timeline, clock.anchor, clock.rate, position, block);
-    position += count;
-    SquareWave::prune(timeline,
-                      SquareWave::timeOf(position, clock.anchor, clock.rate) - KeepPlayed);
+    SampleClockRules::renderBlock(clock, timeline, position, now, block);
   }
 
   // When the block after the one just written is due: once the time of its last sample has

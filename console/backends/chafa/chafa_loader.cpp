@@ -1,17 +1,12 @@
 #include "console/backends/chafa/chafa_loader.h"
 #include "console/backends/chafa/plugin_api.h"
 #include "console/plugin_file.h"
-#include <mutex>
 
 namespace {
+constinit OncePlugin chafaPlugin(ChafaPluginFile, ChafaPluginSymbol);
+
 const ChafaPluginEntry* entry() {
-  static std::once_flag once;
-  static const ChafaPluginEntry* loaded = nullptr;
-  std::call_once(once, [] {
-    loaded = static_cast<const ChafaPluginEntry*>(
-        PluginFile::load(ChafaPluginFile, ChafaPluginSymbol).entry);
-  });
-  return loaded;
+  return static_cast<const ChafaPluginEntry*>(chafaPlugin.entry());
 }
 } // namespace
 

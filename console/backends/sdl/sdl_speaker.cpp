@@ -13,8 +13,6 @@ constexpr int WantedRate = 48000;
 // 20 ms a block at 48 kHz: the audio thread wakes 50 times a second, half of what 10 ms
 // blocks cost while riding, and the sound stays within about 40 ms of the picture.
 constexpr int WantedBlock = 960;
-// Tones kept after their end, in case the anchor steps back over them.
-constexpr Nanos KeepPlayed = NanosPerSecond;
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -45,13 +43,7 @@ struct SdlSpeaker::State {
   void render(std::int16_t* samples, std::size_t count) {
     Nanos now = monotonicNow();
     std::lock_guard lock(mutex);
-    SampleClockRules::follow(
-        clock, now, position, static_cast<std::int64_t>(count),
-        [this](Nanos from, Nanos to) { return SquareWave::silentBetween(timeline, from, to); });
-    SquareWave::render(timeline, clock.anchor, clock.rate, position, {samples, count});
-    position += static_cast<std::int64_t>(count);
-    SquareWave::prune(timeline,
-                      SquareWave::timeOf(position, clock.anchor, clock.rate) - KeepPlayed);
+    SampleClockRules::renderBlock(clock, timeline, position, now, {samples, count});
   }
 
   // On the background thread: SDL's audio connects to a sound server, which may stall.

@@ -51,4 +51,16 @@ void follow(SampleClock& clock, Nanos now, std::int64_t position, std::int64_t c
     restartWindow(clock, end);
   }
 }
+
+void renderBlock(SampleClock& clock, WaveTimeline& timeline, std::int64_t& position, Nanos now,
+                 std::span<std::int16_t> out) {
+  constexpr Nanos KeepPlayed = NanosPerSecond;
+  const auto count = static_cast<std::int64_t>(out.size());
+  follow(clock, now, position, count, [&timeline](Nanos from, Nanos to) {
+    return SquareWave::silentBetween(timeline, from, to);
+  });
+  SquareWave::render(timeline, clock.anchor, clock.rate, position, out);
+  position += count;
+  SquareWave::prune(timeline, SquareWave::timeOf(position, clock.anchor, clock.rate) - KeepPlayed);
+}
 } // namespace SampleClockRules

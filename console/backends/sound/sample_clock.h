@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
+
+struct WaveTimeline;
 
 // Where the audio device's samples fall on the monotonic clock: sample 0 falls on `anchor`.
 // A block is rendered a little after the time of its last sample has come, so a tone that
@@ -40,4 +43,9 @@ void follow(SampleClock& clock, Nanos now, std::int64_t position, std::int64_t c
             const SilentBetween& silent);
 // How long after the time of sample `end` the block that ends there is rendered at `now`.
 Nanos delay(const SampleClock& clock, Nanos now, std::int64_t end);
+// The device asks, at monotonic `now`, for `out`'s samples from `position` on: the clock
+// follows, the samples are rendered, `position` moves past them, and tones over for a
+// second are forgotten (kept that long in case the anchor steps back over them).
+void renderBlock(SampleClock& clock, WaveTimeline& timeline, std::int64_t& position, Nanos now,
+                 std::span<std::int16_t> out);
 } // namespace SampleClockRules
