@@ -1,4 +1,5 @@
 #include "fit_export/fit_file_write.h"
+#include "console/write_all.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -44,15 +45,8 @@ void writeFileWhole(const std::filesystem::path& path, const std::vector<std::ui
   ::umask(mask);
   if (::fchmod(temporary.descriptor, 0666 & ~mask) != 0)
     failWith(path, errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(temporary.descriptor, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      failWith(path, errno);
-    done += static_cast<std::size_t>(n);
-  }
+  if (!System::writeAll(temporary.descriptor, bytes.data(), bytes.size()))
+    failWith(path, errno);
   if (::fsync(temporary.descriptor) != 0)
     failWith(path, errno);
   const int closed = ::close(temporary.descriptor);
