@@ -1,6 +1,6 @@
 #include "app/export_fit_command.h"
 #include "app/command_line.h"
-#include "app/progress_view.h"
+#include "app/ride_log_reading.h"
 #include "fit_export/fit_export.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"

@@ -1,5 +1,5 @@
 #include "app/history_command.h"
-#include "app/progress_view.h"
+#include "app/ride_log_reading.h"
 #include "ride_log/ride_history.h"
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/progress_view.h"
+#include "app/ride_log_reading.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
 
