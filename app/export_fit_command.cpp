@@ -5,16 +5,17 @@
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
 #include <algorithm>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
 // The export's notes name what the log holds: shown safely, each as the program's line.
 std::string toldLines(const std::string& notes) {
   std::string told;
-  std::istringstream in(notes);
-  for (std::string line; std::getline(in, line);)
-    told += "rideometrics: " + printableText(line) + "\n";
+  for (std::size_t at = 0; at < notes.size();) {
+    const std::size_t end = std::min(notes.find('\n', at), notes.size());
+    told += "rideometrics: " + printableText(notes.substr(at, end - at)) + "\n";
+    at = end + 1;
+  }
   return told;
 }
 } // namespace
@@ -28,7 +29,7 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
   std::vector<LoggedRide>& rides = log.rides;
   if (rider)
     std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
-  std::ostringstream notes;
+  std::string notes;
   try {
     const auto heartRate = [&](std::int64_t ride) {
       return RideLogReader::readHeartRate(logPath, ride);
@@ -38,11 +39,11 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
       outcome.output += printableText(written.string()) + "\n";
     });
   } catch (const RideLogError& error) {
-    return {1, outcome.output, toldLines(notes.str()),
+    return {1, outcome.output, toldLines(notes),
             "cannot read the ride log '" + logPath + "': " + error.reason};
   } catch (const std::runtime_error& error) {
-    return {1, outcome.output, toldLines(notes.str()), error.what()};
+    return {1, outcome.output, toldLines(notes), error.what()};
   }
-  outcome.notes = toldLines(notes.str());
+  outcome.notes = toldLines(notes);
   return outcome;
 }

@@ -3,6 +3,7 @@
 #include "console/device/keyboard.h"
 #include "console/fatal.h"
 #include "console/files.h"
+#include <memory>
 
 namespace Devices {
 DeviceState& state() {
@@ -13,7 +14,9 @@ DeviceState& state() {
 void start(Backend& backend) {
   Files::closeAll(); // a run that ended in a failure may have left one open
   DeviceState& devices = state();
-  devices = DeviceState{};
+  // Made anew in place: a temporary would put a whole page on the stack for good.
+  std::destroy_at(&devices);
+  std::construct_at(&devices);
   devices.backend = &backend;
 }
 

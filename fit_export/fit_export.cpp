@@ -7,7 +7,6 @@
 #include "fit_export/ride_start.h"
 #include <cmath>
 #include <cstdio>
-#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -49,13 +48,13 @@ std::string fitFileName(const LoggedRide& ride) {
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
-                                             std::ostream& notes, const FitFileWritten& wrote) {
+                                             std::string& notes, const FitFileWritten& wrote) {
   std::vector<std::filesystem::path> written;
   bool folderMade = false;
   for (const LoggedRide& ride : rides) {
     const std::optional<RideStart> start = parseRideStart(ride.started);
     if (const std::string why = unexportable(ride, start); !why.empty()) {
-      notes << "ride " << ride.id << " left out: " << why << "\n";
+      notes += "ride " + std::to_string(ride.id) + " left out: " + why + "\n";
       continue;
     }
     const std::vector<std::uint8_t> bytes =

@@ -86,7 +86,21 @@ std::string plainReason(int code, int systemError, std::string_view message) {
   }
 }
 
+namespace {
+// A log of a few rows a ride wants neither the lookaside slots nor the pages SQLite sets
+// aside for every connection at its first read: a third of a terminal ride's heap.
+void configureOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    return true;
+  }();
+  (void)configured;
+}
+} // namespace
+
 Database::Database(const std::string& path, Access access) {
+  configureOnce();
   const int flags = access == Access::ReadOnly     ? SQLITE_OPEN_READONLY
                     : access == Access::Unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
                     : access == Access::Existing   ? SQLITE_OPEN_READWRITE

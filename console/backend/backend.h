@@ -10,7 +10,8 @@ class Backend {
 public:
   virtual ~Backend() = default;
 
-  // Show the screen. Called before every wait; cheap when screen.version is unchanged.
+  // Show the screen. Called before every wait; cheap when screen.version is unchanged. The
+  // screen lives as long as the backend, which may read it again to redraw between calls.
   virtual void present(const Screen& screen) = 0;
 
   // The next input event, waiting until the monotonic deadline at most (none: no limit).

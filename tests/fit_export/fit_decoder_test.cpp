@@ -8,7 +8,7 @@
 // What we write, read back by Garmin's own decoder.
 TEST(FitDecoder, ACompletedRideWithAPulseDecodesWithItsThreeLaps) {
   RIDEO_REQUIRE_FIT_DECODER();
-  std::ostringstream notes;
+  std::string notes;
   const auto written = exportFit(
       {RideFixtures::completed()}, [](std::int64_t) { return RideFixtures::pulse(5, 835); },
       TestPaths::freshFolder("fit_decoded_completed"), notes);
@@ -21,7 +21,7 @@ TEST(FitDecoder, ACompletedRideWithAPulseDecodesWithItsThreeLaps) {
 
 TEST(FitDecoder, AnEscStoppedRideDecodesWithTwoLapsAndNoPulse) {
   RIDEO_REQUIRE_FIT_DECODER();
-  std::ostringstream notes;
+  std::string notes;
   const auto written = exportFit(
       {RideFixtures::stoppedInWorkout()},
       [](std::int64_t) { return std::vector<HeartRateSample>{}; },

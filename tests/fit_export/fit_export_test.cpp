@@ -26,7 +26,7 @@ HeartRateLookup pulseFor(std::int64_t id, std::vector<HeartRateSample> samples) 
 
 TEST(FitExport, OneFileARideNamedAfterItsLocalStartAndSlot) {
   const fs::path folder = TestPaths::freshFolder("fit_names") / "exports" / "fit";
-  std::ostringstream notes;
+  std::string notes;
   const auto written = exportFit({RideFixtures::completed(), RideFixtures::stoppedInWorkout()},
                                  pulseFor(1, RideFixtures::pulse(0, 840)), folder, notes);
   ASSERT_EQ(written.size(), 2u);
@@ -34,12 +34,12 @@ TEST(FitExport, OneFileARideNamedAfterItsLocalStartAndSlot) {
   EXPECT_EQ(written[1], folder / "2026-12-25-070500-slot3.fit");
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"2026-12-24-183005-slot1.fit",
                                                        "2026-12-25-070500-slot3.fit"}));
-  EXPECT_EQ(notes.str(), "");
+  EXPECT_EQ(notes, "");
 }
 
 TEST(FitExport, TheSameExportTwiceGivesTheSameBytes) {
   const fs::path folder = TestPaths::freshFolder("fit_twice");
-  std::ostringstream notes;
+  std::string notes;
   const std::vector<LoggedRide> rides{RideFixtures::completed(), RideFixtures::stoppedInWorkout()};
   const auto lookup = pulseFor(2, RideFixtures::pulse(10, 200));
   const auto first = exportFit(rides, lookup, folder, notes);
@@ -56,7 +56,7 @@ TEST(FitExport, TheSameExportTwiceGivesTheSameBytes) {
 TEST(FitExport, AnExistingFileIsReplacedWhole) {
   const fs::path folder = TestPaths::freshFolder("fit_replace");
   std::ofstream(folder / "2026-12-24-183005-slot1.fit") << std::string(100000, 'x');
-  std::ostringstream notes;
+  std::string notes;
   const auto written = exportFit({RideFixtures::tiny()}, pulseFor(0, {}), folder, notes);
   ASSERT_EQ(written.size(), 1u);
   const Bytes bytes = read(written[0]);
@@ -86,28 +86,28 @@ TEST(FitExport, RidesThatCannotBeDatedOrMeasuredAreLeftOutWithALine) {
     LoggedRide bad = RideFixtures::completed();
     bad.started = c.started;
     bad.seconds = c.seconds;
-    std::ostringstream notes;
+    std::string notes;
     const auto written =
         exportFit({bad, RideFixtures::stoppedInWorkout()}, pulseFor(0, {}), folder, notes);
     EXPECT_EQ(written, (std::vector<fs::path>{folder / "2026-12-25-070500-slot3.fit"}))
         << c.started;
-    const std::string text = notes.str();
+    const std::string text = notes;
     EXPECT_EQ(text.rfind(c.note, 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   }
   // The first FIT date that is no device time is exported.
   LoggedRide earliest = RideFixtures::completed();
   earliest.started = "1998-07-03T21:24:16Z"; // 0x10000000 seconds after 1989-12-31
-  std::ostringstream notes;
+  std::string notes;
   EXPECT_EQ(
       exportFit({earliest}, pulseFor(0, {}), TestPaths::freshFolder("fit_1998"), notes).size(), 1u);
-  EXPECT_EQ(notes.str(), "");
+  EXPECT_EQ(notes, "");
 }
 
 TEST(FitExport, AFolderThatCannotBeWrittenIsTheReasonAndNoPartialFile) {
   const fs::path root = TestPaths::freshFolder("fit_unwritable");
   std::ofstream(root / "plain") << "a file, not a folder";
-  std::ostringstream notes;
+  std::string notes;
   const auto lookup = pulseFor(0, {});
   // Under a file: the folder cannot be made.
   try {
@@ -133,7 +133,7 @@ TEST(FitExport, AFolderThatCannotBeWrittenIsTheReasonAndNoPartialFile) {
 
 TEST(FitExport, NothingToWriteMakesNoFolderAndAFailureKeepsTheFilesWrittenBefore) {
   const fs::path root = TestPaths::freshFolder("fit_nothing");
-  std::ostringstream notes;
+  std::string notes;
   LoggedRide undated = RideFixtures::completed();
   undated.started = "yesterday";
   for (const std::vector<LoggedRide>& rides : {std::vector<LoggedRide>{}, {undated}}) {

@@ -146,11 +146,11 @@ TEST(StrapRide, ThePulseIsShownLoggedAndExportedOnlyWhileFresh) {
   RIDEO_REQUIRE_FIT_DECODER();
   const std::vector<LoggedRide> rides = RideLogReader::readRides(log.string());
   ASSERT_EQ(rides.size(), 1u);
-  std::ostringstream notes;
+  std::string notes;
   const auto files = exportFit(
       rides, [&](std::int64_t id) { return RideLogReader::readHeartRate(log.string(), id); },
       folder / "fit", notes);
-  ASSERT_EQ(files.size(), 1u) << notes.str();
+  ASSERT_EQ(files.size(), 1u) << notes;
   const int seconds = static_cast<int>(rides[0].seconds);
   const std::string expected = "{\"seconds\": " + std::to_string(seconds) + ", \"laps\": [240, " +
                                std::to_string(seconds - 240) +

@@ -9,6 +9,7 @@
 #include "console/backends/terminal/terminal_session.h"
 #include "console/backends/terminal/terminal_write.h"
 #include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <fcntl.h>
 #include <optional>
@@ -74,9 +75,10 @@ public:
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void present(const Screen& screen) override {
-    if (restored_ || (presented_ && screen.version == last_->version))
+    if (restored_ || (last_ == &screen && screen.version == lastVersion_))
       return;
-    *last_ = screen;
+    last_ = &screen;
+    lastVersion_ = screen.version;
     presented_ = true;
     draw();
     speaker_->open();
@@ -256,7 +258,9 @@ private:
   int wake_[2] = {-1, -1};
   Size size_;
   std::unique_ptr<TerminalView> view_ = std::make_unique<TerminalView>();
-  std::unique_ptr<Screen> last_ = std::make_unique<Screen>();
+  // The console's own screen, read again for a redraw: a copy would be a second page.
+  const Screen* last_ = nullptr;
+  std::uint64_t lastVersion_ = 0;
   bool presented_ = false;
   bool tooSmallShown_ = false;
   bool restored_ = false;
