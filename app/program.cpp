@@ -5,6 +5,7 @@
 #include "app/progress_aside.h"
 #include "app/progression.h"
 #include "app/ride_watchers.h"
+#include "app/spare_memory.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/devices.h"
@@ -75,6 +76,7 @@ bool pass(Run& run) {
   case MenuChoice::Start:
     countDown(CountDownLength, "Prepare to start...");
     rideStarting(run.watchers, profile);
+    SpareMemory::giveBack();
     run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);

@@ -14,9 +14,9 @@ using FitFileWritten = std::function<void(const std::filesystem::path&)>;
 // Writes one FIT activity file per ride into `folder` (made when missing, and only when a
 // file goes into it), named after the ride's local start and slot: 2026-12-24-183005-slot1.fit.
 // Each file replaces one of its name whole or not at all. A ride that cannot be dated or whose
-// length makes no sense is left out with a line added to `notes`. Gives the paths written, in the rides'
-// order; throws std::runtime_error with the path and the reason when the folder or a file cannot be
-// written, leaving no partial file behind.
+// length makes no sense is left out with a line added to `notes`. Gives the paths written, in the
+// rides' order; throws std::runtime_error with the path and the reason when the folder or a file
+// cannot be written, leaving no partial file behind.
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,

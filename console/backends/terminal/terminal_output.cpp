@@ -10,7 +10,7 @@ constexpr int Cells = ShownCells;
 bool samePixels(const TerminalView& view, const Screen& screen, int row, int column) {
   for (int y = (row - 1) * 8; y < row * 8; ++y)
     for (int x = (column - 1) * 8; x < column * 8; ++x)
-      if (view.pixels[y * Screen::Width + x] != PictureEncoder::shown(screen, x, y))
+      if (view.pixels.at(x, y) != PictureEncoder::shown(screen, x, y))
         return false;
   return true;
 }
@@ -18,7 +18,7 @@ bool samePixels(const TerminalView& view, const Screen& screen, int row, int col
 void keepPixels(TerminalView& view, const Screen& screen, const CellBox& box) {
   for (int y = (box.top - 1) * 8; y < box.bottom * 8; ++y)
     for (int x = (box.left - 1) * 8; x < box.right * 8; ++x)
-      view.pixels[y * Screen::Width + x] = PictureEncoder::shown(screen, x, y);
+      view.pixels.set(x, y, PictureEncoder::shown(screen, x, y));
 }
 
 // What each cell should show, which cells are drawn over and which of those are not

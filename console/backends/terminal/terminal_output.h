@@ -19,6 +19,21 @@ struct ShownCell {
   friend bool operator==(const ShownCell&, const ShownCell&) = default;
 };
 
+// The colours (0 to 15) of the page's pixels, two to a byte: half a page rather than a page.
+struct ShownPixels {
+  std::array<std::uint8_t, Screen::Width * Screen::Height / 2> packed{};
+  std::uint8_t at(int x, int y) const {
+    const int i = y * Screen::Width + x;
+    return static_cast<std::uint8_t>((packed[i / 2] >> (i % 2 * 4)) & 0x0F);
+  }
+  void set(int x, int y, std::uint8_t colour) {
+    const int i = y * Screen::Width + x;
+    const int shift = i % 2 * 4;
+    packed[i / 2] =
+        static_cast<std::uint8_t>((packed[i / 2] & ~(0x0F << shift)) | (colour & 0x0F) << shift);
+  }
+};
+
 // What the terminal shows, as far as the output sent to it tells.
 struct TerminalView {
   bool known = false; // false: the next frame draws every cell
@@ -26,8 +41,8 @@ struct TerminalView {
   bool cursorVisible = false;
   int cursorRow = 1;
   int cursorColumn = 1;
-  GraphicsChoice graphics;                                           // how picture cells are shown
-  std::array<std::uint8_t, Screen::Width * Screen::Height> pixels{}; // colours of picture cells
+  GraphicsChoice graphics;           // how picture cells are shown
+  ShownPixels pixels;                // colours of picture cells
   std::unique_ptr<PictureSink> sink; // made for `sinkChoice`, and made anew when it changes
   GraphicsChoice sinkChoice;
   // The terminal's size in cells, and the rows and columns above and left of the page,

@@ -1,0 +1,44 @@
+#include "app/spare_memory.h"
+#include <cstdint>
+#include <link.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+struct Range {
+  std::uintptr_t start, end;
+};
+
+// The first segment of an object, read-only and from the file's start, holds its headers,
+// symbol and string tables, hash table and relocations; its code, constants and the tables
+// exceptions unwind through are in the segments after it.
+int noteTables(dl_phdr_info* info, std::size_t, void* ranges) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type == PT_LOAD && segment.p_offset == 0 && segment.p_flags == PF_R)
+      static_cast<std::vector<Range>*>(ranges)->push_back(
+          {info->dlpi_addr + segment.p_vaddr, info->dlpi_addr + segment.p_vaddr + segment.p_memsz});
+  }
+  return 0;
+}
+} // namespace
+
+namespace SpareMemory {
+void giveBack() {
+  ::malloc_trim(0);
+  // All are noted first: the program headers read on the way sit in those very pages.
+  std::vector<Range> ranges;
+  ranges.reserve(32);
+  ::dl_iterate_phdr(&noteTables, &ranges);
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  for (const Range& range : ranges) {
+    const std::uintptr_t start = range.start & ~(page - 1);
+    const std::uintptr_t end = (range.end + page - 1) & ~(page - 1);
+    // The segment is never written, so its pages are the file's: read again, they come back
+    // the same from the page cache.
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+  }
+}
+} // namespace SpareMemory
