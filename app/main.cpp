@@ -149,7 +149,5 @@ int main(int argc, char** argv) {
   // One heap for all threads: the sound's and the log's threads allocate little, and an
   // arena each would keep its own touched pages.
   ::mallopt(M_ARENA_MAX, 1);
-  ::mallopt(M_MMAP_THRESHOLD, 32 * 1024);
-  ::mallopt(M_TRIM_THRESHOLD, 32 * 1024);
   return runGuarded([&] { return run(argc, argv); });
 }

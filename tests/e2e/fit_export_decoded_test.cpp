@@ -94,8 +94,13 @@ TEST(FitExportDecoded, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialD
   // The completed ride measured by a strap, as the log keeps it.
   std::string beats = "INSERT INTO heart_rate (ride, second, bpm) VALUES ";
   for (int second = FirstBeat; second <= LastBeat; ++second)
-    beats += (second > FirstBeat ? "," : "") + ("(" + rows[0].id + ", " + std::to_string(second) +
-                                                ".0, " + std::to_string(beatAt(second)) + ")");
+    beats.append(second > FirstBeat ? ",(" : "(")
+        .append(rows[0].id)
+        .append(", ")
+        .append(std::to_string(second))
+        .append(".0, ")
+        .append(std::to_string(beatAt(second)))
+        .append(")");
   PlainSqlite::run(log, beats +
                             "; UPDATE rides SET avg_heart_rate = 120, max_heart_rate = 130 "
                             "WHERE id = " +

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <fcntl.h>
+#include <malloc.h>
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -48,6 +49,11 @@ class TerminalBackend final : public Backend {
 public:
   explicit TerminalBackend(std::unique_ptr<ToneSink> sound)
       : speaker_(sound ? std::move(sound) : std::make_unique<Silence>()) {
+    // A frame's escape codes can run to tens of kilobytes: blocks that large are mapped on
+    // their own and go back whole when freed, rather than leaving the heap grown for good.
+    // (The window keeps the default: its frames of half a megabyte each come and go.)
+    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 32 * 1024);
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
       wake_[0] = wake_[1] = -1;
     size_ = terminalSize();

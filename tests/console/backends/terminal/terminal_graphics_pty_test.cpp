@@ -39,7 +39,9 @@ namespace {
         screen->pixel(10, y) = 14;
       screen->cell(3, 2).graphic = true;
     }
-    show(*screen, row, "K" + std::to_string(event->key.code) + "/");
+    std::string shown = "K";
+    shown.append(std::to_string(event->key.code)).append("/");
+    show(*screen, row, shown);
     backend->present(*screen);
   }
 }
