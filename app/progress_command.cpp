@@ -10,7 +10,7 @@
 #include "console/devices.h"
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
-#include "console/png_file.h"
+#include "console/png_writer.h"
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -108,8 +108,8 @@ ProgressOutcome progressCommand(const ProgressRequest& request) {
   const Screen screen = progressScreen(page);
   if (!request.pngFile.empty()) {
     try {
-      PngFile::write(request.pngFile, ProgressPngWidth, ProgressPngHeight,
-                     windowPicture(screen, ProgressPngWidth, ProgressPngHeight));
+      PngWriter::write(request.pngFile, ProgressPngWidth, ProgressPngHeight,
+                       windowPicture(screen, ProgressPngWidth, ProgressPngHeight));
     } catch (const std::runtime_error& error) {
       return {1, error.what()};
     }

@@ -10,7 +10,7 @@ set(RIDEO_INSTALL_ASSETS ${CMAKE_SOURCE_DIR}/assets/install)
 
 install(TARGETS rideometrics RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Loaded with dlopen, never run: not executable.
-install(TARGETS rideometrics_sdl rideometrics_alsa rideometrics_chafa LIBRARY DESTINATION ${RIDEO_PLUGIN_DIR}
+install(TARGETS rideometrics_sdl rideometrics_alsa rideometrics_chafa rideometrics_png LIBRARY DESTINATION ${RIDEO_PLUGIN_DIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(TARGETS rideometrics_bluez LIBRARY DESTINATION ${RIDEO_PLUGIN_DIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

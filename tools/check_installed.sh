@@ -25,7 +25,8 @@ done
 for f in "$share/rideometrics/spinloge.pic" "$share/man/man6/rideometrics.6.gz" \
   "$share/doc/rideometrics/README.md" "$share/doc/rideometrics/LICENSE" \
   "$root/usr/lib/rideometrics/rideometrics-sdl.so" "$root/usr/lib/rideometrics/rideometrics-alsa.so" \
-  "$root/usr/lib/rideometrics/rideometrics-bluez.so" "$root/usr/lib/rideometrics/rideometrics-chafa.so"; do
+  "$root/usr/lib/rideometrics/rideometrics-bluez.so" "$root/usr/lib/rideometrics/rideometrics-chafa.so" \
+  "$root/usr/lib/rideometrics/rideometrics-png.so"; do
   [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
 done
 if grep -rl consolefonts "$root$program" "$root/usr/lib/rideometrics"; then

@@ -18,11 +18,13 @@ struct BinaryRun {
   std::string output, error;
 };
 
-// Runs the built program with `arguments` in `folder`, standard input from /dev/null.
-// `environment` entries NAME=value replace the inherited ones; a bare NAME removes one.
+// Runs the built program (or `binary`) with `arguments` in `folder`, standard input from
+// /dev/null. `environment` entries NAME=value replace the inherited ones; a bare NAME
+// removes one.
 inline BinaryRun runBinary(const std::vector<std::string>& arguments,
                            const std::filesystem::path& folder,
-                           const std::vector<std::string>& environment = {}) {
+                           const std::vector<std::string>& environment = {},
+                           std::string binary = RIDEO_BINARY) {
   auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> entries;
   for (char** entry = environ; *entry; ++entry)
@@ -32,7 +34,7 @@ inline BinaryRun runBinary(const std::vector<std::string>& arguments,
   for (const std::string& entry : environment)
     if (entry.find('=') != std::string::npos)
       entries.push_back(entry);
-  std::vector<char*> envp, argv{const_cast<char*>(RIDEO_BINARY)};
+  std::vector<char*> envp, argv{binary.data()};
   for (std::string& entry : entries)
     envp.push_back(entry.data());
   envp.push_back(nullptr);

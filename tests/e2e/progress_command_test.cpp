@@ -54,6 +54,20 @@ TEST(ProgressCommand, HomeReadsThePerUserLogAndMakesNothing) {
   EXPECT_FALSE(std::filesystem::exists(home / ".local"));
 }
 
+// libpng is in a plugin: a copy of the program without its plugins says so and writes nothing.
+TEST(ProgressCommand, WithoutThePngPluginThePageIsNotWrittenAndTheReasonSaysWhy) {
+  const auto folder = TestPaths::freshFolder("progress_png_no_plugin");
+  std::filesystem::create_directory(folder / "bin");
+  std::filesystem::copy_file(RIDEO_BINARY, folder / "bin" / "rideometrics");
+  const BinaryRun run = runBinary({"--progress", "--png", "page.png"}, folder, {},
+                                  (folder / "bin" / "rideometrics").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.error.find("cannot write page.png: rideometrics-png.so is neither in"),
+            std::string::npos)
+      << run.error;
+  EXPECT_FALSE(std::filesystem::exists(folder / "page.png"));
+}
+
 TEST(ProgressCommand, AFileThatCannotBeWrittenIsItsReasonAndStatus1) {
   const auto folder = TestPaths::freshFolder("progress_png_faults");
   std::filesystem::create_directory(folder / "a folder");

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What the PNG plugin, "rideometrics-png.so", offers the program: libpng is mapped only
+// once a PNG is written. Failures come back as values: nothing is thrown across.
+struct PngPluginEntry {
+  // As PngFile::write; false, with the reason in `why`, on any failure.
+  bool (*write)(const std::string& path, int width, int height, const std::uint8_t* rgb,
+                std::size_t size, std::string& why) noexcept;
+};
+
+inline constexpr const char* PngPluginFile = "rideometrics-png.so";
+inline constexpr const char* PngPluginSymbol = "rideometricsPngPlugin";
+extern "C" const PngPluginEntry* rideometricsPngPlugin();

@@ -1,0 +1,25 @@
+#include "console/png_file.h"
+#include "console/png_plugin_api.h"
+#include <exception>
+#include <vector>
+
+namespace {
+bool write(const std::string& path, int width, int height, const std::uint8_t* rgb,
+           std::size_t size, std::string& why) noexcept {
+  try {
+    PngFile::write(path, width, height, std::vector<std::uint8_t>(rgb, rgb + size));
+    return true;
+  } catch (const std::exception& error) {
+    why = error.what();
+  } catch (...) {
+    why = "cannot write " + path;
+  }
+  return false;
+}
+
+constexpr PngPluginEntry Entry{&write};
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const PngPluginEntry* rideometricsPngPlugin() {
+  return &Entry;
+}
