@@ -1,6 +1,7 @@
 #include "console/glyphs/utf8.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/address_sanitizer.h"
 #include <csignal>
 #include <cstring>
 #include <future>
@@ -450,15 +451,6 @@ TEST(Faults, TerminalGoneWhileTheReportWaitsLeavesTheLineOnStandardError) {
                                 std::regex("^File not found" + std::string(" in module SPINLOGE"))))
       << s.standardError;
 }
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RIDEO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RIDEO_ASAN 1
-#endif
 
 TEST(Faults, OutOfMemoryIsAFatalReport) {
 #ifdef RIDEO_ASAN

@@ -1,5 +1,6 @@
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/address_sanitizer.h"
 #include "tests/support/test_paths.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@
 // While the real program rides in a pseudo-terminal, the tables the loader read to bind it
 // and its libraries are no longer in its memory.
 namespace {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RIDEO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RIDEO_ASAN 1
-#endif
-
 struct Mapping {
   std::string file;
   long residentKb = 0;
