@@ -96,6 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                 byAddress("c0:ff:ee:00:00:01")}),
     [](const testing::TestParamInfo<Finding>& info) { return info.param.name; });
 
+// A strap connected before the program starts, whose first beat (72) the client has read
+// and the ride saw at `firstSeen`.
+struct BeatingStrap {
+  explicit BeatingStrap(Nanos firstSeen = 0)
+      : connected((play(strap, {"adapter", Strap + " connected"}), true)), reader(automatic()) {
+    strap("await StartNotify 1");
+    strap("value 0048");
+    EXPECT_EQ(reader.beat(1, firstSeen), 72);
+  }
+  FakeStrap strap;
+  bool connected; // the world is set up before the client starts
+  Reader reader;
+};
+
 TEST(StrapClient, DiscoversOnlyLowEnergyDevicesOfferingHeartRate) {
   FakeStrap strap;
   strap("adapter");
@@ -110,12 +124,9 @@ TEST(StrapClient, DiscoversOnlyLowEnergyDevicesOfferingHeartRate) {
 }
 
 TEST(StrapClient, AFigureGoesAfterThreeSecondsWithoutBeatsAndComesBack) {
-  FakeStrap strap;
-  play(strap, {"adapter", Strap + " connected"});
-  Reader reader(automatic());
-  strap("await StartNotify 1");
-  strap("value 0048");
-  EXPECT_EQ(reader.beat(1, 10 * Second), 72);
+  BeatingStrap beating(10 * Second);
+  FakeStrap& strap = beating.strap;
+  Reader& reader = beating.reader;
   EXPECT_EQ(reader.feed.freshBpm(13 * Second - 1), 72);
   EXPECT_EQ(reader.feed.freshBpm(13 * Second), 0);
   EXPECT_EQ(reader.feed.freshBpm(15 * Second - 1), 0);
@@ -132,12 +143,9 @@ class LosingTheLink : public testing::TestWithParam<Loss> {};
 
 // BlueZ either keeps the GATT objects (still notifying) or exports them anew at other paths.
 TEST_P(LosingTheLink, ReconnectsAndReadsAgain) {
-  FakeStrap strap;
-  play(strap, {"adapter", Strap + " connected"});
-  Reader reader(automatic());
-  strap("await StartNotify 1");
-  strap("value 0048");
-  EXPECT_EQ(reader.beat(1, 0), 72);
+  BeatingStrap beating;
+  FakeStrap& strap = beating.strap;
+  Reader& reader = beating.reader;
   play(strap, GetParam().afterLoss);
   strap("await Connect 1");
   strap("up");
@@ -166,12 +174,9 @@ TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContact) {
 }
 
 TEST(StrapClient, AVanishedStrapIsLookedForAgain) {
-  FakeStrap strap;
-  play(strap, {"adapter", Strap + " connected"});
-  Reader reader(automatic());
-  strap("await StartNotify 1");
-  strap("value 0048");
-  EXPECT_EQ(reader.beat(1, 0), 72);
+  BeatingStrap beating;
+  FakeStrap& strap = beating.strap;
+  Reader& reader = beating.reader;
   strap("vanish");
   strap("await StartDiscovery 1");
   EXPECT_EQ(reader.feed.freshBpm(3 * Second), 0);
@@ -179,12 +184,9 @@ TEST(StrapClient, AVanishedStrapIsLookedForAgain) {
 }
 
 TEST(StrapClient, BluezRestartingIsWaitedFor) {
-  FakeStrap strap;
-  play(strap, {"adapter", Strap + " connected"});
-  Reader reader(automatic());
-  strap("await StartNotify 1");
-  strap("value 0048");
-  EXPECT_EQ(reader.beat(1, 0), 72);
+  BeatingStrap beating;
+  FakeStrap& strap = beating.strap;
+  Reader& reader = beating.reader;
   play(strap, {"restart", "adapter", Strap + " connected", "await StartNotify 1", "value 0050"});
   EXPECT_EQ(reader.beat(2, Second), 80);
 }
