@@ -31,8 +31,10 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
     std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
   std::string notes;
   try {
+    // Opened once for all the rides' heart rates.
+    const RideLogSchema::ReadableLog opened = RideLogSchema::openForReading(logPath);
     const auto heartRate = [&](std::int64_t ride) {
-      return RideLogReader::readHeartRate(logPath, ride);
+      return RideLogReader::readHeartRate(opened, ride);
     };
     // Every file in place is listed, also those written before a failure.
     exportFit(rides, heartRate, folder, notes, [&](const std::filesystem::path& written) {

@@ -35,7 +35,11 @@ std::vector<LoggedRide> readRides(const std::string& path) {
 }
 
 std::vector<HeartRateSample> readHeartRate(const std::string& path, std::int64_t ride) {
-  const RideLogSchema::ReadableLog log = RideLogSchema::openForReading(path);
+  return readHeartRate(RideLogSchema::openForReading(path), ride);
+}
+
+std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,
+                                           std::int64_t ride) {
   std::vector<HeartRateSample> samples;
   if (!log.database || !log.heartRate)
     return samples;

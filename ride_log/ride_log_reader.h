@@ -1,5 +1,6 @@
 #pragma once
 #include "ride_log/logged_ride.h"
+#include "ride_log/ride_log_schema.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,4 +12,7 @@ namespace RideLogReader {
 std::vector<LoggedRide> readRides(const std::string& path);
 // The measurements of ride `ride`, in the ride's order.
 std::vector<HeartRateSample> readHeartRate(const std::string& path, std::int64_t ride);
+// The same from a log already open, for one ride after another.
+std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,
+                                           std::int64_t ride);
 } // namespace RideLogReader
