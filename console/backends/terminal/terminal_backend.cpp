@@ -101,7 +101,7 @@ public:
         return InputEvent{InputEvent::Kind::Quit, {}};
       Nanos now = HostClock::monotonicNow();
       if (probing_ && now >= probeDeadline_) {
-        chooseGraphics();
+        giveUpProbing();
         continue;
       }
       if (TerminalInput::waiting(decoder_) && now >= escapeDeadline_) {
@@ -215,6 +215,15 @@ private:
       if (::poll(&in, 1, ms) > 0)
         readInput();
     }
+    giveUpProbing();
+  }
+
+  // Replies already waiting still count: the deadline may have passed while this process
+  // was not running, not while the terminal was silent.
+  void giveUpProbing() {
+    pollfd in{Input, POLLIN, 0};
+    while (probing_ && !lost_ && ::poll(&in, 1, 0) > 0 && (in.revents & POLLIN))
+      readInput();
     if (probing_)
       chooseGraphics();
   }

@@ -19,8 +19,9 @@ inline void show(Screen& screen, int row, const std::string& text) {
 // A child process on a pseudo-terminal of its own, running `body` (which never returns),
 // and everything it has shown so far.
 struct PtyChild {
-  PtyChild(winsize size, void (*body)()) {
-    pid = ::forkpty(&master, nullptr, nullptr, &size);
+  // `modes`, when given, are the terminal's from the start (else the line discipline's).
+  PtyChild(winsize size, void (*body)(), const termios* modes = nullptr) {
+    pid = ::forkpty(&master, nullptr, const_cast<termios*>(modes), &size);
     if (pid == 0) {
       body();
       ::_exit(127);
