@@ -27,6 +27,11 @@ CommandLine clash(std::string_view first, std::string_view second) {
 bool isHelp(std::string_view argument) {
   return argument == "--help" || argument == "-h";
 }
+
+std::string slotsText() {
+  std::string text = "a slot 1 to ";
+  return text.append(std::to_string(UserFile::Slots));
+}
 } // namespace
 
 std::string printableText(std::string_view argument) {
@@ -87,7 +92,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     if (value) {
       if (at + 1 == arguments.size())
         return refused("option " + quoted(argument) + " needs " +
-                       (value == &riderValue ? "a slot 1 to 7"
+                       (value == &riderValue ? slotsText()
                         : value == &pngValue ? "a file name"
                                              : "a folder"));
       *value = arguments[++at];
@@ -111,14 +116,15 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     return clash(*display, *png);
   if (heartRate && mode)
     return clash(*heartRate, *mode);
-  if (heartRate && !parseStrapChoice(heartRate->substr(heartRate->find('=') + 1)))
+  const std::string_view strap =
+      heartRate ? heartRate->substr(heartRate->find('=') + 1) : std::string_view{};
+  if (heartRate && !parseStrapChoice(strap))
     return refused("option " + quoted(*heartRate) +
                    " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
   if (riderValue) {
     const std::string_view slot = *riderValue;
     if (slot.size() != 1 || slot[0] < '1' || slot[0] > '0' + UserFile::Slots)
-      return refused("option '--rider' needs a slot 1 to " + std::to_string(UserFile::Slots) +
-                     ", not " + quoted(slot));
+      return refused("option '--rider' needs " + slotsText() + ", not " + quoted(slot));
     line.rider = slot[0] - '0';
   }
   if (pngValue) {
@@ -146,7 +152,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   if (display)
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
   if (heartRate)
-    line.heartRate = std::string(heartRate->substr(heartRate->find('=') + 1));
+    line.heartRate = std::string(strap);
   if (format)
     line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
   return line;
