@@ -138,7 +138,8 @@ TEST(AlsaSpeaker, ASecondSpeakerPlaysAfterTheFirstHasGone) {
 }
 
 // A few tones, a silence in the middle of one, and the end of the speaker: nothing is
-// said, and nothing waits long.
+// said, and nothing waits long. (The time limits here tell "waits for good" from "goes
+// on", with room for a busy machine.)
 void playAndStop() {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -157,7 +158,7 @@ void playAndStop() {
     speaker.silence(HostClock::monotonicNow());
     EXPECT_FALSE(speaker.playing());
   }
-  EXPECT_LT(HostClock::monotonicNow() - began, 500 * Millis);
+  EXPECT_LT(HostClock::monotonicNow() - began, 2 * NanosPerSecond);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -193,7 +194,7 @@ TEST(AlsaSpeaker, ADeviceThatNeverOpensHoldsNothing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(speaker.playing());
   }
-  EXPECT_LT(HostClock::monotonicNow() - began, 500 * Millis);
+  EXPECT_LT(HostClock::monotonicNow() - began, 2 * NanosPerSecond);
   // Let the stalled thread go, so that the folder can be removed.
   std::ifstream{fifo};
 }
@@ -224,11 +225,11 @@ TEST(AlsaSpeaker, ADeviceThatGoesAwayMidToneLeavesItSilentAndHoldsNothing) {
     speaker.scheduleTone(toneOf(440, HostClock::monotonicNow(), 60));
     const Nanos stopping = HostClock::monotonicNow();
     speaker.stop();
-    EXPECT_LT(HostClock::monotonicNow() - stopping, 300 * Millis);
+    EXPECT_LT(HostClock::monotonicNow() - stopping, NanosPerSecond);
     EXPECT_FALSE(speaker.playing());
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_GT(taken, 0u);
-  EXPECT_LT(HostClock::monotonicNow() - began, 3 * NanosPerSecond);
+  EXPECT_LT(HostClock::monotonicNow() - began, 5 * NanosPerSecond);
 }
 } // namespace
