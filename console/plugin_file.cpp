@@ -2,7 +2,6 @@
 #include "console/executable_path.h"
 #include <dlfcn.h>
 #include <filesystem>
-#include <utility>
 
 namespace {
 // Beside the executable in the build folder; where the install puts it otherwise.
@@ -40,15 +39,3 @@ LoadedPlugin load(const char* file, const char* symbol) {
           nullptr, true};
 }
 } // namespace PluginFile
-
-const void* OncePlugin::entry() {
-  std::lock_guard lock(mutex_);
-  if (!loaded_)
-    loaded_ = PluginFile::load(file_, symbol_);
-  return loaded_->entry;
-}
-
-std::string OncePlugin::takeFailure() {
-  std::lock_guard lock(mutex_);
-  return loaded_ ? std::exchange(loaded_->failure, {}) : std::string{};
-}

@@ -2,6 +2,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 // A plugin of the program, found next to the executable itself or where the install puts
 // it, never through a search path or the current folder.
@@ -18,15 +19,23 @@ namespace PluginFile {
 LoadedPlugin load(const char* file, const char* symbol);
 } // namespace PluginFile
 
-// A plugin loaded at its first use, once for the whole program; why it did not load is
-// told once.
-class OncePlugin {
+// A plugin loaded at its first use, once for the whole program, whose entry point gives
+// an `Entry`; why it did not load is told once.
+template <class Entry> class OncePlugin {
 public:
   constexpr OncePlugin(const char* file, const char* symbol) : file_(file), symbol_(symbol) {}
   // What the entry point gave, or null.
-  const void* entry();
+  const Entry* entry() {
+    std::lock_guard lock(mutex_);
+    if (!loaded_)
+      loaded_ = PluginFile::load(file_, symbol_);
+    return static_cast<const Entry*>(loaded_->entry);
+  }
   // Why it did not load, the first time asked after its load; empty otherwise.
-  std::string takeFailure();
+  std::string takeFailure() {
+    std::lock_guard lock(mutex_);
+    return loaded_ ? std::exchange(loaded_->failure, {}) : std::string{};
+  }
 
 private:
   const char* file_;

@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 namespace {
-constinit OncePlugin pngPlugin(PngPluginFile, PngPluginSymbol);
+constinit OncePlugin<PngPluginEntry> pngPlugin(PngPluginFile, PngPluginSymbol);
 } // namespace
 
 namespace PngWriter {
 void write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
-  const auto* plugin = static_cast<const PngPluginEntry*>(pngPlugin.entry());
+  const PngPluginEntry* plugin = pngPlugin.entry();
   if (!plugin) {
     const std::string why = pngPlugin.takeFailure();
     throw std::runtime_error("cannot write " + path + ": " +

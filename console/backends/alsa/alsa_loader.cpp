@@ -5,11 +5,7 @@
 #include "console/plugin_file.h"
 
 namespace {
-constinit OncePlugin alsaPlugin(AlsaPluginFile, AlsaPluginSymbol);
-
-const AlsaPluginEntry* entry() {
-  return static_cast<const AlsaPluginEntry*>(alsaPlugin.entry());
-}
+constinit OncePlugin<AlsaPluginEntry> alsaPlugin(AlsaPluginFile, AlsaPluginSymbol);
 } // namespace
 
 namespace AlsaPlugin {
@@ -17,7 +13,7 @@ std::unique_ptr<ToneSink> openSound() {
   if (!SoundPresence::likely())
     return nullptr;
   return makeLateSound([]() -> std::unique_ptr<ToneSink> {
-    const AlsaPluginEntry* plugin = entry();
+    const AlsaPluginEntry* plugin = alsaPlugin.entry();
     return plugin ? plugin->openSound() : nullptr;
   });
 }

@@ -3,21 +3,17 @@
 #include "console/plugin_file.h"
 
 namespace {
-constinit OncePlugin chafaPlugin(ChafaPluginFile, ChafaPluginSymbol);
-
-const ChafaPluginEntry* entry() {
-  return static_cast<const ChafaPluginEntry*>(chafaPlugin.entry());
-}
+constinit OncePlugin<ChafaPluginEntry> chafaPlugin(ChafaPluginFile, ChafaPluginSymbol);
 } // namespace
 
 namespace ChafaPlugin {
 bool available() {
-  return entry() != nullptr;
+  return chafaPlugin.entry() != nullptr;
 }
 
 std::optional<std::string> iterm(const std::vector<std::uint8_t>& rgba, int columns, int rows,
                                  int cellWidth, int cellHeight) {
-  const ChafaPluginEntry* plugin = entry();
+  const ChafaPluginEntry* plugin = chafaPlugin.entry();
   std::string out;
   if (!plugin || !plugin->iterm(rgba.data(), columns, rows, cellWidth, cellHeight, out))
     return std::nullopt;
@@ -25,7 +21,7 @@ std::optional<std::string> iterm(const std::vector<std::uint8_t>& rgba, int colu
 }
 
 KnownImages knownImages(char** envp) {
-  const ChafaPluginEntry* plugin = entry();
+  const ChafaPluginEntry* plugin = chafaPlugin.entry();
   return plugin ? plugin->knownImages(envp) : KnownImages::None;
 }
 } // namespace ChafaPlugin

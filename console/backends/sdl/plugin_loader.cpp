@@ -5,16 +5,12 @@
 #include <string>
 
 namespace {
-constinit OncePlugin sdlPlugin(SdlPluginFile, SdlPluginSymbol);
-
-const SdlPluginEntry* entry() {
-  return static_cast<const SdlPluginEntry*>(sdlPlugin.entry());
-}
+constinit OncePlugin<SdlPluginEntry> sdlPlugin(SdlPluginFile, SdlPluginSymbol);
 } // namespace
 
 namespace SdlPlugin {
 std::unique_ptr<Backend> openWindow() {
-  const SdlPluginEntry* plugin = entry();
+  const SdlPluginEntry* plugin = sdlPlugin.entry();
   if (!plugin)
     return nullptr;
   std::string why;
