@@ -1,6 +1,5 @@
 #include "app/export_fit_command.h"
 #include "app/command_line.h"
-#include "app/ride_log_reading.h"
 #include "fit_export/fit_export.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
@@ -23,16 +22,13 @@ std::string toldLines(const std::string& notes) {
 ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> rider,
                                const std::string& folder) {
   ExportOutcome outcome;
-  LogRead log = readRideLog(logPath);
-  if (!log.error.empty())
-    return {1, "", "", "cannot read the ride log '" + logPath + "': " + log.error};
-  std::vector<LoggedRide>& rides = log.rides;
-  if (rider)
-    std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
   std::string notes;
   try {
-    // Opened once for all the rides' heart rates.
+    // Opened once, for the rides and for all their heart rates.
     const RideLogSchema::ReadableLog opened = RideLogSchema::openForReading(logPath);
+    std::vector<LoggedRide> rides = RideLogReader::readRides(opened);
+    if (rider)
+      std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
     const auto heartRate = [&](std::int64_t ride) {
       return RideLogReader::readHeartRate(opened, ride);
     };

@@ -3,7 +3,10 @@
 
 namespace RideLogReader {
 std::vector<LoggedRide> readRides(const std::string& path) {
-  const RideLogSchema::ReadableLog log = RideLogSchema::openForReading(path);
+  return readRides(RideLogSchema::openForReading(path));
+}
+
+std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log) {
   std::vector<LoggedRide> rides;
   if (!log.database || !log.hasRides)
     return rides;

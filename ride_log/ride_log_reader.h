@@ -10,6 +10,8 @@
 namespace RideLogReader {
 // Oldest first.
 std::vector<LoggedRide> readRides(const std::string& path);
+// The same from a log already open, for a reader that goes on to the measurements.
+std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log);
 // The measurements of ride `ride`, in the ride's order.
 std::vector<HeartRateSample> readHeartRate(const std::string& path, std::int64_t ride);
 // The same from a log already open, for one ride after another.
