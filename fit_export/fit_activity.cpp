@@ -1,6 +1,7 @@
 #include "fit_export/fit_activity.h"
 #include "fit_export/fit_profile.h"
 #include "fit_export/ride_laps.h"
+#include "ride_log/logged_phase.h"
 #include <cmath>
 #include <map>
 
@@ -27,15 +28,6 @@ std::map<std::uint32_t, std::uint32_t> beatsBySecond(const std::vector<HeartRate
         static_cast<std::uint32_t>(sample.bpm);
   }
   return bySecond;
-}
-
-// How many phases the log says the ride entered; 0 for a phase it does not name.
-int phasesReached(const std::string& phase) {
-  const char* phases[] = {"warm-up", "workout", "cool-down"};
-  for (int i = 0; i < 3; ++i)
-    if (phase == phases[i])
-      return i + 1;
-  return 0;
 }
 
 // Average and maximum of the records' heart rate in seconds [from, to).
@@ -88,7 +80,7 @@ std::vector<FitMessage> fitActivity(const LoggedRide& ride, const RideStart& sta
                   {P::Event::EventType, T::Enum, P::Event::StopAll, {}}}});
 
   const std::vector<RideLap> laps =
-      rideLaps(ride.plannedMinutes, ride.seconds, phasesReached(ride.phase));
+      rideLaps(ride.plannedMinutes, ride.seconds, LoggedPhase::reached(ride.phase));
   for (std::size_t i = 0; i < laps.size(); ++i) {
     const RideLap& lap = laps[i];
     const bool last = i + 1 == laps.size();

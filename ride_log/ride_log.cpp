@@ -1,4 +1,5 @@
 #include "ride_log/ride_log.h"
+#include "ride_log/logged_phase.h"
 #include "ride_log/logged_ride.h"
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/ride_store.h"
@@ -35,18 +36,6 @@ void keepFailure(RideLog::Shared& s, const std::string& reason) {
     s.failure = "the ride was not kept in the ride log " + s.path + ": " + reason;
 }
 
-const char* phaseName(RidePhase phase) {
-  switch (phase) {
-  case RidePhase::WarmUp:
-    return "warm-up";
-  case RidePhase::Workout:
-    return "workout";
-  case RidePhase::CoolDown:
-    break;
-  }
-  return "cool-down";
-}
-
 // To the centimetre: the float's last bits are noise to anyone reading the log.
 double loggedMeters(float meters) {
   return std::round(static_cast<double>(meters) * 100) / 100;
@@ -56,7 +45,7 @@ double loggedMeters(float meters) {
 void keepShown(LoggedRide& row, float elapsedSeconds, float meters, RidePhase phase) {
   row.seconds = elapsedSeconds;
   row.meters = loggedMeters(meters);
-  row.phase = phaseName(phase);
+  row.phase = LoggedPhase::Names[static_cast<int>(phase)];
 }
 
 // The row as it stands and the measurements since the last write, one transaction each
@@ -181,7 +170,7 @@ void RideLog::rideStarted(const RideStart& start) {
   row.level = rider_.level;
   row.started = StartTime::isoText(start.local, start.local.utcOffsetMinutes);
   row.plannedMinutes = start.plan.minutes;
-  row.phase = phaseName(RidePhase::WarmUp);
+  row.phase = LoggedPhase::Names[static_cast<int>(RidePhase::WarmUp)];
   row.outcome = "interrupted";
   lastUpdate_ = 0;
   lastSample_.reset();
