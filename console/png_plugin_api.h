@@ -1,14 +1,14 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the PNG plugin, "rideometrics-png.so", offers the program: libpng is mapped only
 // once a PNG is written. Failures come back as values: nothing is thrown across.
 struct PngPluginEntry {
   // As PngFile::write; false, with the reason in `why`, on any failure.
-  bool (*write)(const std::string& path, int width, int height, const std::uint8_t* rgb,
-                std::size_t size, std::string& why) noexcept;
+  bool (*write)(const std::string& path, int width, int height,
+                const std::vector<std::uint8_t>& rgb, std::string& why) noexcept;
 };
 
 inline constexpr const char* PngPluginFile = "rideometrics-png.so";

@@ -4,10 +4,10 @@
 #include <vector>
 
 namespace {
-bool write(const std::string& path, int width, int height, const std::uint8_t* rgb,
-           std::size_t size, std::string& why) noexcept {
+bool write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
+           std::string& why) noexcept {
   try {
-    PngFile::write(path, width, height, std::vector<std::uint8_t>(rgb, rgb + size));
+    PngFile::write(path, width, height, rgb);
     return true;
   } catch (const std::exception& error) {
     why = error.what();

@@ -16,7 +16,7 @@ void write(const std::string& path, int width, int height, const std::vector<std
                              (why.empty() ? std::string("the PNG plugin did not load") : why));
   }
   std::string why;
-  if (!plugin->write(path, width, height, rgb.data(), rgb.size(), why))
+  if (!plugin->write(path, width, height, rgb, why))
     throw std::runtime_error(why);
 }
 } // namespace PngWriter
