@@ -37,21 +37,36 @@ struct AlsaConfig {
   }
 };
 
-// The default device writes what it plays to a file, raw 16-bit samples of one channel,
-// and takes them as fast as they come.
+// ALSA's file plugin as the default device: what it plays goes to `output` as raw 16-bit
+// samples of one channel.
+std::string fileDevice(const std::filesystem::path& output) {
+  return "{ type file slave.pcm { type null } file \"" + output.string() + "\" format raw }";
+}
+
+// The default device writes what it plays to a file and takes it as fast as it comes.
 struct FileDevice : AlsaConfig {
   explicit FileDevice(const std::string& name)
-      : AlsaConfig(name, "{ type file slave.pcm { type null } file \"" +
-                             (TestPaths::freshFolder(name + "-out") / "samples.raw").string() +
-                             "\" format raw }") {}
-  std::filesystem::path file() const {
-    const std::string text = std::getenv("ALSA_CONFIG_PATH");
-    std::ifstream in(text);
-    const std::string config{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::size_t at = config.find("file \"") + 6;
-    return config.substr(at, config.find('"', at) - at);
+      : FileDevice(name, TestPaths::freshFolder(name + "-out") / "samples.raw") {}
+  std::vector<std::int16_t> samples() const { return ToneCapture::samplesIn(output); }
+  std::filesystem::path output;
+
+private:
+  FileDevice(const std::string& name, const std::filesystem::path& file)
+      : AlsaConfig(name, fileDevice(file)), output(file) {}
+};
+
+// The default device writes to a pipe, which the test reads as slowly as it likes, or not
+// at all.
+struct PipeDevice : AlsaConfig {
+  explicit PipeDevice(const std::string& name)
+      : PipeDevice(name, TestPaths::freshFolder(name + "-pipe") / "fifo") {}
+  std::filesystem::path fifo;
+
+private:
+  PipeDevice(const std::string& name, const std::filesystem::path& file)
+      : AlsaConfig(name, fileDevice(file)), fifo(file) {
+    ::mkfifo(fifo.c_str(), 0600);
   }
-  std::vector<std::int16_t> samples() const { return ToneCapture::samplesIn(file()); }
 };
 
 TEST(AlsaSpeaker, PlaysEachToneAtItsFrequencyForItsLengthWithTrueSilenceBetween) {
@@ -181,11 +196,8 @@ TEST(AlsaSpeaker, GoesSilentWithoutAWordWhereNoDeviceOpens) {
 
 TEST(AlsaSpeaker, ADeviceThatNeverOpensHoldsNothing) {
   // A file device writing to a pipe that nobody reads stalls in its open for good.
-  const std::filesystem::path folder = TestPaths::freshFolder("alsa-stalled");
-  const std::filesystem::path fifo = folder / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  AlsaConfig config("alsa-stalled-config", "{ type file slave.pcm { type null } file \"" +
-                                               fifo.string() + "\" format raw }");
+  const PipeDevice device("alsa-stalled");
+  ASSERT_TRUE(std::filesystem::is_fifo(device.fifo));
   const Nanos began = HostClock::monotonicNow();
   {
     AlsaSpeaker speaker(HostClock::monotonicNow);
@@ -196,18 +208,16 @@ TEST(AlsaSpeaker, ADeviceThatNeverOpensHoldsNothing) {
   }
   EXPECT_LT(HostClock::monotonicNow() - began, 2 * NanosPerSecond);
   // Let the stalled thread go, so that the folder can be removed.
-  std::ifstream{fifo};
+  std::ifstream{device.fifo};
 }
+
 TEST(AlsaSpeaker, ADeviceThatGoesAwayMidToneLeavesItSilentAndHoldsNothing) {
   // A file device on a pipe whose reader takes a little and goes, as a sound server may.
-  const std::filesystem::path folder = TestPaths::freshFolder("alsa-gone");
-  const std::filesystem::path fifo = folder / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  AlsaConfig config("alsa-gone-config", "{ type file slave.pcm { type null } file \"" +
-                                            fifo.string() + "\" format raw }");
+  const PipeDevice device("alsa-gone");
+  ASSERT_TRUE(std::filesystem::is_fifo(device.fifo));
   std::size_t taken = 0;
   std::thread reader([&] {
-    std::ifstream in(fifo, std::ios::binary);
+    std::ifstream in(device.fifo, std::ios::binary);
     std::vector<char> bytes(Rate / 5 * 2);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     taken = static_cast<std::size_t>(in.gcount());
