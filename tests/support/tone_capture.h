@@ -1,13 +1,13 @@
 #pragma once
 #include "console/backend/tone.h"
 #include "console/backends/common/host_clock.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/scheduled_tone.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,9 +34,7 @@ template <class Speaker> bool openedSoon(const Speaker& speaker) {
 
 // Raw 16-bit little-endian samples of one channel.
 inline std::vector<std::int16_t> samplesIn(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+  const std::string bytes = FolderContents::bytesOf(file);
   std::vector<std::int16_t> out(bytes.size() / 2);
   for (std::size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
