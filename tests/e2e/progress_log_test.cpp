@@ -14,6 +14,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 // The progress page of a log written by plain SQL with just the documented columns: in the
 // program behind F2, and from the command line as a PNG read back by ImageMagick.
@@ -84,7 +85,7 @@ TEST(ProgressLog, F2ShowsTheLoggedWeeksOfTheRiderLastRiddenThenOfTheChosenOne) {
   EXPECT_NE(screenRow(*pages[1], 11).find("No rides in the log yet."), std::string::npos);
 }
 
-// The machine's today as the program takes it, and the Monday of its week.
+// The Monday of the machine's week as the program takes it, read now.
 std::string thisMonday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -151,8 +152,16 @@ TEST(ProgressLog, F2OverALogThatCannotBeReadSaysSoAndTheProgramGoesOn) {
 
 TEST(ProgressLog, PngOfALogWrittenByPlainSql) {
   const auto folder = TestPaths::freshFolder("progress_log_png");
-  writeLog(folder / "ridelog.db", thisMonday());
-  const BinaryRun run = runBinary({"--progress", "--png", "page.png"}, folder);
+  // A run that crosses into a new week draws the next week's page: that run is made again.
+  BinaryRun run;
+  for (std::string monday = thisMonday(), before;;) {
+    std::filesystem::remove(folder / "ridelog.db");
+    writeLog(folder / "ridelog.db", monday);
+    run = runBinary({"--progress", "--png", "page.png"}, folder);
+    before = std::exchange(monday, thisMonday());
+    if (before == monday)
+      break;
+  }
   ASSERT_EQ(run.status, 0) << run.error;
   const std::string file = (folder / "page.png").string();
   EXPECT_EQ(TestCommands::output("identify -format '%m %w %h' '" + file + "'"), "PNG 1280 960");

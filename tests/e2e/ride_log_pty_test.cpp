@@ -1,6 +1,7 @@
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/support/plain_sqlite.h"
+#include "tests/support/run_today.h"
 #include "tests/support/test_paths.h"
 #include <chrono>
 #include <csignal>
@@ -24,7 +25,8 @@ struct Rider {
 Rider annIn(const std::string& name) {
   Rider r{TestPaths::folderWithPictures(name), ""};
   const std::vector<unsigned char> record =
-      riderRecord("Ann", 35, 1, "12-01-2026", {"12-22-2026", "12-21-2026", "12-20-2026"});
+      riderRecord("Ann", 35, 1, RunToday::plus(-30),
+                  {RunToday::plus(-1), RunToday::plus(-2), RunToday::plus(-3)});
   r.profile.assign(record.begin(), record.end());
   std::ofstream(r.folder / "spinlog.dat", std::ios::binary) << r.profile;
   return r;

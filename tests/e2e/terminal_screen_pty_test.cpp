@@ -2,6 +2,7 @@
 // and the terminal's replies that must never be typed.
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/run_today.h"
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -11,16 +12,6 @@
 namespace {
 constexpr std::string_view Banner = ">>>>>>>>>>>>>>>>>>>>>> Quillex Systems * RIDEOMETRICS  V1.0";
 
-// Today as a record's date, so that no level drops for a ride long ago.
-std::string today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-  return text;
-}
-
 // A folder with the pictures and, in slot 1, a rider at `level`.
 PtyLaunch launchIn(const std::string& name, int level = 1,
                    std::vector<std::string> environment = {}) {
@@ -28,7 +19,7 @@ PtyLaunch launchIn(const std::string& name, int level = 1,
   launch.environment.insert(launch.environment.end(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
   std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
   const std::vector<unsigned char> record =
-      riderRecord("Tess", 35, level, "03-01-2025", {today(), "", "", ""});
+      riderRecord("Tess", 35, level, "03-01-2025", {RunToday::text(), "", "", ""});
   std::ofstream(launch.folder / "spinlog.dat", std::ios::binary)
       .write(reinterpret_cast<const char*>(record.data()),
              static_cast<std::streamsize>(record.size()));

@@ -1,5 +1,6 @@
 #include "tests/e2e/program_run.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/run_today.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ struct TmuxRun {
   TmuxRun() {
     std::filesystem::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");
     const std::vector<unsigned char> record =
-        riderRecord("Tess", 35, 1, "03-01-2025", {"12-20-2026", "", "", ""});
+        riderRecord("Tess", 35, 1, "03-01-2025", {RunToday::text(), "", "", ""});
     std::ofstream(folder / "spinlog.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(record.data()),
                static_cast<std::streamsize>(record.size()));
