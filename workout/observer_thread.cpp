@@ -1,4 +1,5 @@
 #include "workout/observer_thread.h"
+#include "console/bounded_wait.h"
 
 ObserverThread::ObserverThread(RideObserver& wrapped)
     : wrapped_(wrapped), worker_([this] { work(); }) {}
@@ -32,7 +33,8 @@ void ObserverThread::queue(Event event) {
 
 bool ObserverThread::drain(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(mutex_);
-  return changed_.wait_until(lock, deadline, [this] { return events_.empty() && !handling_; });
+  return BoundedWait::until(changed_, lock, BoundedWait::at(deadline),
+                            [this] { return events_.empty() && !handling_; });
 }
 
 std::exception_ptr ObserverThread::failure() const {

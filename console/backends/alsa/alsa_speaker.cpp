@@ -2,6 +2,7 @@
 #include "console/backends/common/background_thread.h"
 #include "console/backends/sound/sample_clock.h"
 #include "console/backends/sound/square_wave.h"
+#include "console/bounded_wait.h"
 #include <algorithm>
 #include <alsa/asoundlib.h>
 #include <cerrno>
@@ -260,8 +261,8 @@ void AlsaSpeaker::stop() {
     [[maybe_unused]] const ssize_t told = ::write(state_->wake, &one, sizeof one);
   }
   // A device that does not let go in time (a sound server that stalls) is left to its thread.
-  state_->closed.wait_for(lock, std::chrono::nanoseconds(CloseWait),
-                          [this] { return !state_->running; });
+  BoundedWait::until(state_->closed, lock, BoundedWait::after(std::chrono::nanoseconds(CloseWait)),
+                     [this] { return !state_->running; });
 }
 
 bool AlsaSpeaker::playing() const {

@@ -3,6 +3,7 @@
 #include "console/backends/sdl/subsystem_lock.h"
 #include "console/backends/sound/sample_clock.h"
 #include "console/backends/sound/square_wave.h"
+#include "console/bounded_wait.h"
 #include <SDL.h>
 #include <chrono>
 #include <condition_variable>
@@ -140,7 +141,8 @@ void SdlSpeaker::stop() {
     state_->device = 0;
     // A device still opening closes itself; SDL's audio ends only once nothing uses it,
     // and is left as it is when a sound server holds the opening longer.
-    state_->opened.wait_for(lock, OpenWait, [this] { return !state_->opening; });
+    BoundedWait::until(state_->opened, lock, BoundedWait::after(OpenWait),
+                       [this] { return !state_->opening; });
     quit = state_->started && !state_->opening;
     state_->started = false;
   }

@@ -1,8 +1,8 @@
 #include "console/backends/sdl/subsystem_lock.h"
 
 namespace SdlSubsystems {
-std::timed_mutex& lock() {
-  static std::timed_mutex subsystems;
+BoundedWait::Mutex& lock() {
+  static BoundedWait::Mutex subsystems;
   return subsystems;
 }
 } // namespace SdlSubsystems

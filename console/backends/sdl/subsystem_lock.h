@@ -1,10 +1,10 @@
 #pragma once
-#include <mutex>
+#include "console/bounded_wait.h"
 
 namespace SdlSubsystems {
 // Held while one of SDL's subsystems is initialised or ended. SDL counts its subsystems
 // without a lock of its own, and the audio's is initialised on the speaker's thread: a
 // sound server that does not answer stalls it there (PulseAudio's driver connects on
 // initialisation), where it holds neither a frame nor a key.
-std::timed_mutex& lock();
+BoundedWait::Mutex& lock();
 } // namespace SdlSubsystems
