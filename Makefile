@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure program build sanitize-test fuzz-smoke bench package clean
+.PHONY: run test test-dates deps configure program build sanitize-test fuzz-smoke bench package clean
 
 deps:
 	@sh tools/install_dependencies.sh
@@ -23,6 +23,14 @@ run: program
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The same suite on dates years ahead: the clock of every process shifted by libfaketime,
+# its monotonic clock included.
+FAR_DATES ?= 2027-06-15 2031-03-01 2038-01-20
+test-dates: build
+	@for day in $(FAR_DATES); do echo "The suite on $$day:"; \
+	  (cd $(BUILD) && LD_PRELOAD=$$(dpkg -L libfaketime | grep '/libfaketime.so.1$$') \
+	    FAKETIME="@$$day 12:00:00" ctest --output-on-failure -j $(JOBS)) || exit 1; done
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-test: deps

@@ -7,6 +7,8 @@ packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libgtest
 # The ride log, the PNG pictures, the heart-rate strap, the terminal's sound, and what the
 # tests read them back with (the sqlite3 shell, ImageMagick, a fake BlueZ, the FIT decoder).
 packages="$packages libsqlite3-dev sqlite3 libpng-dev imagemagick libsdbus-c++-dev libsystemd-dev dbus python3-dbusmock libasound2-dev nodejs x11-utils"
+# The suite is run again on dates years ahead, under libfaketime.
+packages="$packages libfaketime"
 # npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
 command -v npm >/dev/null 2>&1 || packages="$packages npm"
 if [ "$1" = --packaging ]; then
