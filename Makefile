@@ -1,12 +1,15 @@
-# make run   installs what is missing, builds, and starts RIDEOMETRICS in build/play
-# make test  installs what is missing, builds, and runs the whole test suite
+# make run   installs what building and running need, builds, and starts RIDEOMETRICS in build/play
+# make test  installs what the tests need too, builds, and runs the whole test suite
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-dates deps configure program build sanitize-test fuzz-smoke bench package clean
+.PHONY: run test test-dates deps test-deps configure program build sanitize-test fuzz-smoke bench package clean
 
 deps:
 	@sh tools/install_dependencies.sh
+
+test-deps:
+	@sh tools/install_dependencies.sh --tests
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIDEO_WERROR=ON >/dev/null
@@ -15,7 +18,7 @@ configure: deps
 program: configure
 	cmake --build $(BUILD) -j $(JOBS) --target rideometrics rider_pictures
 
-build: configure
+build: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: program
@@ -33,14 +36,14 @@ test-dates: build
 	    FAKETIME="@$$day 12:00:00" ctest --output-on-failure -j $(JOBS)) || exit 1; done
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize-test: deps
+sanitize-test: test-deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DRIDEO_SANITIZE=ON -DRIDEO_WERROR=ON >/dev/null
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for a short bounded time.
 fuzz-smoke:
-	@sh tools/install_dependencies.sh clang libclang-rt-14-dev
+	@sh tools/install_dependencies.sh --tests clang libclang-rt-14-dev
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=Debug -DRIDEO_FUZZ=ON -DRIDEO_WERROR=ON >/dev/null
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	sh fuzz/run_all.sh $(BUILD)-fuzz 20

@@ -1,20 +1,31 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when some are missing.
-# Usage: install_dependencies.sh [--packaging] [extra packages...]
-# --packaging adds what building and checking the Debian package takes.
+# Usage: install_dependencies.sh [--tests] [--packaging] [extra packages...]
+# Alone: what building and running the program take. --tests adds what the test suite
+# and the benchmarks take; --packaging what building and checking the Debian package takes.
 set -e
-packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libchafa-dev tmux xvfb xdotool"
-# The ride log, the PNG pictures, the heart-rate strap, the terminal's sound, and what the
-# tests read them back with (the sqlite3 shell, ImageMagick, a fake BlueZ, the FIT decoder).
-packages="$packages libsqlite3-dev sqlite3 libpng-dev imagemagick libsdbus-c++-dev libsystemd-dev dbus python3-dbusmock libasound2-dev nodejs x11-utils"
-# The suite is run again on dates years ahead, under libfaketime.
-packages="$packages libfaketime"
-# npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
-command -v npm >/dev/null 2>&1 || packages="$packages npm"
-if [ "$1" = --packaging ]; then
+# The program: the window, the terminal's pictures and sound, the console fonts, the ride
+# log, the PNG pictures and the heart-rate strap's D-Bus.
+packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libchafa-dev"
+packages="$packages libsqlite3-dev libpng-dev libsdbus-c++-dev libsystemd-dev libasound2-dev"
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --tests)
+    # GoogleTest and Google Benchmark; the terminal, window and desktop the tests drive; what
+    # they read results back with (the sqlite3 shell, ImageMagick, the FIT decoder on Node);
+    # a fake BlueZ on a private bus; and libfaketime for the suite on dates years ahead.
+    packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-utils"
+    packages="$packages sqlite3 imagemagick nodejs dbus python3-dbusmock libfaketime"
+    # npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
+    ;;
+  --packaging)
+    packages="$packages dpkg-dev file fakeroot lintian desktop-file-utils appstream util-linux"
+    ;;
+  *) break ;;
+  esac
   shift
-  packages="$packages dpkg-dev file fakeroot lintian desktop-file-utils appstream util-linux"
-fi
+done
 packages="$packages $*"
 missing=""
 for p in $packages; do
