@@ -11,6 +11,10 @@ using T = FitBaseType;
 
 // Our number for the product under the development manufacturer.
 constexpr std::uint32_t ProductNumber = 1;
+constexpr const char* ProductName = "RIDEOMETRICS";
+#ifndef RIDEO_SOFTWARE_VERSION
+#error "RIDEO_SOFTWARE_VERSION comes from the build's project version (major * 100 + minor)"
+#endif
 
 std::uint32_t milliseconds(double seconds) {
   return static_cast<std::uint32_t>(std::llround(seconds * 1000));
@@ -63,7 +67,18 @@ std::vector<FitMessage> fitActivity(const LoggedRide& ride, const RideStart& sta
                   {P::FileId::Manufacturer, T::Uint16, P::FileId::ManufacturerDevelopment, {}},
                   {P::FileId::Product, T::Uint16, ProductNumber, {}},
                   {P::FileId::TimeCreated, T::Uint32, begin, {}},
-                  {P::FileId::ProductName, T::String, 0, "RIDEOMETRICS"}}});
+                  {P::FileId::ProductName, T::String, 0, ProductName}}});
+  // The program names itself as the file's maker, as a recording device does.
+  out.push_back({P::Message::FileCreator,
+                 {{P::FileCreator::SoftwareVersion, T::Uint16, RIDEO_SOFTWARE_VERSION, {}}}});
+  out.push_back({P::Message::DeviceInfo,
+                 {{P::Timestamp, T::Uint32, begin, {}},
+                  {P::DeviceInfo::DeviceIndex, T::Uint8, P::DeviceInfo::Creator, {}},
+                  {P::DeviceInfo::Manufacturer, T::Uint16, P::FileId::ManufacturerDevelopment, {}},
+                  {P::DeviceInfo::Product, T::Uint16, ProductNumber, {}},
+                  {P::DeviceInfo::SoftwareVersion, T::Uint16, RIDEO_SOFTWARE_VERSION, {}},
+                  {P::DeviceInfo::SourceType, T::Enum, P::DeviceInfo::SourceLocal, {}},
+                  {P::DeviceInfo::ProductName, T::String, 0, ProductName}}});
   out.push_back({P::Message::Event,
                  {{P::Timestamp, T::Uint32, begin, {}},
                   {P::Event::Event, T::Enum, P::Event::Timer, {}},

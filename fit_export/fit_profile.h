@@ -9,7 +9,8 @@ constexpr std::int64_t UnixToFitSeconds = 631065600;
 constexpr std::uint32_t FirstDate = 0x10000000;
 
 namespace Message {
-constexpr std::uint16_t FileId = 0, Lap = 19, Record = 20, Event = 21, Session = 18, Activity = 34;
+constexpr std::uint16_t FileId = 0, Lap = 19, Record = 20, Event = 21, Session = 18, Activity = 34,
+                        DeviceInfo = 23, FileCreator = 49;
 }
 
 // Fields every message may carry.
@@ -19,6 +20,17 @@ namespace FileId {
 constexpr std::uint8_t Type = 0, Manufacturer = 1, Product = 2, TimeCreated = 4, ProductName = 8;
 constexpr std::uint32_t TypeActivity = 4, ManufacturerDevelopment = 255;
 } // namespace FileId
+
+namespace FileCreator {
+constexpr std::uint8_t SoftwareVersion = 0;
+}
+
+namespace DeviceInfo {
+constexpr std::uint8_t DeviceIndex = 0, Manufacturer = 2, Product = 4, SoftwareVersion = 5,
+                       SourceType = 25, ProductName = 27;
+// Device index 0 is the device that made the file; a source of 5 is the device itself.
+constexpr std::uint32_t Creator = 0, SourceLocal = 5;
+} // namespace DeviceInfo
 
 namespace Event {
 constexpr std::uint8_t Event = 0, EventType = 1;

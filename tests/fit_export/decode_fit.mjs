@@ -1,5 +1,6 @@
 // Decodes a FIT activity file with Garmin's official JavaScript decoder (@garmin/fitsdk,
-// installed for the tests only) and checks it against what the ride log says.
+// installed for the tests only) and checks it against what the ride log says; then reads it
+// again with an independent decoder (fit-file-parser) that must agree.
 // Usage: node decode_fit.mjs <fitsdk folder> <file.fit> <expected JSON>
 // expected: {"seconds": 840, "laps": [240, 360, 240], "year": 2026,
 //            "heartRate": true, "records": 841, "beats": {"30": 72}}
@@ -30,6 +31,19 @@ check(fileId.type === 'activity', `file type ${fileId.type}`);
 check(fileId.manufacturer === 'development', `manufacturer ${fileId.manufacturer}`);
 check(typeof fileId.product === 'number', 'no product');
 check(fileId.timeCreated instanceof Date, 'no time_created');
+
+// The program names itself: a file_creator and the creator's device_info.
+const creators = list('fileCreatorMesgs');
+check(creators.length === 1 && creators[0].softwareVersion === 100,
+  `file_creator ${JSON.stringify(creators)}`);
+const devices = list('deviceInfoMesgs');
+check(devices.length === 1, `${devices.length} device_info messages`);
+const device = devices[0] ?? {};
+check(device.deviceIndex === 'creator', `device_info index ${device.deviceIndex}`);
+check(device.manufacturer === 'development', `device_info manufacturer ${device.manufacturer}`);
+check(device.productName === 'RIDEOMETRICS', `device_info product name ${device.productName}`);
+check(device.softwareVersion === 1, `device_info software version ${device.softwareVersion}`);
+check(device.timestamp instanceof Date, 'device_info without timestamp');
 
 const events = list('eventMesgs');
 check(events.length === 2, `${events.length} events`);
@@ -110,6 +124,28 @@ for (const [name, found] of Object.entries(messages))
   for (const message of found)
     for (const key of Object.keys(message))
       check(!/speed|distance|position|altitude|cadence|power/i.test(key), `${name} has ${key}`);
+
+// The independent decoder: no error, and the same file_id, maker, laps, session and records.
+const parserFile = join(sdkFolder, 'node_modules', 'fit-file-parser', 'dist', 'fit-parser.js');
+const { default: FitParser } = await import(pathToFileURL(parserFile).href);
+await new Promise((done) => {
+  new FitParser({ force: false, mode: 'list' }).parse(readFileSync(file), (error, data) => {
+    check(!error, `fit-file-parser: ${error}`);
+    const other = data ?? {};
+    check(other.file_ids?.length === 1 && other.file_ids[0].type === 'activity',
+      `fit-file-parser file_id ${JSON.stringify(other.file_ids)}`);
+    check(other.file_creator?.software_version === 100,
+      `fit-file-parser file_creator ${JSON.stringify(other.file_creator)}`);
+    check(other.device_infos?.length === 1 && other.device_infos[0].device_index === 'creator' &&
+      other.device_infos[0].product_name === 'RIDEOMETRICS',
+      `fit-file-parser device_info ${JSON.stringify(other.device_infos)}`);
+    check(other.sessions?.length === 1 && other.sessions[0].sport === 'cycling',
+      `fit-file-parser sessions ${other.sessions?.length}`);
+    check(other.laps?.length === laps.length, `fit-file-parser ${other.laps?.length} laps`);
+    check(other.records?.length === records.length, `fit-file-parser ${other.records?.length} records`);
+    done();
+  });
+});
 
 if (problems.length) {
   console.log(problems.join('\n'));

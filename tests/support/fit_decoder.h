@@ -24,6 +24,10 @@ inline std::string missing() {
                                "@garmin" / "fitsdk" / "package.json"))
     return std::string("@garmin/fitsdk is not installed in ") + RIDEO_FIT_DECODER_DIR +
            " (tools/install_fit_decoder.sh)";
+  if (!std::filesystem::exists(std::filesystem::path(RIDEO_FIT_DECODER_DIR) / "node_modules" /
+                               "fit-file-parser" / "package.json"))
+    return std::string("fit-file-parser is not installed in ") + RIDEO_FIT_DECODER_DIR +
+           " (tools/install_fit_decoder.sh)";
   return "";
 }
 
