@@ -1,12 +1,9 @@
 #include "console/png_file.h"
-#include "console/write_all.h"
-#include <atomic>
+#include "console/replace_file.h"
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <png.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace PngFile {
 namespace {
@@ -40,34 +37,14 @@ std::vector<std::uint8_t> encode(const std::string& path, int width, int height,
   return out;
 }
 
-// A name no other writer in this or another process uses at the same time.
-std::string temporaryName(const std::string& path) {
-  static std::atomic<unsigned> next{0};
-  return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(next++);
-}
-
 void replace(const std::string& path, const std::vector<std::uint8_t>& png) {
-  const std::string temporary = temporaryName(path);
-  const int descriptor =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (descriptor < 0)
-    throw failure("cannot create", path, errno);
-  bool open = true;
   try {
-    if (!System::writeAll(descriptor, png.data(), png.size()))
-      throw failure("cannot write", path, errno);
-    if (::fsync(descriptor) != 0)
-      throw failure("cannot write", path, errno);
-    open = false;
-    if (::close(descriptor) != 0)
-      throw failure("cannot write", path, errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-      throw failure("cannot replace", path, errno);
-  } catch (...) {
-    if (open)
-      ::close(descriptor);
-    ::unlink(temporary.c_str());
-    throw;
+    System::replaceFile(path, png.data(), png.size());
+  } catch (const System::ReplaceError& e) {
+    const char* what = e.step == System::ReplaceStep::Create  ? "cannot create"
+                       : e.step == System::ReplaceStep::Write ? "cannot write"
+                                                              : "cannot replace";
+    throw failure(what, path, e.code().value());
   }
 }
 } // namespace

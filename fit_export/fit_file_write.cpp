@@ -1,65 +1,11 @@
 #include "fit_export/fit_file_write.h"
-#include "console/write_all.h"
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include "console/replace_file.h"
 #include <stdexcept>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-[[noreturn]] void failWith(const std::filesystem::path& path, int error) {
-  throw std::runtime_error(path.string() + ": " + std::strerror(error));
-}
-
-struct TemporaryFile {
-  std::string name;
-  int descriptor = -1;
-  bool renamed = false;
-  ~TemporaryFile() {
-    if (descriptor >= 0)
-      ::close(descriptor);
-    if (!renamed && !name.empty())
-      ::unlink(name.c_str());
-  }
-};
-} // namespace
 
 void writeFileWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty())
-    folder = ".";
-  TemporaryFile temporary;
-  // Appended piece by piece: GCC 12 at -O3 misreads "." + string as an overlapping copy.
-  std::string hidden(".");
-  hidden.append(path.filename().string()).append(".XXXXXX");
-  std::string pattern = (folder / hidden).string();
-  temporary.descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (temporary.descriptor < 0)
-    failWith(path, errno);
-  temporary.name = pattern;
-  // mkstemp makes the file private; an exported file is as readable as any other the
-  // rider makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(temporary.descriptor, 0666 & ~mask) != 0)
-    failWith(path, errno);
-  if (!System::writeAll(temporary.descriptor, bytes.data(), bytes.size()))
-    failWith(path, errno);
-  if (::fsync(temporary.descriptor) != 0)
-    failWith(path, errno);
-  const int closed = ::close(temporary.descriptor);
-  temporary.descriptor = -1;
-  if (closed != 0)
-    failWith(path, errno);
-  if (::rename(temporary.name.c_str(), path.c_str()) != 0)
-    failWith(path, errno);
-  temporary.renamed = true;
-  // The rename itself reaches the disk with the folder's sync.
-  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
+  try {
+    System::replaceFile(path, bytes.data(), bytes.size());
+  } catch (const System::ReplaceError& e) {
+    throw std::runtime_error(path.string() + ": " + e.code().message());
   }
 }

@@ -1,5 +1,7 @@
 #include "console/png_file.h"
 #include "tests/support/command_output.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/folder_contents.h"
 #include "tests/support/test_paths.h"
 #include <array>
 #include <cstdio>
@@ -134,3 +136,23 @@ TEST(PngFile, AReadOnlyFolderIsAPlainReason) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
 }
 } // namespace
+
+// A full disk: the old picture stays whole and no temporary file is left.
+TEST(PngFile, AFullDiskKeepsTheOldPictureWhole) {
+  const fs::path folder = TestPaths::freshFolder("png-full");
+  FileFaults::SmallDisk disk(folder);
+  if (!disk.mounted)
+    GTEST_SKIP() << "a small disk needs the superuser";
+  std::ofstream(folder / "old.png") << "old";
+  FileFaults::fill(folder);
+  const std::vector<std::uint8_t> noise = [] {
+    std::vector<std::uint8_t> bytes(3u * 300 * 300);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    return bytes;
+  }();
+  EXPECT_EQ(reasonFor(folder / "old.png", 300, 300, noise),
+            "cannot write " + (folder / "old.png").string() + ": No space left on device");
+  EXPECT_EQ(FolderContents::bytesOf(folder / "old.png"), "old");
+  EXPECT_EQ(names(folder), (std::vector<std::string>{"filler", "old.png"}));
+}
