@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -59,12 +60,32 @@ void chooseAnotherUser(Run& run) {
   run.profile.slot = chooseUser();
 }
 
+// The ride goes on the slot's record as it is now: another copy of the program on this folder
+// may have recorded a ride of its own since this one loaded the slot, and the rules then
+// give what the two rides one after the other give. A slot that holds a rider of another
+// name by now (that copy reset it) is left as it is: the ride was not theirs, and the log
+// keeps it without a level after it. `loadedOn` is the day the slot was loaded.
+void recordRide(Run& run, DayNumber loadedOn) {
+  const std::string rider = run.profile.name;
+  const std::string today = Clock::today();
+  UserFile::update(run.profile.slot, [&](UserProfile& now) {
+    if (now.name != rider)
+      return false;
+    applyLevelDecay(now, loadedOn);
+    recordWorkout(now, run.levels.planFor(now.level), today);
+    rideRecorded(run.watchers, now);
+    run.profile = now;
+    return true;
+  });
+}
+
 // One pass of the main loop; false when the rider chose to leave.
 bool pass(Run& run) {
   UserProfile& profile = run.profile;
   UserFile::load(profile.slot, profile);
   run.shown = {profile.slot, profile.name};
-  applyLevelDecay(profile, dayNumber(Clock::today()));
+  const DayNumber loadedOn = dayNumber(Clock::today());
+  applyLevelDecay(profile, loadedOn);
   run.plan = run.levels.planFor(profile.level);
   drawWorkoutScreen(CourseStart, CourseFinish, run.plan.minutes, run.frames);
   Console::setColors(15, 1);
@@ -80,9 +101,7 @@ bool pass(Run& run) {
     run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
-    recordWorkout(profile, run.plan, Clock::today());
-    rideRecorded(run.watchers, profile);
-    UserFile::save(profile.slot, profile);
+    recordRide(run, loadedOn);
     break;
   case MenuChoice::Edit:
     chooseEditType(profile);

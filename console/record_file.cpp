@@ -4,11 +4,15 @@
 #include "console/fatal.h"
 #include "console/files.h"
 #include "console/os_errors.h"
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -61,6 +65,15 @@ void requireRecordNumber(std::int32_t recordNumber, Where where) {
   if (recordNumber < 1) {
     fail("Bad record number", where);
   }
+}
+
+// The kernel has no timed wait for a lock: it is tried again after pauses that double, as
+// SQLite waits for its own, until the deadline.
+constexpr std::chrono::milliseconds LongestLockPause{100};
+
+// Errors that say this file system keeps no locks, rather than that someone holds one.
+bool noLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
 }
 
 off_t offsetOf(std::int32_t recordNumber) {
@@ -130,6 +143,26 @@ void write(std::int32_t recordNumber, std::span<const std::uint8_t> record, Wher
       fail("Disk full", where);
     }
     put += static_cast<std::size_t>(count);
+  }
+}
+
+void lock(std::chrono::milliseconds wait, Where where) {
+  requireOpen(where);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::chrono::steady_clock::duration pause = std::chrono::milliseconds(1);
+  while (::flock(file.descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR)
+      continue;
+    if (noLocksHere(error))
+      return;
+    if (error != EWOULDBLOCK)
+      OsErrors::fail(error, file.name, where);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline)
+      OsErrors::fail(EWOULDBLOCK, file.name, where);
+    std::this_thread::sleep_for(std::min(pause, deadline - now));
+    pause = std::min<std::chrono::steady_clock::duration>(pause * 2, LongestLockPause);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "console/where.h"
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,6 +15,11 @@ std::vector<std::uint8_t> read(std::int32_t recordNumber, Where where = Where::c
 // `record` holds exactly the record length; writing past the end grows the file.
 void write(std::int32_t recordNumber, std::span<const std::uint8_t> record,
            Where where = Where::current());
+// An exclusive lock of the open file, given back at its close, so that another program's read,
+// change and write of a record never falls between this one's. Waits at most `wait` while
+// another holds it, then fails with "Permission denied" (the locked case). On a file system
+// that keeps no locks, goes on without one.
+void lock(std::chrono::milliseconds wait, Where where = Where::current());
 // A written record is on the device before this returns. Nothing to do when none is open.
 void close(Where where = Where::current());
 

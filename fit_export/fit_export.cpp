@@ -7,6 +7,7 @@
 #include "fit_export/ride_start.h"
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -30,10 +31,25 @@ std::string unexportable(const LoggedRide& ride, const std::optional<RideStart>&
   return {};
 }
 
-std::string fileName(const RideStart& start, int slot) {
+std::string fileStem(const RideStart& start, int slot) {
   char name[64];
-  std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d-slot%d.fit", start.year,
-                start.month, start.day, start.hour, start.minute, start.second, slot);
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d-slot%d", start.year, start.month,
+                start.day, start.hour, start.minute, start.second, slot);
+  return name;
+}
+
+std::string fileName(const RideStart& start, int slot) {
+  return fileStem(start, slot) + ".fit";
+}
+
+// The hour repeated when summer time ends, or two copies started in one second, give two
+// rides one local start: the later of them in the export's order takes "-2", then "-3", so
+// no file of an export replaces another of it and the same export gives the same names.
+std::string untakenName(const RideStart& start, int slot, std::set<std::string>& taken) {
+  std::string name = fileName(start, slot);
+  for (int copy = 2; taken.contains(name); ++copy)
+    name = fileStem(start, slot) + "-" + std::to_string(copy) + ".fit";
+  taken.insert(name);
   return name;
 }
 } // namespace
@@ -50,6 +66,7 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
                                              const std::filesystem::path& folder,
                                              std::string& notes, const FitFileWritten& wrote) {
   std::vector<std::filesystem::path> written;
+  std::set<std::string> taken;
   bool folderMade = false;
   for (const LoggedRide& ride : rides) {
     const std::optional<RideStart> start = parseRideStart(ride.started);
@@ -66,7 +83,7 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
         throw std::runtime_error(folder.string() + ": " + error.message());
       folderMade = true;
     }
-    const std::filesystem::path path = folder / fileName(*start, ride.slot);
+    const std::filesystem::path path = folder / untakenName(*start, ride.slot, taken);
     writeFileWhole(path, bytes);
     written.push_back(path);
     if (wrote)

@@ -13,15 +13,16 @@ using FitFileWritten = std::function<void(const std::filesystem::path&)>;
 
 // Writes one FIT activity file per ride into `folder` (made when missing, and only when a
 // file goes into it), named after the ride's local start and slot: 2026-12-24-183005-slot1.fit.
-// Each file replaces one of its name whole or not at all. A ride that cannot be dated or whose
-// length makes no sense is left out with a line added to `notes`. Gives the paths written, in the
-// rides' order; throws std::runtime_error with the path and the reason when the folder or a file
-// cannot be written, leaving no partial file behind.
+// A ride whose name an earlier ride of the same export took gets -2, -3 and so on before the
+// .fit, in the rides' order. Each file replaces one of its name whole or not at all. A ride that
+// cannot be dated or whose length makes no sense is left out with a line added to `notes`. Gives
+// the paths written, in the rides' order; throws std::runtime_error with the path and the reason
+// when the folder or a file cannot be written, leaving no partial file behind.
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
                                              std::string& notes,
                                              const FitFileWritten& written = {});
 
-// The file name a ride exports to.
+// The file name a ride exports to when no earlier ride of its export took it.
 std::string fitFileName(const LoggedRide& ride);

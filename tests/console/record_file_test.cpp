@@ -6,11 +6,16 @@
 #include "tests/support/fatal_message.h"
 #include "tests/support/test_paths.h"
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -156,5 +161,42 @@ TEST_F(RecordFileTest, CloseAllClosesTheOpenFileAndKeepsWhatWasWritten) {
   Files::closeAll(); // nothing open: still fine
   RecordFile::open("spinlog.dat", Length);
   EXPECT_TRUE(RecordFile::isOpen());
+}
+// Another holder of the file's lock: a description of its own, as another program's open.
+struct HeldLock {
+  int descriptor = ::open("spinlog.dat", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  HeldLock() { EXPECT_EQ(::flock(descriptor, LOCK_EX | LOCK_NB), 0); }
+  ~HeldLock() { ::close(descriptor); }
+  void letGo() const { ::flock(descriptor, LOCK_UN); }
+  bool couldTake() const { return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0; }
+};
+
+TEST_F(RecordFileTest, ALockHeldPastTheWaitIsPermissionDeniedAndTheFileStaysAsItWas) {
+  writeBytes("spinlog.dat", std::string(74, 'a'));
+  const HeldLock other;
+  RecordFile::open("spinlog.dat", Length);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fatalMessage([] { RecordFile::lock(std::chrono::milliseconds(300)); }),
+            "Permission denied");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  Files::closeAll();
+  EXPECT_EQ(fileBytes("spinlog.dat"), std::string(74, 'a'));
+}
+
+TEST_F(RecordFileTest, ALockLetGoWithinTheWaitIsWaitedForAndHeldUntilTheClose) {
+  writeBytes("spinlog.dat", std::string(74, 'a'));
+  const HeldLock other;
+  std::thread lettingGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.letGo();
+  });
+  RecordFile::open("spinlog.dat", Length);
+  RecordFile::lock(std::chrono::seconds(20));
+  lettingGo.join();
+  RecordFile::write(1, filled('b'));
+  EXPECT_FALSE(other.couldTake());
+  RecordFile::close();
+  EXPECT_TRUE(other.couldTake());
+  EXPECT_EQ(fileBytes("spinlog.dat"), std::string(74, 'b'));
 }
 } // namespace

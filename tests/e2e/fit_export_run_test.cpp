@@ -97,3 +97,33 @@ TEST(FitExportRun, ADiskThatFillsLeavesTheOldFileWholeAndNoPartialOne) {
   EXPECT_EQ(namesIn(p.folder / "fit"), (std::vector<std::string>{"2026-12-24-183005-slot1.fit"}));
   EXPECT_EQ(bytesOf(p.folder / "fit" / "2026-12-24-183005-slot1.fit"), "the last export");
 }
+
+TEST(FitExportRun, TwoRidesOfOneLocalStartAreTwoFiles) {
+  ProgramRun p("fit-export-same-start", true, Morning);
+  // The hour repeated when summer time ends: one local start, an hour apart.
+  PlainSqlite::run(p.folder / "ridelog.db",
+                   "CREATE TABLE rides (id INTEGER PRIMARY KEY, slot INTEGER, rider TEXT, "
+                   "started TEXT, level INTEGER, planned_minutes INTEGER, seconds REAL, "
+                   "meters REAL, phase TEXT, outcome TEXT, level_after INTEGER);"
+                   "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-10-25T02:30:00+02:00', 1, 6, "
+                   "300.5, 1000, 'workout', 'stopped', 1);"
+                   "INSERT INTO rides VALUES (2, 1, 'Ann', '2026-10-25T02:30:00+01:00', 1, 6, "
+                   "840, 4000, 'cool-down', 'completed', 2);"
+                   "PRAGMA user_version = 1;");
+  const std::vector<std::string> names{"2026-10-25-023000-slot1-2.fit",
+                                       "2026-10-25-023000-slot1.fit"};
+  const BinaryRun run = runBinary({"--export-fit", "fit"}, p.folder);
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.output, "fit/2026-10-25-023000-slot1.fit\nfit/2026-10-25-023000-slot1-2.fit\n");
+  EXPECT_EQ(run.error, "");
+  ASSERT_EQ(namesIn(p.folder / "fit"), names);
+  const std::string first = bytesOf(p.folder / "fit" / names[1]);
+  const std::string second = bytesOf(p.folder / "fit" / names[0]);
+  EXPECT_LT(first.size(), second.size()); // 300 s of records, then 840
+  // Again: the same names for the same bytes.
+  const BinaryRun again = runBinary({"--export-fit", "fit"}, p.folder);
+  EXPECT_EQ(again.output, run.output);
+  EXPECT_EQ(namesIn(p.folder / "fit"), names);
+  EXPECT_EQ(bytesOf(p.folder / "fit" / names[1]), first);
+  EXPECT_EQ(bytesOf(p.folder / "fit" / names[0]), second);
+}

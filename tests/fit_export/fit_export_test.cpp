@@ -53,6 +53,55 @@ TEST(FitExport, TheSameExportTwiceGivesTheSameBytes) {
   EXPECT_EQ(namesIn(folder).size(), 2u);
 }
 
+TEST(FitExport, RidesOfOneLocalStartAndSlotEachKeepAFileOfTheirOwn) {
+  struct Case {
+    const char* started;
+    int slot;
+    const char* name;
+  };
+  // In the export's order; each ride's seconds differ, so each file is its ride's own.
+  const Case cases[] = {
+      {"2026-10-25T02:30:00+02:00", 1, "2026-10-25-023000-slot1.fit"},   // summer time
+      {"2026-10-25T02:30:00+01:00", 1, "2026-10-25-023000-slot1-2.fit"}, // the hour again
+      {"2026-10-25T02:30:00+01:00", 2, "2026-10-25-023000-slot2.fit"},   // another slot
+      {"2026-10-25T02:30:00+01:00", 1, "2026-10-25-023000-slot1-3.fit"}, // a second copy
+      {"2026-10-25T02:30:01+01:00", 1, "2026-10-25-023001-slot1.fit"},
+  };
+  const fs::path root = TestPaths::freshFolder("fit_same_start");
+  std::vector<LoggedRide> rides;
+  for (const Case& c : cases) {
+    LoggedRide ride = RideFixtures::completed();
+    ride.id = static_cast<std::int64_t>(rides.size()) + 1;
+    ride.started = c.started;
+    ride.slot = c.slot;
+    ride.seconds = 100.0 + 10.0 * static_cast<double>(rides.size());
+    rides.push_back(ride);
+  }
+  std::string notes;
+  const auto first = exportFit(rides, pulseFor(0, {}), root / "fit", notes);
+  ASSERT_EQ(first.size(), std::size(cases));
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(first[i], root / "fit" / cases[i].name);
+    names.push_back(cases[i].name);
+    // What the ride gives alone, so no later ride of the export wrote over it.
+    const fs::path alone = root / ("alone" + std::to_string(i));
+    EXPECT_EQ(read(first[i]), read(exportFit({rides[i]}, pulseFor(0, {}), alone, notes)[0]))
+        << cases[i].name;
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(namesIn(root / "fit"), names);
+  // Again into the same folder: the same names for the same bytes.
+  std::vector<Bytes> before;
+  for (const fs::path& path : first)
+    before.push_back(read(path));
+  ASSERT_EQ(exportFit(rides, pulseFor(0, {}), root / "fit", notes), first);
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(read(first[i]), before[i]) << cases[i].name;
+  EXPECT_EQ(namesIn(root / "fit"), names);
+  EXPECT_EQ(notes, "");
+}
+
 TEST(FitExport, AnExistingFileIsReplacedWhole) {
   const fs::path folder = TestPaths::freshFolder("fit_replace");
   std::ofstream(folder / "2026-12-24-183005-slot1.fit") << std::string(100000, 'x');

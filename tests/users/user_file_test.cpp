@@ -113,4 +113,25 @@ TEST_F(UserFileTest, DamagedLevelLoadsAsItStands) {
   EXPECT_EQ(profile.level, 200);
   EXPECT_EQ(profile.age, -5);
 }
+TEST_F(UserFileTest, AnUpdateChangesTheSlotAsItIsNowOrLeavesTheFileAsItWas) {
+  UserFile::save(1, rider("Ann", 35, 4));
+  UserFile::save(3, rider("Cy", 50, 7));
+  const auto before = fileBytes();
+  UserFile::update(1, [](UserProfile& now) {
+    now.level = 5;
+    return false;
+  });
+  EXPECT_EQ(fileBytes(), before);
+  UserFile::update(1, [](UserProfile& now) {
+    EXPECT_EQ(now.slot, 1);
+    EXPECT_EQ(now.name, "Ann" + std::string(17, ' '));
+    EXPECT_EQ(now.level, 4);
+    now.level = 5;
+    return true;
+  });
+  const auto after = fileBytes();
+  ASSERT_EQ(after.size(), before.size()); // never shortened
+  EXPECT_EQ(recordIn(after, 1), encoded(rider("Ann", 35, 5)));
+  EXPECT_EQ(recordIn(after, 3), recordIn(before, 3));
+}
 } // namespace
