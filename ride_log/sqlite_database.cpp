@@ -209,6 +209,21 @@ void Statement::reset() {
   sqlite3_clear_bindings(statement_);
 }
 
+Statement::Type Statement::type(int column) const {
+  switch (sqlite3_column_type(statement_, column)) {
+  case SQLITE_INTEGER:
+    return Type::Integer;
+  case SQLITE_FLOAT:
+    return Type::Real;
+  case SQLITE_TEXT:
+    return Type::Text;
+  case SQLITE_BLOB:
+    return Type::Blob;
+  default:
+    return Type::Null;
+  }
+}
+
 bool Statement::isNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
