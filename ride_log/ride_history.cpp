@@ -10,32 +10,34 @@
 namespace {
 using TextForms::Field;
 
-// Texts of the log are anyone's: every form shows them safe for a terminal.
-Field field(const char* name, const StoredValue& value) {
+// Texts of the log are anyone's: every form shows them safe for a terminal; JSON, which
+// writes all but ASCII as escapes, keeps the bidirectional controls.
+Field field(const char* name, const StoredValue& value, HistoryForm form) {
   if (const auto* whole = std::get_if<std::int64_t>(&value))
     return TextForms::number(name, *whole);
   if (const auto* real = std::get_if<double>(&value))
     return TextForms::real(name, *real);
   if (const auto* text = std::get_if<std::string>(&value))
-    return TextForms::text(name, LoggedText::safe(*text));
+    return TextForms::text(name, form == HistoryForm::Json ? LoggedText::withoutControls(*text)
+                                                           : LoggedText::safe(*text));
   return {name, Field::Kind::Null, ""};
 }
 
-TextForms::Record fieldsOf(const StoredRide& ride) {
+TextForms::Record fieldsOf(const StoredRide& ride, HistoryForm form) {
   return {
-      field("id", ride.id),
-      field("slot", ride.slot),
-      field("rider", ride.rider),
-      field("started", ride.started),
-      field("level", ride.level),
-      field("planned_minutes", ride.plannedMinutes),
-      field("seconds", ride.seconds),
-      field("meters", ride.meters),
-      field("phase", ride.phase),
-      field("outcome", ride.outcome),
-      field("level_after", ride.levelAfter),
-      field("avg_heart_rate", ride.avgHeartRate),
-      field("max_heart_rate", ride.maxHeartRate),
+      field("id", ride.id, form),
+      field("slot", ride.slot, form),
+      field("rider", ride.rider, form),
+      field("started", ride.started, form),
+      field("level", ride.level, form),
+      field("planned_minutes", ride.plannedMinutes, form),
+      field("seconds", ride.seconds, form),
+      field("meters", ride.meters, form),
+      field("phase", ride.phase, form),
+      field("outcome", ride.outcome, form),
+      field("level_after", ride.levelAfter, form),
+      field("avg_heart_rate", ride.avgHeartRate, form),
+      field("max_heart_rate", ride.maxHeartRate, form),
   };
 }
 
@@ -114,7 +116,7 @@ std::string historyStart(HistoryForm form) {
   case HistoryForm::Json:
     return "[";
   case HistoryForm::Csv:
-    return TextForms::csvHeader(fieldsOf(StoredRide{}));
+    return TextForms::csvHeader(fieldsOf(StoredRide{}, form));
   case HistoryForm::Table:
     break;
   }
@@ -125,9 +127,9 @@ std::string historyStart(HistoryForm form) {
 std::string historyRow(const StoredRide& ride, HistoryForm form, std::size_t before) {
   switch (form) {
   case HistoryForm::Json:
-    return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride));
+    return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride, form));
   case HistoryForm::Csv:
-    return TextForms::csvRow(fieldsOf(ride));
+    return TextForms::csvRow(fieldsOf(ride, form));
   case HistoryForm::Table:
     break;
   }

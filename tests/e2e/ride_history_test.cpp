@@ -3,6 +3,8 @@
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/safe_text.h"
 #include "tests/support/test_paths.h"
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -304,4 +306,45 @@ TEST(RideHistory, ShowsOnlySafeCharacters) {
   }
 }
 
+// The controls that turn text around them (an override, an embedding, an isolate, their end,
+// a mark) are shown as the other controls in the table and the CSV; JSON writes them as their
+// escapes, as it writes everything outside ASCII.
+TEST(RideHistory, BidirectionalControlsReachNoTerminal) {
+  const fs::path folder = TestPaths::freshFolder("history-bidi");
+  const unsigned controls[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,
+                               0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C};
+  std::string sql = PlainSqlite::VersionOneSchema;
+  for (const unsigned c : controls)
+    sql += "INSERT INTO rides (slot, rider, started, outcome) VALUES (1, 'a' || char(" +
+           std::to_string(c) + ") || 'b', '2026-12-20T08:00:00+01:00', 'x' || char(" +
+           std::to_string(c) + "));";
+  PlainSqlite::run(folder / "ridelog.db", sql + "PRAGMA user_version = 1;");
+  const BinaryRun table = runBinary({"--history"}, folder);
+  const BinaryRun csv = runBinary({"--history", "--csv"}, folder);
+  const BinaryRun json = runBinary({"--history", "--json"}, folder);
+  for (const BinaryRun* run : {&table, &csv, &json}) {
+    EXPECT_EQ(run->status, 0);
+    std::string lines = run->output;
+    std::erase(lines, '\n');
+    EXPECT_TRUE(isSafeText(lines)) << run->output;
+  }
+  std::size_t row = CsvHeader.size(), tableRow = Header.size();
+  for (const unsigned c : controls) {
+    SCOPED_TRACE(c);
+    const std::string line = csv.output.substr(row, csv.output.find('\n', row) + 1 - row);
+    EXPECT_NE(line.find(",a?b,2026-12-20T08:00:00+01:00,"), std::string::npos) << line;
+    EXPECT_NE(line.find(",x?,"), std::string::npos) << line;
+    row += line.size();
+    const std::string shown =
+        table.output.substr(tableRow, table.output.find('\n', tableRow) + 1 - tableRow);
+    EXPECT_EQ(shown.substr(24, 5), "a?b  ") << shown;
+    EXPECT_NE(shown.find("  x?  "), std::string::npos) << shown;
+    tableRow += shown.size();
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", c);
+    EXPECT_NE(json.output.find(std::string("\"rider\": \"a") + escape + "b\""), std::string::npos);
+    EXPECT_NE(json.output.find(std::string("\"outcome\": \"x") + escape + "\""), std::string::npos);
+  }
+  EXPECT_EQ(std::count(table.output.begin(), table.output.end(), '?'), 2 * std::ssize(controls));
+}
 } // namespace
