@@ -243,12 +243,6 @@ std::string Statement::text(int column) const {
                : std::string();
 }
 
-std::optional<int> Statement::maybeInteger(int column) const {
-  if (isNull(column))
-    return std::nullopt;
-  return static_cast<int>(integer(column));
-}
-
 Transaction::Transaction(Database& database) : database_(database) {
   database.execute("BEGIN IMMEDIATE");
 }

@@ -68,7 +68,6 @@ public:
   std::int64_t integer(int column) const;
   double real(int column) const;
   std::string text(int column) const;
-  std::optional<int> maybeInteger(int column) const;
 
 private:
   friend class Database;
