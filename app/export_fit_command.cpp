@@ -5,6 +5,7 @@
 #include "ride_log/ride_log_reader.h"
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 // The export's notes name what the log holds: shown safely, each as the program's line.
@@ -26,9 +27,12 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
   try {
     // Opened once, for the rides and for all their heart rates.
     const RideLogSchema::ReadableLog opened = RideLogSchema::openForReading(logPath);
-    std::vector<LoggedRide> rides = RideLogReader::readRides(opened);
-    if (rider)
-      std::erase_if(rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
+    // Only the rides asked for are kept.
+    std::vector<LoggedRide> rides;
+    RideLogReader::forEachRow(opened, [&](const StoredRide& row) {
+      if (!rider || storedInteger(row.slot) == *rider)
+        rides.push_back(loggedRide(row));
+    });
     const auto heartRate = [&](std::int64_t ride) {
       return RideLogReader::readHeartRate(opened, ride);
     };

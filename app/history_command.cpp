@@ -1,17 +1,44 @@
 #include "app/history_command.h"
-#include "app/ride_log_reading.h"
 #include "ride_log/ride_history.h"
-#include <algorithm>
+#include "ride_log/ride_log_error.h"
+#include "ride_log/ride_log_reader.h"
 
-ReportOutcome historyOfRides(const std::string& path, std::optional<int> rider,
-                             ReportFormat format) {
-  LogRead log = readRideLog(path);
-  if (!log.error.empty())
-    return {1, "", "cannot read the ride log '" + path + "': " + log.error};
-  if (rider)
-    std::erase_if(log.rides, [&](const LoggedRide& ride) { return ride.slot != *rider; });
+namespace {
+// Stops the reading at the first piece that could not be written.
+struct NotWritten {};
+} // namespace
+
+ReportOutcome historyOfRides(const std::string& path, std::optional<int> rider, ReportFormat format,
+                             const HistoryPrint& print) {
   const HistoryForm form = format == ReportFormat::Json  ? HistoryForm::Json
                            : format == ReportFormat::Csv ? HistoryForm::Csv
                                                          : HistoryForm::Table;
-  return {0, rideHistory(log.rides, form), ""};
+  std::size_t rows = 0;
+  bool started = false;
+  const auto write = [&](const std::string& piece) {
+    if (!print(piece))
+      throw NotWritten{};
+  };
+  // The start waits for the first row, so a log that fails at once prints nothing.
+  const auto put = [&](const std::string& piece) {
+    if (!started) {
+      started = true;
+      write(historyStart(form));
+    }
+    write(piece);
+  };
+  try {
+    const RideLogSchema::ReadableLog log = RideLogSchema::openForReading(path);
+    RideLogReader::forEachRow(log, [&](const StoredRide& ride) {
+      if (rider && storedInteger(ride.slot) != *rider)
+        return;
+      put(historyRow(ride, form, rows++));
+    });
+    put(historyEnd(form, rows));
+  } catch (const RideLogError& error) {
+    return {1, "", "cannot read the ride log '" + path + "': " + error.reason};
+  } catch (const NotWritten&) {
+    return {1, "", "cannot write the history"};
+  }
+  return {};
 }

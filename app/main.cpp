@@ -129,10 +129,16 @@ int run(int argc, char** argv) {
   }
   if (line.mode == RunMode::History) {
     const std::string file = fileOf(RideLog::FileName);
-    const ReportOutcome history = historyOfRides(file, line.rider, line.format);
-    if (history.status != 0)
+    // Row by row through stdio's buffer, so the history takes the memory of a row.
+    const ReportOutcome history =
+        historyOfRides(file, line.rider, line.format, [](std::string_view piece) {
+          return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        });
+    if (history.status != 0) {
+      std::fflush(stdout);
       return failed(history.error, history.status);
-    return print(stdout, history.output) ? 0 : failed("cannot write the history", 1);
+    }
+    return std::fflush(stdout) == 0 ? 0 : failed("cannot write the history", 1);
   }
   if (line.home) {
     const std::optional<std::string> refused =

@@ -4,8 +4,8 @@
 #include "ride_log/ride_log.h"
 
 void drawProgressAside(const ProgressAside& rider) {
-  ProgressPage page =
-      progressPage(readRideLog(RideLog::FileName), rider.slot, rider.name, Clock::today());
+  ProgressPage page = progressPage(readRideLog(RideLog::FileName, rider.slot), rider.slot,
+                                   rider.name, Clock::today());
   page.prompt = "Press any key to return";
   drawProgressPage(page);
 }

@@ -99,7 +99,7 @@ std::vector<std::uint8_t> windowPicture(const Screen& screen, int width, int hei
 }
 
 ProgressOutcome progressCommand(const ProgressRequest& request) {
-  const LogRead log = readRideLog(request.logFile);
+  const LogRead log = readRideLog(request.logFile, request.rider);
   if (!log.error.empty())
     return {1, request.logFile + ": " + log.error};
   const ProgressPage page = progressPage(log, request.rider, "", request.today);

@@ -35,6 +35,7 @@ python3 "$here/drive_terminal.py" "$build" || status=1
 python3 "$here/drive_terminal_graphics.py" "$build" || status=1
 python3 "$here/xterm_pictures.py" "$build" 90 || status=1
 python3 "$here/heart_rate_memory.py" "$build" || status=1
+python3 "$here/history_memory.py" "$build" || status=1
 
 if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
   python3 "$here/drive_window.py" "$build" || status=1

@@ -6,6 +6,7 @@
 
 namespace {
 constexpr int DaysShown = ProgressFigures::Weeks * 7;
+constexpr double WeekMinutes = 7 * 24 * 60;
 
 // Day 1 of the count, 01-01-1980, was a Tuesday.
 int daysSinceMonday(DayNumber day) {
@@ -80,9 +81,10 @@ ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::strin
     if (week.rides == 0)
       week.level = ride.level;
     ++week.rides;
-    const double seconds = std::max(ride.seconds, 0.0);
-    week.minutes += seconds / 60;
-    figures.hours += seconds / 3600;
+    // Another tool may log any seconds: none that are no number or below zero, and no more
+    // than a week has in a ride or a week.
+    const double seconds = ride.seconds > 0 ? std::min(ride.seconds, WeekMinutes * 60) : 0;
+    week.minutes = std::min(week.minutes + seconds / 60, WeekMinutes);
     ++figures.rides;
     if (ride.outcome == "completed")
       ++figures.completed;
@@ -95,6 +97,8 @@ ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::strin
   }
   if (figures.levelSteps.empty())
     figures.levelAtStart = known;
+  for (const ProgressWeek& week : figures.weeks)
+    figures.hours += week.minutes / 60;
 
   // A week without a ride keeps the level the ride before it left.
   std::optional<int> carried = figures.levelAtStart;

@@ -10,7 +10,7 @@
 // What one rider's last twelve weeks add up to, from the log's rides and today's date.
 struct ProgressWeek {
   std::string monday; // MM-DD-YYYY
-  double minutes = 0; // ridden, interrupted rides with the seconds they reached
+  double minutes = 0; // ridden, interrupted rides with the seconds they reached; a week's at most
   int rides = 0;
   std::optional<int> level; // in force during the week: at its first ride, else the last known
   int targetMinutes = 0;    // what that level asks for a week; 0 without a level
@@ -33,7 +33,7 @@ struct ProgressFigures {
   std::optional<int> levelAtStart;
   std::vector<LevelStep> levelSteps; // oldest first
   int rides = 0, completed = 0, stopped = 0, interrupted = 0;
-  double hours = 0;
+  double hours = 0; // the weeks' minutes
 };
 
 // A ride's local date as MM-DD-YYYY, from the date part of its start; empty when it has none.

@@ -6,7 +6,7 @@ namespace {
 const LoggedRide* latest(const std::vector<LoggedRide>& rides, int slot) {
   const LoggedRide* found = nullptr;
   for (const LoggedRide& ride : rides)
-    if ((slot == 0 || ride.slot == slot) && (!found || ride.id > found->id))
+    if ((slot == 0 ? isRiderSlot(ride.slot) : ride.slot == slot) && (!found || ride.id > found->id))
       found = &ride;
   return found;
 }

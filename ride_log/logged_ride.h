@@ -20,6 +20,11 @@ struct LoggedRide {
   std::optional<int> avgHeartRate, maxHeartRate; // schema 2; none without measurements
 };
 
+// Whether a slot is one of the program's seven riders'; another tool may log any number.
+constexpr bool isRiderSlot(std::int64_t slot) {
+  return slot >= 1 && slot <= 7;
+}
+
 // One row of the `heart_rate` table (schema 2).
 struct HeartRateSample {
   double second = 0; // the ride's elapsed seconds

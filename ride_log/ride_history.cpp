@@ -2,44 +2,43 @@
 #include "console/glyphs/utf8.h"
 #include "ride_log/logged_text.h"
 #include "users/text_forms.h"
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <vector>
 
 namespace {
 using TextForms::Field;
-using TextForms::maybeNumber;
-using TextForms::number;
-using TextForms::real;
 
-// Texts of the log are anyone's: every form shows them safe for a terminal.
-Field text(const char* name, const std::string& value) {
-  return TextForms::text(name, LoggedText::safe(value));
+// Texts of the log are anyone's: every form shows them safe for a terminal; JSON, which
+// writes all but ASCII as escapes, keeps the bidirectional controls.
+Field field(const char* name, const StoredValue& value, HistoryForm form) {
+  if (const auto* whole = std::get_if<std::int64_t>(&value))
+    return TextForms::number(name, *whole);
+  if (const auto* real = std::get_if<double>(&value))
+    return TextForms::real(name, *real);
+  if (const auto* text = std::get_if<std::string>(&value))
+    return TextForms::text(name, form == HistoryForm::Json ? LoggedText::withoutControls(*text)
+                                                           : LoggedText::safe(*text));
+  return {name, Field::Kind::Null, ""};
 }
 
-std::vector<Field> fieldsOf(const LoggedRide& ride) {
+TextForms::Record fieldsOf(const StoredRide& ride, HistoryForm form) {
   return {
-      number("id", ride.id),
-      number("slot", ride.slot),
-      text("rider", ride.rider),
-      text("started", ride.started),
-      number("level", ride.level),
-      number("planned_minutes", ride.plannedMinutes),
-      real("seconds", ride.seconds),
-      real("meters", ride.meters),
-      text("phase", ride.phase),
-      text("outcome", ride.outcome),
-      maybeNumber("level_after", ride.levelAfter),
-      maybeNumber("avg_heart_rate", ride.avgHeartRate),
-      maybeNumber("max_heart_rate", ride.maxHeartRate),
+      field("id", ride.id, form),
+      field("slot", ride.slot, form),
+      field("rider", ride.rider, form),
+      field("started", ride.started, form),
+      field("level", ride.level, form),
+      field("planned_minutes", ride.plannedMinutes, form),
+      field("seconds", ride.seconds, form),
+      field("meters", ride.meters, form),
+      field("phase", ride.phase, form),
+      field("outcome", ride.outcome, form),
+      field("level_after", ride.levelAfter, form),
+      field("avg_heart_rate", ride.avgHeartRate, form),
+      field("max_heart_rate", ride.maxHeartRate, form),
   };
-}
-
-std::vector<TextForms::Record> recordsOf(const std::vector<LoggedRide>& rides) {
-  std::vector<TextForms::Record> records;
-  for (const LoggedRide& ride : rides)
-    records.push_back(fieldsOf(ride));
-  return records;
 }
 
 // Pads by characters, not bytes; a longer text stays whole.
@@ -49,28 +48,54 @@ std::string padded(const std::string& text, std::size_t width, bool right = fals
   return right ? fill + text : text + fill;
 }
 
-// 2026-12-24T18:30:05+01:00 as the rider's own clock showed it: 2026-12-24 18:30.
-std::string shownStart(const std::string& started) {
-  const bool iso = started.size() >= 16 && started[4] == '-' && started[7] == '-' &&
-                   started[10] == 'T' && started[13] == ':';
-  return iso ? started.substr(0, 10) + " " + started.substr(11, 5) : started;
+std::string shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string minutesRidden(double seconds) {
+// A value in the table as it is stored: NULL as "-", a number as the shortest text that reads
+// back as it, a text safe.
+std::string shown(const StoredValue& value) {
+  if (const auto* whole = std::get_if<std::int64_t>(&value))
+    return std::to_string(*whole);
+  if (const auto* real = std::get_if<double>(&value))
+    return shortest(*real);
+  if (const auto* text = std::get_if<std::string>(&value))
+    return LoggedText::safe(*text);
+  return "-";
+}
+
+// 2026-12-24T18:30:05+01:00 as the rider's own clock showed it: 2026-12-24 18:30.
+std::string shownStart(const StoredValue& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  if (!text)
+    return shown(value);
+  const std::string& started = *text;
+  const bool iso = started.size() >= 16 && started[4] == '-' && started[7] == '-' &&
+                   started[10] == 'T' && started[13] == ':';
+  return LoggedText::safe(iso ? started.substr(0, 10) + " " + started.substr(11, 5) : started);
+}
+
+// To a tenth; a number of minutes beyond any ride's in as few digits as it takes.
+std::string minutesRidden(const StoredValue& seconds) {
+  const auto* whole = std::get_if<std::int64_t>(&seconds);
+  const auto* real = std::get_if<double>(&seconds);
+  if (!whole && !real)
+    return shown(seconds);
+  const double minutes = (whole ? static_cast<double>(*whole) : *real) / 60;
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", std::isfinite(seconds) ? seconds / 60 : 0.0);
+  std::snprintf(text, sizeof text, std::fabs(minutes) < 1e9 ? "%.1f" : "%g", minutes);
   return text;
 }
 
-std::string levels(const LoggedRide& ride) {
-  return std::to_string(ride.level) + " -> " +
-         (ride.levelAfter ? std::to_string(*ride.levelAfter) : "-");
+std::string levels(const StoredRide& ride) {
+  return shown(ride.level) + " -> " + shown(ride.levelAfter);
 }
 
-std::string pulse(const LoggedRide& ride) {
-  if (!ride.avgHeartRate && !ride.maxHeartRate)
+std::string pulse(const StoredRide& ride) {
+  if (std::holds_alternative<std::monostate>(ride.avgHeartRate) &&
+      std::holds_alternative<std::monostate>(ride.maxHeartRate))
     return "-";
-  auto shown = [](std::optional<int> v) { return v ? std::to_string(*v) : std::string("-"); };
   return shown(ride.avgHeartRate) + " / " + shown(ride.maxHeartRate);
 }
 
@@ -84,27 +109,37 @@ std::string tableRow(const std::string& started, const std::string& slot, const 
     line.pop_back();
   return line + "\n";
 }
-
-std::string table(const std::vector<LoggedRide>& rides) {
-  std::string out =
-      tableRow("Started", "Slot", "Rider", "Plan", "Ridden", "Outcome", "Level", "Pulse avg / max");
-  for (const LoggedRide& ride : rides)
-    out += tableRow(LoggedText::safe(shownStart(ride.started)), std::to_string(ride.slot),
-                    LoggedText::safe(ride.rider), std::to_string(ride.plannedMinutes),
-                    minutesRidden(ride.seconds), LoggedText::safe(ride.outcome), levels(ride),
-                    pulse(ride));
-  return out;
-}
 } // namespace
 
-std::string rideHistory(const std::vector<LoggedRide>& rides, HistoryForm form) {
+std::string historyStart(HistoryForm form) {
   switch (form) {
   case HistoryForm::Json:
-    return TextForms::json(recordsOf(rides));
+    return "[";
   case HistoryForm::Csv:
-    return TextForms::csv(fieldsOf(LoggedRide{}), recordsOf(rides));
+    return TextForms::csvHeader(fieldsOf(StoredRide{}, form));
   case HistoryForm::Table:
     break;
   }
-  return table(rides);
+  return tableRow("Started", "Slot", "Rider", "Plan", "Ridden", "Outcome", "Level",
+                  "Pulse avg / max");
+}
+
+std::string historyRow(const StoredRide& ride, HistoryForm form, std::size_t before) {
+  switch (form) {
+  case HistoryForm::Json:
+    return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride, form));
+  case HistoryForm::Csv:
+    return TextForms::csvRow(fieldsOf(ride, form));
+  case HistoryForm::Table:
+    break;
+  }
+  return tableRow(shownStart(ride.started), shown(ride.slot), shown(ride.rider),
+                  shown(ride.plannedMinutes), minutesRidden(ride.seconds), shown(ride.outcome),
+                  levels(ride), pulse(ride));
+}
+
+std::string historyEnd(HistoryForm form, std::size_t rows) {
+  if (form == HistoryForm::Json)
+    return rows ? "\n]\n" : "]\n";
+  return "";
 }

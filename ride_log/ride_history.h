@@ -1,10 +1,14 @@
 #pragma once
-#include "ride_log/logged_ride.h"
+#include "ride_log/stored_ride.h"
+#include <cstddef>
 #include <string>
-#include <vector>
 
 enum class HistoryForm { Table, Json, Csv };
 
-// The rides in the order given: a table for a person, or, keyed by the log's column names, a
-// JSON array of objects or CSV with a header row. Only safe characters reach the output.
-std::string rideHistory(const std::vector<LoggedRide>& rides, HistoryForm form);
+// The rides in the order given, each value as the log stores it: a table for a person, or,
+// keyed by the log's column names, a JSON array of objects or CSV with a header row. Only safe
+// characters reach the output. In pieces, so that a log of any length is printed as it is read:
+// the start, one row after another (`before` of them printed already), the end.
+std::string historyStart(HistoryForm form);
+std::string historyRow(const StoredRide& ride, HistoryForm form, std::size_t before);
+std::string historyEnd(HistoryForm form, std::size_t rows);

@@ -1,15 +1,29 @@
 #include "ride_log/ride_log_reader.h"
 #include "ride_log/ride_log_schema.h"
+#include <limits>
 
 namespace RideLogReader {
-std::vector<LoggedRide> readRides(const std::string& path) {
-  return readRides(RideLogSchema::openForReading(path));
+namespace {
+StoredValue stored(const Sqlite::Statement& select, int column) {
+  switch (select.type(column)) {
+  case Sqlite::Statement::Type::Integer:
+    return select.integer(column);
+  case Sqlite::Statement::Type::Real:
+    return select.real(column);
+  case Sqlite::Statement::Type::Text:
+  case Sqlite::Statement::Type::Blob:
+    return select.text(column);
+  case Sqlite::Statement::Type::Null:
+    break;
+  }
+  return {};
 }
+} // namespace
 
-std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log) {
-  std::vector<LoggedRide> rides;
+void forEachRow(const RideLogSchema::ReadableLog& log,
+                const std::function<void(const StoredRide&)>& use) {
   if (!log.database || !log.hasRides)
-    return rides;
+    return;
   Sqlite::Statement select(
       *log.database,
       std::string(
@@ -18,22 +32,25 @@ std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log) {
           (log.heartRate ? "avg_heart_rate, max_heart_rate" : "NULL, NULL") +
           " FROM rides ORDER BY id");
   while (select.step()) {
-    LoggedRide ride;
-    ride.id = select.integer(0);
-    ride.slot = static_cast<int>(select.integer(1));
-    ride.rider = select.text(2);
-    ride.started = select.text(3);
-    ride.level = static_cast<int>(select.integer(4));
-    ride.plannedMinutes = static_cast<int>(select.integer(5));
-    ride.seconds = select.real(6);
-    ride.meters = select.real(7);
-    ride.phase = select.text(8);
-    ride.outcome = select.text(9);
-    ride.levelAfter = select.maybeInteger(10);
-    ride.avgHeartRate = select.maybeInteger(11);
-    ride.maxHeartRate = select.maybeInteger(12);
-    rides.push_back(std::move(ride));
+    StoredRide row;
+    StoredValue* columns[] = {&row.id,          &row.slot,       &row.rider,
+                              &row.started,     &row.level,      &row.plannedMinutes,
+                              &row.seconds,     &row.meters,     &row.phase,
+                              &row.outcome,     &row.levelAfter, &row.avgHeartRate,
+                              &row.maxHeartRate};
+    for (int c = 0; c < 13; ++c)
+      *columns[c] = stored(select, c);
+    use(row);
   }
+}
+
+std::vector<LoggedRide> readRides(const std::string& path) {
+  return readRides(RideLogSchema::openForReading(path));
+}
+
+std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log) {
+  std::vector<LoggedRide> rides;
+  forEachRow(log, [&](const StoredRide& row) { rides.push_back(loggedRide(row)); });
   return rides;
 }
 
@@ -49,8 +66,16 @@ std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log
   Sqlite::Statement select(*log.database,
                            "SELECT second, bpm FROM heart_rate WHERE ride = ?1 ORDER BY second");
   select.bind(1, ride);
-  while (select.step())
-    samples.push_back({select.real(0), static_cast<int>(select.integer(1))});
+  using Type = Sqlite::Statement::Type;
+  while (select.step()) {
+    const Type second = select.type(0);
+    if ((second != Type::Real && second != Type::Integer) || select.type(1) != Type::Integer)
+      continue;
+    const std::int64_t bpm = select.integer(1);
+    if (bpm < std::numeric_limits<int>::min() || bpm > std::numeric_limits<int>::max())
+      continue;
+    samples.push_back({select.real(0), static_cast<int>(bpm)});
+  }
   return samples;
 }
 } // namespace RideLogReader

@@ -1,18 +1,25 @@
 #pragma once
 #include "ride_log/logged_ride.h"
 #include "ride_log/ride_log_schema.h"
+#include "ride_log/stored_ride.h"
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The ride log read as it is, of any version up to ours, and never changed.
 // A missing file is an empty log; an unusable one is a RideLogError.
 namespace RideLogReader {
-// Oldest first.
+// Each row of `rides` in turn, oldest first, as it is stored: a log of any length is read in
+// the memory of one row.
+void forEachRow(const RideLogSchema::ReadableLog& log,
+                const std::function<void(const StoredRide&)>& use);
+// Every row as one of the program's rides (see loggedRide), oldest first.
 std::vector<LoggedRide> readRides(const std::string& path);
 // The same from a log already open, for a reader that goes on to the measurements.
 std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log);
-// The measurements of ride `ride`, in the ride's order.
+// The measurements of ride `ride`, in the ride's order; a row whose second is no number or
+// whose beats are no whole number of an int's range is none.
 std::vector<HeartRateSample> readHeartRate(const std::string& path, std::int64_t ride);
 // The same from a log already open, for one ride after another.
 std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,

@@ -209,6 +209,21 @@ void Statement::reset() {
   sqlite3_clear_bindings(statement_);
 }
 
+Statement::Type Statement::type(int column) const {
+  switch (sqlite3_column_type(statement_, column)) {
+  case SQLITE_INTEGER:
+    return Type::Integer;
+  case SQLITE_FLOAT:
+    return Type::Real;
+  case SQLITE_TEXT:
+    return Type::Text;
+  case SQLITE_BLOB:
+    return Type::Blob;
+  default:
+    return Type::Null;
+  }
+}
+
 bool Statement::isNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
@@ -226,12 +241,6 @@ std::string Statement::text(int column) const {
   const int size = sqlite3_column_bytes(statement_, column);
   return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
                : std::string();
-}
-
-std::optional<int> Statement::maybeInteger(int column) const {
-  if (isNull(column))
-    return std::nullopt;
-  return static_cast<int>(integer(column));
 }
 
 Transaction::Transaction(Database& database) : database_(database) {

@@ -61,11 +61,13 @@ public:
   void reset();
 
   // Columns count from 0.
+  enum class Type { Null, Integer, Real, Text, Blob };
+  // What the column of this row holds: SQLite stores any type in any column.
+  Type type(int column) const;
   bool isNull(int column) const;
   std::int64_t integer(int column) const;
   double real(int column) const;
   std::string text(int column) const;
-  std::optional<int> maybeInteger(int column) const;
 
 private:
   friend class Database;

@@ -62,39 +62,49 @@ std::string csvCell(std::string_view value) {
   return out + "\"";
 }
 
-std::string json(const std::vector<Record>& records) {
-  if (records.empty())
-    return "[]\n";
-  std::string out = "[\n";
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    out += "  {";
-    const Record& fields = records[i];
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      const Field& field = fields[f];
-      out += (f ? ", " : "") + jsonString(field.name) + ": ";
-      out += field.kind == Field::Kind::Text   ? jsonString(field.value)
-             : field.kind == Field::Kind::Null ? std::string("null")
-                                               : field.value;
-    }
-    out += i + 1 < records.size() ? "},\n" : "}\n";
+std::string jsonObject(const Record& fields) {
+  std::string out = "{";
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const Field& field = fields[f];
+    out += (f ? ", " : "") + jsonString(field.name) + ": ";
+    out += field.kind == Field::Kind::Text   ? jsonString(field.value)
+           : field.kind == Field::Kind::Null ? std::string("null")
+                                             : field.value;
   }
-  return out + "]\n";
+  return out + "}";
 }
 
-std::string csv(const Record& header, const std::vector<Record>& records) {
+std::string csvHeader(const Record& header) {
   std::string out;
   for (std::size_t f = 0; f < header.size(); ++f) {
     out += f ? "," : "";
     out += header[f].name;
   }
-  out += '\n';
-  for (const Record& fields : records) {
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      out += f ? "," : "";
-      out += csvCell(fields[f].value);
-    }
-    out += '\n';
+  return out + "\n";
+}
+
+std::string csvRow(const Record& fields) {
+  std::string out;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    out += f ? "," : "";
+    out += csvCell(fields[f].value);
   }
+  return out + "\n";
+}
+
+std::string json(const std::vector<Record>& records) {
+  if (records.empty())
+    return "[]\n";
+  std::string out = "[\n";
+  for (std::size_t i = 0; i < records.size(); ++i)
+    out += "  " + jsonObject(records[i]) + (i + 1 < records.size() ? ",\n" : "\n");
+  return out + "]\n";
+}
+
+std::string csv(const Record& header, const std::vector<Record>& records) {
+  std::string out = csvHeader(header);
+  for (const Record& fields : records)
+    out += csvRow(fields);
   return out;
 }
 

@@ -34,6 +34,11 @@ std::string csvCell(std::string_view value);
 std::string json(const std::vector<Record>& records);
 // The records as CSV under the header's names.
 std::string csv(const Record& header, const std::vector<Record>& records);
+// The same a record at a time, for records printed as they come: one JSON object (the
+// array's separators and brackets are the caller's), a CSV row of the names, a CSV row.
+std::string jsonObject(const Record& fields);
+std::string csvHeader(const Record& header);
+std::string csvRow(const Record& fields);
 
 // A text as the profile file stores it, safe to show: without its padding, a zero byte as
 // a blank, another control byte as '?', the PC's characters above 127 as their Unicode

@@ -3,6 +3,8 @@
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/safe_text.h"
 #include "tests/support/test_paths.h"
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -178,6 +180,110 @@ TEST(RideHistory, AnUnusableLogIsItsReasonAndStatus1) {
   }
 }
 
+// Another tool may put any value of SQLite in any column: each is shown as it is stored, and a
+// slot that is no slot of the program's belongs to no rider.
+TEST(RideHistory, ValuesOfAnotherToolAreShownAsTheyAreStored) {
+  const fs::path folder = TestPaths::freshFolder("history-values");
+  PlainSqlite::run(
+      folder / "ridelog.db",
+      std::string(PlainSqlite::VersionOneSchema) +
+          "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+          "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+          "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+          "INSERT INTO rides VALUES (1, 4294967297, 'Max', '2026-12-20T08:00:00+01:00', "
+          "2147483648, 20, 1e300, -5, 'workout', 'completed', 9223372036854775807, 300, NULL);"
+          "INSERT INTO rides VALUES (2, NULL, NULL, NULL, 'abc', 'twenty', 'x', NULL, NULL, NULL, "
+          "'none', NULL, NULL);"
+          "INSERT INTO rides VALUES (3, 1, 'Ann', '2026-12-21T08:00:00+01:00', -5, 12, 9e999, "
+          "-0.5, 'warm-up', 'stopped', 13, NULL, 2.5);"
+          "PRAGMA user_version = 2;");
+  const std::string json1 =
+      "  {\"id\": 1, \"slot\": 4294967297, \"rider\": \"Max\", "
+      "\"started\": \"2026-12-20T08:00:00+01:00\", \"level\": 2147483648, "
+      "\"planned_minutes\": 20, \"seconds\": 1e+300, \"meters\": -5, \"phase\": \"workout\", "
+      "\"outcome\": \"completed\", \"level_after\": 9223372036854775807, "
+      "\"avg_heart_rate\": 300, \"max_heart_rate\": null}";
+  const std::string json2 =
+      "  {\"id\": 2, \"slot\": null, \"rider\": null, \"started\": null, \"level\": \"abc\", "
+      "\"planned_minutes\": \"twenty\", \"seconds\": \"x\", \"meters\": null, \"phase\": null, "
+      "\"outcome\": null, \"level_after\": \"none\", \"avg_heart_rate\": null, "
+      "\"max_heart_rate\": null}";
+  // JSON holds no infinity: the one real that is no finite number is null, as in the CSV.
+  const std::string json3 =
+      "  {\"id\": 3, \"slot\": 1, \"rider\": \"Ann\", \"started\": \"2026-12-21T08:00:00+01:00\", "
+      "\"level\": -5, \"planned_minutes\": 12, \"seconds\": null, \"meters\": -0.5, "
+      "\"phase\": \"warm-up\", \"outcome\": \"stopped\", \"level_after\": 13, "
+      "\"avg_heart_rate\": null, \"max_heart_rate\": 2.5}";
+  const std::string table1 = "2026-12-20 08:00  4294967297  Max                     20  "
+                             "1.66667e+298  completed    2147483648 -> 9223372036854775807  "
+                             "300 / -\n";
+  const std::string table2 = "-                    -  -                     twenty       x  "
+                             "-            abc -> none  -\n";
+  const std::string table3 = "2026-12-21 08:00     1  Ann                     12     inf  "
+                             "stopped      -5 -> 13  - / 2.5\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+  } cases[] = {
+      {{"--history"}, Header + table1 + table2 + table3},
+      {{"--history", "--json"}, "[\n" + json1 + ",\n" + json2 + ",\n" + json3 + "\n]\n"},
+      {{"--history", "--csv"},
+       CsvHeader +
+           "1,4294967297,Max,2026-12-20T08:00:00+01:00,2147483648,20,1e+300,-5,workout,completed,"
+           "9223372036854775807,300,\n"
+           "2,,,,abc,twenty,x,,,,none,,\n"
+           "3,1,Ann,2026-12-21T08:00:00+01:00,-5,12,,-0.5,warm-up,stopped,13,,2.5\n"},
+      // 4294967297 is no slot 1, whatever its lowest 32 bits.
+      {{"--history", "--rider", "1"}, Header + table3},
+      {{"--history", "--rider", "1", "--json"}, "[\n" + json3 + "\n]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const BinaryRun run = runBinary(c.arguments, folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.output, c.output);
+  }
+}
+
+// The history is printed as it is read: a log of many rides gives each of them, in order, in
+// the same form as a few.
+TEST(RideHistory, ALongLogIsPrintedWholeAndInOrder) {
+  const fs::path folder = TestPaths::freshFolder("history-long");
+  constexpr int Rides = 5000;
+  PlainSqlite::run(folder / "ridelog.db",
+                   std::string(PlainSqlite::VersionOneSchema) +
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(Rides) +
+                       ") INSERT INTO rides SELECT i, 1 + i % 7, 'Rider ' || i, "
+                       "'2026-12-20T08:00:00+01:00', 1, 20, i + 0.5, i * 10, 'workout', "
+                       "'completed', 1 FROM n; PRAGMA user_version = 1;");
+  const auto row = [](int i) {
+    return std::to_string(i) + "," + std::to_string(1 + i % 7) + ",Rider " + std::to_string(i) +
+           ",2026-12-20T08:00:00+01:00,1,20," + std::to_string(i) + ".5," + std::to_string(i * 10) +
+           ",workout,completed,1,,\n";
+  };
+  std::string csv = CsvHeader, json = "[\n";
+  for (int i = 1; i <= Rides; ++i) {
+    csv += row(i);
+    json += "  {\"id\": " + std::to_string(i) + ", \"slot\": " + std::to_string(1 + i % 7) +
+            ", \"rider\": \"Rider " + std::to_string(i) +
+            "\", \"started\": \"2026-12-20T08:00:00+01:00\", \"level\": 1, "
+            "\"planned_minutes\": 20, \"seconds\": " +
+            std::to_string(i) + ".5, \"meters\": " + std::to_string(i * 10) +
+            ", \"phase\": \"workout\", \"outcome\": \"completed\", \"level_after\": 1, "
+            "\"avg_heart_rate\": null, \"max_heart_rate\": null}" +
+            (i < Rides ? ",\n" : "\n");
+  }
+  json += "]\n";
+  const BinaryRun asCsv = runBinary({"--history", "--csv"}, folder);
+  EXPECT_EQ(asCsv.status, 0);
+  EXPECT_EQ(asCsv.output, csv);
+  const BinaryRun asJson = runBinary({"--history", "--json"}, folder);
+  EXPECT_EQ(asJson.status, 0);
+  EXPECT_EQ(asJson.output, json);
+}
+
 // Whatever another tool put in a text, no byte of it acts on the terminal.
 TEST(RideHistory, ShowsOnlySafeCharacters) {
   const fs::path folder = TestPaths::freshFolder("history-safe");
@@ -198,5 +304,47 @@ TEST(RideHistory, ShowsOnlySafeCharacters) {
     EXPECT_TRUE(isSafeText(lines)) << run.output;
     EXPECT_NE(run.output.find("A?[2J??b???,"), std::string::npos) << run.output;
   }
+}
+
+// The controls that turn text around them (an override, an embedding, an isolate, their end,
+// a mark) are shown as the other controls in the table and the CSV; JSON writes them as their
+// escapes, as it writes everything outside ASCII.
+TEST(RideHistory, BidirectionalControlsReachNoTerminal) {
+  const fs::path folder = TestPaths::freshFolder("history-bidi");
+  const unsigned controls[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,
+                               0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C};
+  std::string sql = PlainSqlite::VersionOneSchema;
+  for (const unsigned c : controls)
+    sql += "INSERT INTO rides (slot, rider, started, outcome) VALUES (1, 'a' || char(" +
+           std::to_string(c) + ") || 'b', '2026-12-20T08:00:00+01:00', 'x' || char(" +
+           std::to_string(c) + "));";
+  PlainSqlite::run(folder / "ridelog.db", sql + "PRAGMA user_version = 1;");
+  const BinaryRun table = runBinary({"--history"}, folder);
+  const BinaryRun csv = runBinary({"--history", "--csv"}, folder);
+  const BinaryRun json = runBinary({"--history", "--json"}, folder);
+  for (const BinaryRun* run : {&table, &csv, &json}) {
+    EXPECT_EQ(run->status, 0);
+    std::string lines = run->output;
+    std::erase(lines, '\n');
+    EXPECT_TRUE(isSafeText(lines)) << run->output;
+  }
+  std::size_t row = CsvHeader.size(), tableRow = Header.size();
+  for (const unsigned c : controls) {
+    SCOPED_TRACE(c);
+    const std::string line = csv.output.substr(row, csv.output.find('\n', row) + 1 - row);
+    EXPECT_NE(line.find(",a?b,2026-12-20T08:00:00+01:00,"), std::string::npos) << line;
+    EXPECT_NE(line.find(",x?,"), std::string::npos) << line;
+    row += line.size();
+    const std::string shown =
+        table.output.substr(tableRow, table.output.find('\n', tableRow) + 1 - tableRow);
+    EXPECT_EQ(shown.substr(24, 5), "a?b  ") << shown;
+    EXPECT_NE(shown.find("  x?  "), std::string::npos) << shown;
+    tableRow += shown.size();
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", c);
+    EXPECT_NE(json.output.find(std::string("\"rider\": \"a") + escape + "b\""), std::string::npos);
+    EXPECT_NE(json.output.find(std::string("\"outcome\": \"x") + escape + "\""), std::string::npos);
+  }
+  EXPECT_EQ(std::count(table.output.begin(), table.output.end(), '?'), 2 * std::ssize(controls));
 }
 } // namespace

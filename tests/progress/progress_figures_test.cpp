@@ -1,13 +1,24 @@
+#include "app/later_date.h"
 #include "progress/progress_figures.h"
 #include "progress/progress_rider.h"
 #include "tests/progress/ride_fixtures.h"
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 LevelTable levels() {
   LevelTable table;
   table.load();
   return table;
+}
+
+// The start of a ride `day` days after Monday 10-05-2026, the first of the twelve weeks to
+// 12-27-2026.
+std::string laterIso(int day) {
+  const std::string date = laterDate("10-05-2026", day); // MM-DD-YYYY
+  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2) + "T08:00:00+01:00";
 }
 
 TEST(ProgressFigures, WeeksRunMondayToSundayWithTodaysWeekLast) {
@@ -89,6 +100,37 @@ TEST(ProgressFigures, MinutesTargetsLevelsAndTotals) {
   EXPECT_NEAR(f.hours, (3 * 840 + 4 * 960 + 300 + 500 + 3 * 1080) / 3600.0, 1e-9);
   EXPECT_EQ(weeklyTargetMinutes(levels(), 12), 4 * 25);
   EXPECT_EQ(weeklyTargetMinutes(levels(), 13), 0);
+}
+
+// Another tool may log any seconds: a ride counts none that are no number or below zero, and
+// a week holds no more minutes than it has, and the hours are the weeks'.
+TEST(ProgressFigures, SecondsNoRideHasStayWithinTheWeeks) {
+  constexpr double Week = 7 * 24 * 60;
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double seconds;
+    double minutes;
+  } cases[] = {{600, 10},   {-5, 0},       {std::nan(""), 0}, {-inf, 0},
+               {1e9, Week}, {1e300, Week}, {inf, Week}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const auto f = progressFigures(
+        {loggedRide(1, 1, "2026-12-21T08:00:00+01:00", 1, c.seconds, "completed", 1),
+         loggedRide(2, 1, "2026-12-22T08:00:00+01:00", 1, 600, "completed", 1)},
+        "12-23-2026", levels());
+    EXPECT_EQ(f.weeks[11].minutes, std::min(c.minutes + 10, Week));
+    EXPECT_EQ(f.weeks[11].rides, 2);
+    EXPECT_EQ(f.hours, std::min(c.minutes + 10, Week) / 60);
+  }
+  // A day's ride each day of twelve weeks, and again: every week full, the hours twelve weeks'.
+  std::vector<LoggedRide> rides;
+  for (int day = 0; day < 84; ++day)
+    for (int twice = 0; twice < 2; ++twice)
+      rides.push_back(loggedRide(2 * day + twice, 1, laterIso(day), 1, 86400, "completed", 1));
+  const auto full = progressFigures(rides, "12-27-2026", levels());
+  for (const ProgressWeek& week : full.weeks)
+    EXPECT_EQ(week.minutes, Week);
+  EXPECT_EQ(full.hours, 12 * Week / 60);
 }
 
 TEST(ProgressRider, LastRiddenAndTheLoggedName) {

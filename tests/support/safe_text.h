@@ -2,8 +2,8 @@
 #include "console/glyphs/utf8.h"
 #include <string_view>
 
-// Well-formed UTF-8 with no C0 or C1 control character and no DEL: text a terminal shows
-// without acting on any of it.
+// Well-formed UTF-8 with no C0 or C1 control character, no DEL and no bidirectional control
+// (which turns the text around it): text a terminal shows without acting on any of it.
 inline bool isSafeText(std::string_view text) {
   while (!text.empty()) {
     const Utf8::Decoded d = Utf8::first(text);
@@ -11,6 +11,9 @@ inline bool isSafeText(std::string_view text) {
       return false;
     const char32_t c = d.character;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+      return false;
+    if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+        c == 0x200F || c == 0x061C)
       return false;
     text.remove_prefix(d.length);
   }
