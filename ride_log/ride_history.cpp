@@ -103,7 +103,7 @@ std::string tableRow(const std::string& started, const std::string& slot, const 
                      const std::string& plan, const std::string& ridden, const std::string& outcome,
                      const std::string& level, const std::string& pulse) {
   std::string line = padded(started, 16) + "  " + padded(slot, 4, true) + "  " + padded(rider, 20) +
-                     "  " + padded(plan, 4, true) + "  " + padded(ridden, 6, true) + "  " +
+                     "  " + padded(plan, 8, true) + "  " + padded(ridden, 10, true) + "  " +
                      padded(outcome, 11) + "  " + padded(level, 8) + "  " + pulse;
   while (!line.empty() && line.back() == ' ')
     line.pop_back();
@@ -120,7 +120,8 @@ std::string historyStart(HistoryForm form) {
   case HistoryForm::Table:
     break;
   }
-  return tableRow("Started", "Slot", "Rider", "Plan", "Ridden", "Outcome", "Level",
+  // The plan counts the workout's minutes, the ridden figure the whole ride's.
+  return tableRow("Started", "Slot", "Rider", "Plan min", "Ridden min", "Outcome", "Level",
                   "Pulse avg / max");
 }
 

@@ -3,10 +3,11 @@
 #include <string>
 
 namespace {
+using TextForms::date;
 using TextForms::Field;
 using TextForms::flag;
+using TextForms::maybeDate;
 using TextForms::maybeNumber;
-using TextForms::maybeText;
 using TextForms::number;
 using TextForms::text;
 
@@ -16,20 +17,20 @@ std::vector<Field> fieldsOf(const RiderStanding& rider) {
       text("name", rider.name),
       number("age", rider.age),
       number("level", rider.level),
-      number("levelAtNextStart", rider.levelAtNextStart),
-      number("planMinutes", rider.plan.minutes),
-      number("planRidesPerWeek", rider.plan.perWeek),
-      number("planSpeedMph", rider.plan.speed),
-      number("planMetersPerRide", rider.metersPerRide),
-      text("startDate", rider.startDate),
-      text("lastRide1", rider.rideDates[0]),
-      text("lastRide2", rider.rideDates[1]),
-      text("lastRide3", rider.rideDates[2]),
-      text("lastRide4", rider.rideDates[3]),
-      maybeNumber("daysSinceLastRide", rider.daysSinceLastRide),
-      maybeText("keepLevelUntil", rider.keepLevelUntil),
-      flag("rideTodayRaisesLevel", rider.rideTodayRaisesLevel),
-      maybeNumber("ridesToRaiseLevel", rider.ridesToRaiseLevel),
+      number("level_at_next_start", rider.levelAtNextStart),
+      number("plan_minutes", rider.plan.minutes),
+      number("plan_rides_per_week", rider.plan.perWeek),
+      number("plan_speed_mph", rider.plan.speed),
+      number("plan_meters_per_ride", rider.metersPerRide),
+      date("start_date", rider.startDate),
+      date("last_ride_1", rider.rideDates[0]),
+      date("last_ride_2", rider.rideDates[1]),
+      date("last_ride_3", rider.rideDates[2]),
+      date("last_ride_4", rider.rideDates[3]),
+      maybeNumber("days_since_last_ride", rider.daysSinceLastRide),
+      maybeDate("keep_level_until", rider.keepLevelUntil),
+      flag("ride_today_raises_level", rider.rideTodayRaisesLevel),
+      maybeNumber("rides_to_raise_level", rider.ridesToRaiseLevel),
       flag("damaged", rider.damaged),
   };
 }

@@ -30,6 +30,41 @@ Field flag(const char* name, bool value) {
   return {name, Field::Kind::Flag, value ? "true" : "false"};
 }
 
+namespace {
+// MM-DD-YYYY of the Gregorian calendar, as the program writes its dates.
+bool calendarDate(std::string_view t) {
+  if (t.size() != 10 || t[2] != '-' || t[5] != '-')
+    return false;
+  for (const std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (t[i] < '0' || t[i] > '9')
+      return false;
+  auto digits = [&](std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i)
+      value = value * 10 + (t[i] - '0');
+    return value;
+  };
+  const int month = digits(0, 2), day = digits(3, 2), year = digits(6, 4);
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr int Lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 &&
+         day <= Lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+} // namespace
+
+Field date(const char* name, std::string_view stored) {
+  if (stored.empty())
+    return {name, Field::Kind::Null, ""};
+  if (!calendarDate(stored))
+    return text(name, std::string(stored));
+  std::string iso(stored.substr(6, 4));
+  iso.append("-").append(stored.substr(0, 2)).append("-").append(stored.substr(3, 2));
+  return text(name, iso);
+}
+Field maybeDate(const char* name, const std::optional<std::string>& stored) {
+  return stored ? date(name, *stored) : Field{name, Field::Kind::Null, ""};
+}
+
 std::string jsonString(std::string_view value) {
   std::string out = "\"";
   for (const char32_t c : Utf8::decode(value)) {

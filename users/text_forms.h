@@ -24,6 +24,10 @@ Field real(const char* name, double value);
 Field text(const char* name, std::string value);
 Field maybeText(const char* name, const std::optional<std::string>& value);
 Field flag(const char* name, bool value);
+// A stored MM-DD-YYYY date in the machine forms' ISO 8601 (YYYY-MM-DD); null where blank,
+// and a text that is no calendar date as it is stored.
+Field date(const char* name, std::string_view stored);
+Field maybeDate(const char* name, const std::optional<std::string>& stored);
 
 // A JSON string in ASCII only: everything else as \u escapes.
 std::string jsonString(std::string_view value);

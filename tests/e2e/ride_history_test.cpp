@@ -39,14 +39,14 @@ void writeLog(const fs::path& log) {
 }
 
 const std::string Header =
-    "Started           Slot  Rider                 Plan  Ridden  Outcome      Level     "
+    "Started           Slot  Rider                 Plan min  Ridden min  Outcome      Level     "
     "Pulse avg / max\n";
-const std::string AnnFirst = "2026-12-20 08:00     1  Ann                     20    28.0  "
+const std::string AnnFirst = "2026-12-20 08:00     1  Ann                         20        28.0  "
                              "completed    3 -> 4    131 / 152\n";
-const std::string Bo = "2026-12-21 19:15     4  B\xC3\xB6, \"the\" rider         12     5.0  "
+const std::string Bo = "2026-12-21 19:15     4  B\xC3\xB6, \"the\" rider             12         5.0  "
                        "stopped      1 -> 1    -\n";
 const std::string AnnCut =
-    "2026-12-22 08:00     1  Ann                     20    10.0  interrupted  4 -> -    -\n";
+    "2026-12-22 08:00     1  Ann                         20        10.0  interrupted  4 -> -    -\n";
 
 const std::string CsvHeader = "id,slot,rider,started,level,planned_minutes,seconds,meters,phase,"
                               "outcome,level_after,avg_heart_rate,max_heart_rate\n";
@@ -214,12 +214,12 @@ TEST(RideHistory, ValuesOfAnotherToolAreShownAsTheyAreStored) {
       "\"level\": -5, \"planned_minutes\": 12, \"seconds\": null, \"meters\": -0.5, "
       "\"phase\": \"warm-up\", \"outcome\": \"stopped\", \"level_after\": 13, "
       "\"avg_heart_rate\": null, \"max_heart_rate\": 2.5}";
-  const std::string table1 = "2026-12-20 08:00  4294967297  Max                     20  "
+  const std::string table1 = "2026-12-20 08:00  4294967297  Max                         20  "
                              "1.66667e+298  completed    2147483648 -> 9223372036854775807  "
                              "300 / -\n";
-  const std::string table2 = "-                    -  -                     twenty       x  "
+  const std::string table2 = "-                    -  -                       twenty           x  "
                              "-            abc -> none  -\n";
-  const std::string table3 = "2026-12-21 08:00     1  Ann                     12     inf  "
+  const std::string table3 = "2026-12-21 08:00     1  Ann                         12         inf  "
                              "stopped      -5 -> 13  - / 2.5\n";
   const struct {
     std::vector<std::string> arguments;

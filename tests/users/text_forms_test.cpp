@@ -40,3 +40,29 @@ TEST(TextForms, StoredTextsAreShownSafeInUnicode) {
   }
 }
 } // namespace
+
+TEST(TextForms, StoredDatesAreIsoWhereTheyAreCalendarDates) {
+  using Kind = TextForms::Field::Kind;
+  const struct {
+    const char* stored;
+    Kind kind;
+    const char* value;
+  } cases[] = {
+      {"12-24-2026", Kind::Text, "2026-12-24"},
+      {"02-29-2028", Kind::Text, "2028-02-29"},
+      {"02-29-2000", Kind::Text, "2000-02-29"},
+      {"", Kind::Null, ""},
+      // As stored where it is no calendar date of the program's form.
+      {"02-29-2027", Kind::Text, "02-29-2027"},
+      {"02-29-2100", Kind::Text, "02-29-2100"},
+      {"13-01-2026", Kind::Text, "13-01-2026"},
+      {"8-10-90", Kind::Text, "8-10-90"},
+      {"12/24/2026", Kind::Text, "12/24/2026"},
+      {"12-24-2026 ", Kind::Text, "12-24-2026 "},
+  };
+  for (const auto& c : cases) {
+    const TextForms::Field field = TextForms::date("d", c.stored);
+    EXPECT_EQ(field.kind, c.kind) << c.stored;
+    EXPECT_EQ(field.value, c.value) << c.stored;
+  }
+}
