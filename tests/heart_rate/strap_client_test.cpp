@@ -160,14 +160,17 @@ INSTANTIATE_TEST_SUITE_P(StrapClient, LosingTheLink,
                                          Loss{"GattObjectsKept", {"down keep"}}),
                          [](const testing::TestParamInfo<Loss>& info) { return info.param.name; });
 
-TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContact) {
+TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContactOrOutsideThePlausible) {
   FakeStrap strap;
   play(strap, {"adapter", Strap + " connected"});
   Reader reader(automatic());
   strap("await StartNotify 1");
-  strap("value 012c01");
-  EXPECT_EQ(reader.beat(1, 0), 300);
-  strap("value 0448");     // contact supported, not detected
+  strap("value 01b400");
+  EXPECT_EQ(reader.beat(1, 0), 180);
+  strap("value 0448");   // contact supported, not detected
+  strap("value 012c01"); // 300
+  strap("value 00ff");   // 255
+  strap("value 0001");
   strap("value 16500004"); // contact detected, an RR interval
   EXPECT_EQ(reader.beat(2, 0), 80);
   EXPECT_EQ(reader.feed.arrivals(), 2u);
