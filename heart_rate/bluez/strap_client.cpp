@@ -409,18 +409,26 @@ private:
 
 namespace StrapClient {
 void run(const StrapChoice& choice, StrapFeed& feed) noexcept {
+  const bool asked = choice.kind == StrapChoice::Kind::Address;
+  // sd-bus waits up to 90 s for a bus that stopped answering since the probe, and the program's
+  // end does not wait that long for this thread: until the bus answers, that is the reason.
+  if (asked)
+    feed.notUsed(choice.address + ": the system bus did not answer");
   std::unique_ptr<sdbus::IConnection> bus;
   try {
     bus = sdbus::createSystemBusConnection();
+    bus->setMethodCallTimeout(CallLimit); // for the calls the library makes itself (AddMatch)
+    if (asked)
+      feed.notUsed({}); // it answered
   } catch (const std::exception&) {
-    if (choice.kind == StrapChoice::Kind::Address)
+    if (asked)
       feed.notUsed(choice.address + ": no system bus");
     return;
   }
   try {
     Client(*bus, choice, feed).run();
   } catch (const std::exception& error) {
-    if (choice.kind == StrapChoice::Kind::Address)
+    if (asked)
       feed.notUsed(std::string("Bluetooth failed (") + error.what() + ")");
   }
 }
