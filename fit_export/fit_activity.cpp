@@ -25,7 +25,8 @@ std::map<std::uint32_t, std::uint32_t> beatsBySecond(const std::vector<HeartRate
                                                      double seconds) {
   std::map<std::uint32_t, std::uint32_t> bySecond;
   for (const HeartRateSample& sample : samples) {
-    // 255 is the field's "no value"; 0 is no pulse a strap reports.
+    // What the field can carry (255 is its "no value"; 0 no pulse): the program logs only
+    // plausible rates, but another tool may have written any value into the log.
     if (!(sample.second >= 0 && sample.second <= seconds) || sample.bpm < 1 || sample.bpm > 254)
       continue;
     bySecond[static_cast<std::uint32_t>(std::floor(sample.second))] =

@@ -13,20 +13,20 @@ class HeartRateStrap {
 public:
   struct Running;
   explicit HeartRateStrap(std::unique_ptr<Running> running);
-  ~HeartRateStrap(); // stops what the strap's thread started on the bus, and waits for it
+  ~HeartRateStrap(); // stops the strap: its thread undoes what it started on the bus
   HeartRateStrap(const HeartRateStrap&) = delete;
   HeartRateStrap& operator=(const HeartRateStrap&) = delete;
 
   // The ride's thread, once a quarter-step: a rate measured less than 3 s ago, else 0.
   std::int16_t freshBpm(Nanos now);
 
-  // Stops the strap. Then, the line to show after the program when a strap was asked for and
-  // never measured (empty otherwise).
+  // Stops the strap, waiting 3 s at most for its thread. Then, the line to show after the
+  // program when a strap was asked for and never measured (empty otherwise).
   void stop();
   std::string lateMessage();
 
 private:
-  std::unique_ptr<Running> running_;
+  std::shared_ptr<Running> running_;
 };
 
 namespace HeartRate {

@@ -32,7 +32,7 @@ decodeHeartRateMeasurement(std::span<const std::uint8_t> bytes) {
     measurement.bpm = bytes[at];
     at += 1;
   }
-  if (measurement.bpm == 0)
+  if (measurement.bpm < LowestPulse || measurement.bpm > HighestPulse)
     return std::nullopt;
   if (flags & EnergyPresent) {
     if (bytes.size() < at + 2)

@@ -1,5 +1,7 @@
 #include "heart_rate/system_bus_probe.h"
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +15,7 @@
 
 namespace {
 constexpr const char* StandardAddress = "unix:path=/var/run/dbus/system_bus_socket";
-constexpr int LimitMs = 1000;
+constexpr auto Limit = std::chrono::seconds(1);
 
 // D-Bus escapes bytes in address values as %HH.
 std::string unescaped(std::string_view value) {
@@ -141,9 +143,12 @@ std::optional<Reply> replyIn(const std::string& b) {
   return r;
 }
 
+enum class Heard { More, Nothing, Closed };
+
 class Socket {
 public:
-  explicit Socket(int fd) : fd_(fd) {}
+  Socket(int fd, int stop)
+      : fd_(fd), stop_(stop), deadline_(std::chrono::steady_clock::now() + Limit) {}
   ~Socket() {
     if (fd_ >= 0)
       ::close(fd_);
@@ -156,36 +161,54 @@ public:
     return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
            static_cast<ssize_t>(bytes.size());
   }
-  // More bytes, within the limit.
-  bool receive(std::string& into) {
-    pollfd ready{fd_, POLLIN, 0};
-    if (::poll(&ready, 1, LimitMs) <= 0)
-      return false;
+  // More bytes, before the probe's one deadline and the program's end.
+  Heard receive(std::string& into) {
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          deadline_ - std::chrono::steady_clock::now());
+      if (left.count() <= 0)
+        return Heard::Nothing;
+      pollfd ready[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
+      const int n = ::poll(ready, 2, static_cast<int>(left.count()));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0 || ready[1].revents)
+        return Heard::Nothing;
+      break;
+    }
     char chunk[512];
     const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
     if (n <= 0)
-      return false;
+      return Heard::Closed;
     into.append(chunk, static_cast<std::size_t>(n));
-    return true;
+    return Heard::More;
   }
 
 private:
   int fd_;
+  int stop_;
+  std::chrono::steady_clock::time_point deadline_;
 };
 
+// A connected socket, or -1 with errno telling why. Without blocking: a bus that no longer
+// takes connections (a stopped daemon whose queue is full) refuses with EAGAIN at once.
 int connectTo(const std::string& socketPath) {
   sockaddr_un where{};
   where.sun_family = AF_UNIX;
-  if (socketPath.empty() || socketPath.size() >= sizeof where.sun_path)
+  if (socketPath.empty() || socketPath.size() >= sizeof where.sun_path) {
+    errno = ENOENT;
     return -1;
+  }
   std::memcpy(where.sun_path, socketPath.data(), socketPath.size());
-  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (s < 0)
     return -1;
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socketPath.size() +
                                              (socketPath[0] == '\0' ? 0 : 1));
   if (::connect(s, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
+    const int why = errno;
     ::close(s);
+    errno = why;
     return -1;
   }
   return s;
@@ -213,15 +236,15 @@ std::string unixSocketOf(const std::string& address) {
   return {};
 }
 
-BluezPresence bluezPresence() {
+BluezPresence bluezPresence(int stop) {
   const char* given = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
   const bool named = given && *given;
   const std::string socketPath = unixSocketOf(named ? given : StandardAddress);
   if (socketPath.empty())
     return named ? BluezPresence::Unknown : BluezPresence::NoBus; // another transport
-  Socket bus(connectTo(socketPath));
+  Socket bus(connectTo(socketPath), stop);
   if (bus.fd() < 0)
-    return BluezPresence::NoBus;
+    return errno == EAGAIN ? BluezPresence::Silent : BluezPresence::NoBus;
 
   // The credentials the kernel passes are the proof: EXTERNAL with our user id in hex.
   std::string auth("\0AUTH EXTERNAL ", 15);
@@ -235,8 +258,8 @@ BluezPresence bluezPresence() {
   if (!bus.send(auth))
     return BluezPresence::Unknown;
   while (answer.find("\r\n") == std::string::npos)
-    if (!bus.receive(answer))
-      return BluezPresence::Unknown;
+    if (const Heard heard = bus.receive(answer); heard != Heard::More)
+      return heard == Heard::Nothing ? BluezPresence::Silent : BluezPresence::Unknown;
   if (!answer.starts_with("OK "))
     return BluezPresence::Unknown;
 
@@ -248,8 +271,8 @@ BluezPresence bluezPresence() {
   for (;;) {
     const auto reply = replyIn(incoming);
     if (!reply) {
-      if (!bus.receive(incoming))
-        return BluezPresence::Unknown;
+      if (const Heard heard = bus.receive(incoming); heard != Heard::More)
+        return heard == Heard::Nothing ? BluezPresence::Silent : BluezPresence::Unknown;
       continue;
     }
     if (incoming[0] != 'l')

@@ -27,7 +27,15 @@ constexpr const char* PropertiesInterface = "org.freedesktop.DBus.Properties";
 
 constexpr auto CallLimit = std::chrono::seconds(5);
 constexpr auto ConnectLimit = std::chrono::seconds(30);
-constexpr auto RetryAfter = std::chrono::seconds(2);
+constexpr Clock::duration FirstRetry = std::chrono::seconds(2);
+constexpr Clock::duration LongestRetry = std::chrono::seconds(30);
+
+// A call that failed, or did not do what it should, is made again only after a wait that
+// doubles while it keeps failing, up to LongestRetry, for as long as the program runs.
+struct HoldOff {
+  Clock::time_point until; // not before
+  Clock::duration wait = FirstRetry;
+};
 
 template <typename T> void take(const Properties& properties, const char* name, T& into) {
   const auto at = properties.find(name);
@@ -96,10 +104,20 @@ private:
 
   void retryIn(Clock::duration after) { retryAt_ = std::min(retryAt_, Clock::now() + after); }
 
-  // A call that failed, or did not do what it should, is made again only after a while.
-  void holdOff(Clock::time_point& next) {
-    next = Clock::now() + RetryAfter;
-    retryIn(RetryAfter);
+  void holdOff(HoldOff& held) {
+    held.until = Clock::now() + held.wait;
+    held.wait = std::min(2 * held.wait, LongestRetry);
+    retryIn(held.until - Clock::now());
+  }
+
+  // Whether a held-off call may be made now; if not, the loop looks again when it may, since
+  // nothing else need come to wake it.
+  bool due(const HoldOff& held) {
+    const auto now = Clock::now();
+    if (now >= held.until)
+      return true;
+    retryIn(held.until - now);
+    return false;
   }
 
   void subscribe() {
@@ -169,8 +187,9 @@ private:
       // After every resolution, whether BlueZ kept the GATT objects or made new ones.
       if (changed.contains("ServicesResolved"))
         notifying_.clear();
-      if (changed.contains("Connected") && !at->second.connected)
-        retryIn(RetryAfter); // a lost link, reconnected from the loop
+      // A link made; one lost is connected again from the loop.
+      if (changed.contains("Connected") && at->second.connected)
+        connectHold_ = {};
     }
     dirty_ = true;
   }
@@ -183,6 +202,7 @@ private:
     discovering_.clear();
     connecting_.reset();
     loaded_ = false;
+    loadHold_ = connectHold_ = notifyHold_ = discoverHold_ = {};
     dirty_ = true;
   }
 
@@ -226,6 +246,8 @@ private:
   }
 
   bool load() {
+    if (!due(loadHold_))
+      return false;
     try {
       if (!bluezRuns()) {
         absent("Bluetooth (BlueZ) is not running");
@@ -240,6 +262,7 @@ private:
           apply(objects_[path], interface, properties);
       loaded_ = true;
       metBluez_ = true;
+      loadHold_ = {};
     } catch (const sdbus::Error& error) {
       if (error.getName() == "org.freedesktop.DBus.Error.AccessDenied")
         absent("access to Bluetooth was refused");
@@ -248,7 +271,7 @@ private:
         absent("Bluetooth (BlueZ) is not running");
       else {
         tell("Bluetooth did not answer (" + error.getMessage() + ")", false);
-        retryIn(RetryAfter);
+        holdOff(loadHold_);
       }
     }
     return loaded_;
@@ -282,12 +305,12 @@ private:
     const std::string measurement = BluezChoice::measurement(objects_, strap_);
     if (measurement.empty())
       return tell("the device offers no heart-rate measurement", true);
-    if (notifying_ != measurement && Clock::now() >= notifyAt_)
+    if (notifying_ != measurement && due(notifyHold_))
       startNotify(measurement);
   }
 
   void discover(const std::string& adapter) {
-    if (!discovering_.empty() || Clock::now() < discoverAt_)
+    if (!discovering_.empty() || !due(discoverHold_))
       return;
     try {
       auto object = proxy(adapter);
@@ -299,14 +322,14 @@ private:
       object->callMethod(filter,
                          static_cast<std::uint64_t>(std::chrono::microseconds(CallLimit).count()));
       call(adapter, AdapterInterface, "StartDiscovery");
-      discovering_ = adapter;
     } catch (const sdbus::Error& error) {
       if (error.getName() != "org.bluez.Error.InProgress") {
-        holdOff(discoverAt_);
+        holdOff(discoverHold_);
         return;
       }
-      discovering_ = adapter;
     }
+    discovering_ = adapter;
+    discoverHold_ = {};
   }
 
   void stopDiscovery() {
@@ -322,7 +345,7 @@ private:
 
   void connect() {
     tell(refusal_.empty() ? "not connected" : "could not connect (" + refusal_ + ")", true);
-    if (connecting_ || Clock::now() < connectAt_)
+    if (connecting_ || !due(connectHold_))
       return;
     connecting_ = proxy(strap_);
     connecting_->callMethodAsync("Connect")
@@ -333,7 +356,7 @@ private:
           // refusal, the next try waits.
           if (error && error->getName() != "org.bluez.Error.AlreadyConnected")
             refusal_ = error->getMessage();
-          holdOff(connectAt_);
+          holdOff(connectHold_);
           release_ = true;
           dirty_ = true;
         });
@@ -345,11 +368,12 @@ private:
     } catch (const sdbus::Error& error) {
       if (error.getName() != "org.bluez.Error.InProgress") {
         tell("notifications did not start (" + error.getMessage() + ")", true);
-        holdOff(notifyAt_);
+        holdOff(notifyHold_);
         return;
       }
     }
     notifying_ = measurement;
+    notifyHold_ = {};
     tell("no heart-rate measurement came", true);
   }
 
@@ -375,8 +399,8 @@ private:
   bool release_ = false; // the finished connect's proxy, let go outside its own callback
   std::string refusal_;  // why the last connect failed
   Clock::time_point retryAt_ = Clock::time_point::max();
-  Clock::time_point connectAt_, notifyAt_, discoverAt_; // not before
-  std::string strap_;                                   // the device read
+  HoldOff loadHold_, connectHold_, notifyHold_, discoverHold_;
+  std::string strap_;       // the device read
   std::string notifying_;   // the characteristic whose notifications we started
   std::string discovering_; // the adapter whose discovery we started
   std::unique_ptr<sdbus::IProxy> connecting_;
@@ -385,18 +409,26 @@ private:
 
 namespace StrapClient {
 void run(const StrapChoice& choice, StrapFeed& feed) noexcept {
+  const bool asked = choice.kind == StrapChoice::Kind::Address;
+  // sd-bus waits up to 90 s for a bus that stopped answering since the probe, and the program's
+  // end does not wait that long for this thread: until the bus answers, that is the reason.
+  if (asked)
+    feed.notUsed(choice.address + ": the system bus did not answer");
   std::unique_ptr<sdbus::IConnection> bus;
   try {
     bus = sdbus::createSystemBusConnection();
+    bus->setMethodCallTimeout(CallLimit); // for the calls the library makes itself (AddMatch)
+    if (asked)
+      feed.notUsed({}); // it answered
   } catch (const std::exception&) {
-    if (choice.kind == StrapChoice::Kind::Address)
+    if (asked)
       feed.notUsed(choice.address + ": no system bus");
     return;
   }
   try {
     Client(*bus, choice, feed).run();
   } catch (const std::exception& error) {
-    if (choice.kind == StrapChoice::Kind::Address)
+    if (asked)
       feed.notUsed(std::string("Bluetooth failed (") + error.what() + ")");
   }
 }

@@ -1,8 +1,12 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/heart_rate/fake_strap.h"
+#include "tests/heart_rate/silent_bus.h"
 #include "tests/support/test_paths.h"
+#include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,19 @@
 // one and says why afterwards only where a strap was to be expected.
 namespace {
 enum class Bus { None, Bare, NoStrap };
+
+// What the program after its start has told by the end, past the fatal report of a folder
+// without pictures and the hint that follows it.
+std::string toldAfterTheReport(const PtySession& s) {
+  const std::size_t fatal = s.standardError.find("File not found in module SPINLOGE");
+  if (fatal == std::string::npos)
+    return "no report in: " + s.standardError;
+  std::string after = s.standardError.substr(s.standardError.find('\n', fatal) + 1);
+  if (const std::size_t hint = after.find("rideometrics: this folder has no");
+      hint != std::string::npos)
+    after.erase(hint, after.find('\n', hint) + 1 - hint);
+  return after;
+}
 
 struct Asked {
   const char* name;
@@ -46,14 +63,7 @@ TEST_P(AStrapThatIsNotThere, LeavesTheRideAsItWasAndSaysWhyWhenItShould) {
   const auto end = s.waitEnd();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->code, 1);
-  const std::size_t fatal = s.standardError.find("File not found in module SPINLOGE");
-  ASSERT_NE(fatal, std::string::npos) << s.standardError;
-  std::string after = s.standardError.substr(s.standardError.find('\n', fatal) + 1);
-  // The way out of a folder without pictures is told too; it is not the strap's.
-  if (const std::size_t hint = after.find("rideometrics: this folder has no");
-      hint != std::string::npos)
-    after.erase(hint, after.find('\n', hint) + 1 - hint);
-  EXPECT_EQ(after, *c.told ? std::string(c.told) + "\n" : "") << s.standardError;
+  EXPECT_EQ(toldAfterTheReport(s), *c.told ? std::string(c.told) + "\n" : "") << s.standardError;
 }
 
 constexpr const char* Address = "--heart-rate=01:02:03:04:05:06";
@@ -95,4 +105,56 @@ INSTANTIATE_TEST_SUITE_P(
               "rideometrics: heart-rate strap not used: RIDEOMETRICS_HEART_RATE is neither off, "
               "auto nor a device address AA:BB:CC:DD:EE:FF"}),
     [](const testing::TestParamInfo<Asked>& info) { return info.param.name; });
+} // namespace
+
+namespace {
+// A system bus that takes the connection and never answers, as a stopped dbus-daemon, for the
+// whole run: the program maps no D-Bus library for it, ends as soon as without a strap, and
+// with an address says the bus did not answer.
+struct Stuck {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* told;
+  friend void PrintTo(const Stuck& c, std::ostream* os) { *os << c.name; }
+};
+class ASilentSystemBus : public testing::TestWithParam<Stuck> {};
+
+std::string mapsOf(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::ostringstream text;
+  text << maps.rdbuf();
+  return text.str();
+}
+
+TEST_P(ASilentSystemBus, LoadsNothingAndHoldsNothingUp) {
+  PtyLaunch launch{TestPaths::freshFolder(std::string("silent-") + GetParam().name)};
+  const SilentBus bus(launch.folder);
+  launch.arguments = GetParam().arguments;
+  launch.errorToPipe = true;
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  s.type("\r");
+  ASSERT_TRUE(s.waitForText("Hit any key to return to system"));
+  s.pump(Millis(1500)); // past the probe's second
+  const std::string maps = mapsOf(s.pid);
+  ASSERT_NE(maps.find("rideometrics"), std::string::npos) << "no maps read";
+  EXPECT_EQ(maps.find("rideometrics-bluez"), std::string::npos);
+  EXPECT_EQ(maps.find("libsdbus"), std::string::npos);
+  const auto key = std::chrono::steady_clock::now();
+  s.type("x");
+  const auto end = s.waitEnd();
+  ASSERT_TRUE(end);
+  EXPECT_LT(std::chrono::steady_clock::now() - key, std::chrono::seconds(2));
+  EXPECT_EQ(end->code, 1);
+  EXPECT_EQ(toldAfterTheReport(s), *GetParam().told ? std::string(GetParam().told) + "\n" : "")
+      << s.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(HeartRateRun, ASilentSystemBus,
+                         testing::Values(Stuck{"Auto", {}, ""},
+                                         Stuck{"Address",
+                                               {Address},
+                                               "rideometrics: heart-rate strap not used: "
+                                               "01:02:03:04:05:06: the system bus did not answer"}),
+                         [](const testing::TestParamInfo<Stuck>& info) { return info.param.name; });
 } // namespace

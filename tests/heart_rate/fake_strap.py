@@ -14,6 +14,10 @@ a bus policy may. Each command read from standard input is answered by one line:
   down [keep]                the link is lost; the GATT objects go unless keep
   value HEX                  a measurement notified as BlueZ does (PropertiesChanged Value)
   vanish                     the strap's device object goes
+  refuse METHOD              Connect, StartNotify or StartDiscovery fails (org.bluez.Error.Failed,
+                             as Connect does while the strap is out of range) until allowed
+  allow METHOD               it works again
+  noise                      a property of the adapter changes, as BlueZ's objects' do all along
   restart                    BlueZ ends and starts again, knowing nothing
   await METHOD COUNT         until METHOD was called COUNT times in all (10 s at most)
   count METHOD               how often METHOD was called
@@ -54,6 +58,9 @@ REFUSING = '''<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configur
 </busconfig>
 '''
 STOP_NOTIFY = "self.UpdateProperties('org.bluez.GattCharacteristic1', {'Notifying': dbus.Boolean(False)})"
+START_DISCOVERY = "self.UpdateProperties('org.bluez.Adapter1', {'Discovering': dbus.Boolean(True)})"
+FAILING = ("raise dbus.exceptions.DBusException('le-connection-abort-by-local', "
+           "name='org.bluez.Error.Failed')")
 
 
 class Strap:
@@ -143,6 +150,23 @@ class Strap:
         self.mock('/').RemoveObject(self.device)
         self.mock('/').EmitSignal(OM, 'InterfacesRemoved', 'oas',
                                   [dbus.ObjectPath(self.device), dbus.Array([DEVICE], signature='s')])
+
+    def callable(self, method):
+        """The object, interface and working code of a method refuse can make fail."""
+        return {'Connect': (self.device, DEVICE, ''),
+                'StartNotify': (self.gatt[1] if self.gatt else None, CHAR, START_NOTIFY),
+                'StartDiscovery': (ADAPTER, 'org.bluez.Adapter1', START_DISCOVERY)}[method]
+
+    def refuse(self, method):
+        path, interface, _ = self.callable(method)
+        self.mock(path).AddMethod(interface, method, '', '', FAILING)
+
+    def allow(self, method):
+        path, interface, code = self.callable(method)
+        self.mock(path).AddMethod(interface, method, '', '', code)
+
+    def noise(self):
+        self.mock(ADAPTER).UpdateProperties('org.bluez.Adapter1', {'Alias': 'rig'})
 
     def settle(self):
         context = GLib.MainContext.default()

@@ -2,10 +2,14 @@
 #include "heart_rate/strap_feed.h"
 #include "heart_rate/system_bus_probe.h"
 #include "tests/heart_rate/fake_strap.h"
+#include "tests/heart_rate/silent_bus.h"
 #include "tests/support/test_paths.h"
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 namespace {
 StrapSetting setting(const char* text) {
@@ -38,6 +42,26 @@ TEST(HeartRate, BeatsReachTheRideThroughTheHandle) {
   EXPECT_EQ(strap->lateMessage(), "");
 }
 
+// A bus that holds the strap's thread (sd-bus waits 90 s for a bus that stops answering
+// while it connects) does not hold the program's end.
+TEST(HeartRate, TheEndWaitsForTheStrapsThreadOnlyAWhile) {
+  auto released = std::make_shared<std::atomic<bool>>(false);
+  auto strap = HeartRate::startWith(setting("01:02:03:04:05:06"),
+                                    [released](const StrapChoice& choice, StrapFeed& feed) {
+                                      feed.notUsed(choice.address + ": held");
+                                      // 20 s at most, in steps a shifted clock leaves alone
+                                      for (int i = 0; i < 2000 && !*released; ++i)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                    });
+  const auto before = std::chrono::steady_clock::now();
+  strap->stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+  EXPECT_EQ(strap->lateMessage(),
+            "rideometrics: heart-rate strap not used: 01:02:03:04:05:06: held");
+  strap.reset();
+  *released = true;
+}
+
 struct NoBus {
   const char* choice;
   const char* message;
@@ -62,6 +86,47 @@ INSTANTIATE_TEST_SUITE_P(HeartRate, WithoutASystemBus,
                                          NoBus{"01:02:03:04:05:06",
                                                "rideometrics: heart-rate strap not used: "
                                                "01:02:03:04:05:06: no system bus"}));
+
+// A bus that does not answer is no bus to load D-Bus's libraries for: in the test program the
+// plugin is not beside it, so loading it would be told as "not installed".
+struct Silence {
+  const char* name;
+  const char* choice;
+  bool stoppedAtOnce; // else after the probe's second
+  const char* message;
+  friend void PrintTo(const Silence& c, std::ostream* os) { *os << c.name; }
+};
+class WithASilentSystemBus : public testing::TestWithParam<Silence> {};
+
+TEST_P(WithASilentSystemBus, NothingIsLoadedOrWaitedForAndOnlyAnAddressIsToldWhy) {
+  SilentBus bus(TestPaths::freshFolder("silent-bus"));
+  auto strap = HeartRate::start(setting(GetParam().choice));
+  if (!GetParam().stoppedAtOnce)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto before = std::chrono::steady_clock::now();
+  strap->stop();
+  // Well within the probe's own second: the program's end cuts it short.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(800));
+  EXPECT_EQ(strap->freshBpm(0), 0);
+  EXPECT_EQ(strap->lateMessage(), GetParam().message);
+}
+
+constexpr const char* NoAnswer =
+    "rideometrics: heart-rate strap not used: 01:02:03:04:05:06: the system bus did not answer";
+INSTANTIATE_TEST_SUITE_P(
+    HeartRate, WithASilentSystemBus,
+    testing::Values(Silence{"AutoStoppedAtOnce", "auto", true, ""},
+                    Silence{"AutoStoppedLater", "auto", false, ""},
+                    Silence{"AddressStoppedAtOnce", "01:02:03:04:05:06", true, NoAnswer},
+                    Silence{"AddressStoppedLater", "01:02:03:04:05:06", false, NoAnswer}),
+    [](const testing::TestParamInfo<Silence>& info) { return info.param.name; });
+
+TEST(SystemBusProbe, ABusThatTakesConnectionsButNeverAnswersIsSilent) {
+  for (const bool full : {false, true}) {
+    SilentBus bus(TestPaths::freshFolder("silent-probe"), full);
+    EXPECT_EQ(bluezPresence(), BluezPresence::Silent) << (full ? "queue full" : "queue open");
+  }
+}
 
 TEST(SystemBusProbe, AsksTheBusWhetherBluezRuns) {
   {

@@ -160,18 +160,64 @@ INSTANTIATE_TEST_SUITE_P(StrapClient, LosingTheLink,
                                          Loss{"GattObjectsKept", {"down keep"}}),
                          [](const testing::TestParamInfo<Loss>& info) { return info.param.name; });
 
-TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContact) {
+TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContactOrOutsideThePlausible) {
   FakeStrap strap;
   play(strap, {"adapter", Strap + " connected"});
   Reader reader(automatic());
   strap("await StartNotify 1");
-  strap("value 012c01");
-  EXPECT_EQ(reader.beat(1, 0), 300);
-  strap("value 0448");     // contact supported, not detected
+  strap("value 01b400");
+  EXPECT_EQ(reader.beat(1, 0), 180);
+  strap("value 0448");   // contact supported, not detected
+  strap("value 012c01"); // 300
+  strap("value 00ff");   // 255
+  strap("value 0001");
   strap("value 16500004"); // contact detected, an RR interval
   EXPECT_EQ(reader.beat(2, 0), 80);
   EXPECT_EQ(reader.feed.arrivals(), 2u);
 }
+
+// Out of range, BlueZ refuses Connect after a while; the strap may come back at any time.
+TEST(StrapClient, AStrapBackInRangeIsConnectedAgain) {
+  BeatingStrap beating;
+  FakeStrap& strap = beating.strap;
+  Reader& reader = beating.reader;
+  play(strap, {"refuse Connect", "down", "await Connect 2", "allow Connect", "await Connect 3",
+               "up", "await StartNotify 2", "value 0050"});
+  EXPECT_EQ(reader.beat(2, 0), 80);
+  EXPECT_EQ(reader.stop(), "");
+}
+
+struct Refusal {
+  const char* method;
+  std::vector<std::string> world;      // before the client starts
+  std::vector<std::string> afterwards; // once the method works, until notifications start
+  friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.method; }
+};
+class ARefusedCall : public testing::TestWithParam<Refusal> {};
+
+// Refused for longer than one retry, with BlueZ's other news coming in between.
+TEST_P(ARefusedCall, IsMadeAgainUntilItWorks) {
+  const std::string method = GetParam().method;
+  FakeStrap strap;
+  play(strap, GetParam().world);
+  strap("refuse " + method);
+  Reader reader(automatic());
+  play(strap, {"await " + method + " 1", "noise", "await " + method + " 2", "noise",
+               "allow " + method, "await " + method + " 3"});
+  play(strap, GetParam().afterwards);
+  strap("value 0050");
+  EXPECT_EQ(reader.beat(1, 0), 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StrapClient, ARefusedCall,
+    testing::Values(
+        Refusal{"Connect", {"adapter", Strap + " known"}, {"up", "await StartNotify 1"}},
+        Refusal{"StartNotify", {"adapter", Strap + " connected"}, {}},
+        Refusal{"StartDiscovery",
+                {"adapter"},
+                {Strap + " known", "await Connect 1", "up", "await StartNotify 1"}}),
+    [](const testing::TestParamInfo<Refusal>& info) { return info.param.method; });
 
 TEST(StrapClient, AVanishedStrapIsLookedForAgain) {
   BeatingStrap beating;

@@ -37,8 +37,11 @@ struct Second {
 Second scriptAt(int s) {
   if (s < 60)
     return {{"value 0048"}, true}; // 72, 8 bits
-  if (s < 65)
-    return {}; // a dropout of 5 s
+  if (s < 65) { // a dropout of 5 s, in which the strap sends only rates no heart beats at
+    const char* implausible[] = {"value 00ff", "value 012c01", "value 0001", "value 0018",
+                                 "value 01fb00"}; // 255, 300 in 16 bits, 1, 24, 251 in 16 bits
+    return {{implausible[s - 60]}};
+  }
   if (s < 130)
     return {{s % 2 ? "value 0096" : "value 04ff"}, s % 2 == 1}; // 150, 8 bits; then no contact
   if (s == 130)
