@@ -1,4 +1,5 @@
 #include "heart_rate/strap_feed.h"
+#include "console/bounded_wait.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -73,7 +74,8 @@ std::uint64_t StrapFeed::arrivals() {
 
 bool StrapFeed::waitForArrivals(std::uint64_t count, std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  return arrival_.wait_for(lock, limit, [&] { return arrivals_ >= count; });
+  return BoundedWait::until(arrival_, lock, BoundedWait::after(limit),
+                            [&] { return arrivals_ >= count; });
 }
 
 std::string StrapFeed::reason() {
