@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// The fields of a characteristic's value, taken in the order its flags announce them.
+struct FieldWalk {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+  bool cut = false; // a field announced went past the end: the value is no measurement
+};
+
+// Where a field of `size` bytes starts, when `present`; nothing when absent or cut short.
+inline std::optional<std::size_t> takeField(FieldWalk& walk, bool present, std::size_t size) {
+  if (!present || walk.cut)
+    return std::nullopt;
+  if (walk.bytes.size() - walk.at < size) {
+    walk.cut = true;
+    return std::nullopt;
+  }
+  const std::size_t start = walk.at;
+  walk.at += size;
+  return start;
+}
+
+// Little-endian, at an offset takeField gave.
+inline std::uint16_t readUint16(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+inline std::int16_t readSint16(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::int16_t>(readUint16(bytes, at));
+}
+inline std::uint32_t readUint24(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return bytes[at] | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16;
+}
+inline std::uint32_t readUint32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return readUint24(bytes, at) | std::uint32_t{bytes[at + 3]} << 24;
+}

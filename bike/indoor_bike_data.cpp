@@ -1,0 +1,59 @@
+#include "bike/indoor_bike_data.h"
+#include "bike/field_walk.h"
+#include "bike/plausible_figures.h"
+
+namespace {
+// The fields' flags, in the order the fields are sent.
+constexpr std::uint16_t MoreData = 0x0001; // set: no instantaneous speed in this one
+constexpr std::uint16_t AverageSpeed = 0x0002;
+constexpr std::uint16_t Cadence = 0x0004;
+constexpr std::uint16_t AverageCadence = 0x0008;
+constexpr std::uint16_t TotalDistance = 0x0010;
+constexpr std::uint16_t Resistance = 0x0020;
+constexpr std::uint16_t Power = 0x0040;
+constexpr std::uint16_t AveragePower = 0x0080;
+constexpr std::uint16_t ExpendedEnergy = 0x0100; // total, per hour, per minute
+constexpr std::uint16_t HeartRate = 0x0200;
+constexpr std::uint16_t MetabolicEquivalent = 0x0400;
+constexpr std::uint16_t ElapsedTime = 0x0800;
+constexpr std::uint16_t RemainingTime = 0x1000;
+} // namespace
+
+std::optional<IndoorBikeData> decodeIndoorBikeData(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 2)
+    return std::nullopt;
+  const std::uint16_t flags = readUint16(bytes, 0);
+  FieldWalk walk{bytes, 2};
+  const auto field = [&](std::uint16_t flag, std::size_t size) {
+    return takeField(walk, (flags & flag) != 0, size);
+  };
+  IndoorBikeData data;
+  if (const auto at = takeField(walk, !(flags & MoreData), 2)) {
+    const double kmh = readUint16(bytes, *at) / 100.0;
+    if (kmh <= MaximumSpeedKmh)
+      data.speedKmh = kmh;
+  }
+  field(AverageSpeed, 2);
+  if (const auto at = field(Cadence, 2)) {
+    const double rpm = readUint16(bytes, *at) / 2.0;
+    if (rpm <= MaximumCadenceRpm)
+      data.cadenceRpm = rpm;
+  }
+  field(AverageCadence, 2);
+  if (const auto at = field(TotalDistance, 3))
+    data.distanceMetres = readUint24(bytes, *at);
+  if (const auto at = field(Resistance, 2))
+    data.resistance = readSint16(bytes, *at);
+  if (const auto at = field(Power, 2))
+    data.powerWatts = plausiblePower(readSint16(bytes, *at));
+  field(AveragePower, 2);
+  field(ExpendedEnergy, 5);
+  if (const auto at = field(HeartRate, 1); at && bytes[*at] != 0)
+    data.heartRateBpm = bytes[*at];
+  field(MetabolicEquivalent, 1);
+  field(ElapsedTime, 2);
+  field(RemainingTime, 2);
+  if (walk.cut)
+    return std::nullopt;
+  return data;
+}
