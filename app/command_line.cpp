@@ -1,9 +1,14 @@
 #include "app/command_line.h"
+#include "app/option_table.h"
 #include "heart_rate/strap_choice.h"
 #include "users/user_file.h"
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <utility>
+#include <vector>
+
+static_assert(UserFile::Slots == 7, "the option table tells of slots 1 to 7");
 
 namespace {
 std::string quoted(std::string_view argument) {
@@ -24,13 +29,100 @@ CommandLine clash(std::string_view first, std::string_view second) {
     return refused("option " + quoted(first) + " given twice");
   return refused("option " + quoted(first) + " cannot be used with " + quoted(second));
 }
-bool isHelp(std::string_view argument) {
-  return argument == "--help" || argument == "-h";
+
+// An option as the line gives it.
+struct Given {
+  const OptionRow* row = nullptr; // none: no option of its group was given
+  std::string_view argument;      // as typed: --heart-rate=auto
+  std::string_view value;
+};
+using GivenGroups = std::array<Given, static_cast<std::size_t>(OptionGroup::Home) + 1>;
+
+Given& givenOf(GivenGroups& given, OptionGroup group) {
+  return given[static_cast<std::size_t>(group)];
 }
 
-std::string slotsText() {
-  std::string text = "a slot 1 to ";
-  return text.append(std::to_string(UserFile::Slots));
+const OptionRow* rowFor(std::string_view argument) {
+  for (const OptionRow& row : optionTable()) {
+    if (row.value == OptionValue::Joined) {
+      if (argument.starts_with(row.name) && argument.substr(row.name.size()).starts_with('='))
+        return &row;
+    } else if (argument == row.name || (!row.shortName.empty() && argument == row.shortName)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+// The commands as a refusal names them: '--history', '--progress' or '--export-fit'.
+std::string commandsText(CommandSet with) {
+  std::vector<std::string> names;
+  for (unsigned mode = 0; with.bits >> mode != 0; ++mode)
+    if (const OptionRow* named = commandOption(static_cast<RunMode>(mode));
+        named && with.has(static_cast<RunMode>(mode)))
+      names.push_back(quoted(named->name));
+  std::string text;
+  for (std::size_t at = 0; at < names.size(); ++at)
+    text += (at == 0 ? "" : at + 1 == names.size() ? " or " : ", ") + names[at];
+  return text;
+}
+
+std::string valueRefused(const Given& given, std::string_view verb) {
+  return "option " + quoted(given.argument) + " " + std::string(verb) + " " +
+         std::string(given.row->valueNeeded);
+}
+
+// Puts the option into the line; gives why its value is refused, or nothing.
+std::string take(CommandLine& line, const Given& given) {
+  switch (given.row->option) {
+  case Option::Home:
+    line.home = true;
+    break;
+  case Option::Terminal:
+    line.display = Display::Terminal;
+    break;
+  case Option::Window:
+    line.display = Display::Window;
+    break;
+  case Option::HeartRate:
+    if (!parseStrapChoice(given.value))
+      return valueRefused(given, "takes");
+    line.heartRate = std::string(given.value);
+    break;
+  case Option::Json:
+    line.format = ReportFormat::Json;
+    break;
+  case Option::Csv:
+    line.format = ReportFormat::Csv;
+    break;
+  case Option::ExportFit:
+    if (given.value.empty())
+      return valueRefused(given, "needs");
+    line.exportFolder = std::string(given.value);
+    break;
+  case Option::All:
+    line.allRides = true;
+    break;
+  case Option::Png:
+    if (given.value.empty())
+      return valueRefused(given, "needs");
+    line.pngFile = std::string(given.value);
+    break;
+  case Option::Rider: {
+    const std::string_view slot = given.value;
+    if (slot.size() != 1 || slot[0] < '1' || slot[0] > '0' + UserFile::Slots)
+      return valueRefused(given, "needs") + ", not " + quoted(slot);
+    line.rider = slot[0] - '0';
+    break;
+  }
+  case Option::Report:
+  case Option::History:
+  case Option::Progress:
+  case Option::Help:
+  case Option::Version:
+    break; // the command, which the line's mode already is
+  }
+  return {};
 }
 } // namespace
 
@@ -50,110 +142,52 @@ std::string printableText(std::string_view argument) {
 }
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
-  CommandLine line;
-  std::optional<std::string_view> alone;  // --help or --version, which take nothing else
-  std::optional<std::string_view> other;  // the first option that is neither
-  std::optional<std::string_view> format; // --json or --csv
-  std::optional<std::string_view> home;
-  std::optional<std::string_view> mode;      // --report, --history, --progress or --export-fit
-  std::optional<std::string_view> display;   // --terminal or --window
-  std::optional<std::string_view> heartRate; // --heart-rate=VALUE
-  std::optional<std::string_view> rider, png;
-  std::optional<std::string_view> riderValue, pngValue, folderValue;
+  GivenGroups given;
+  std::optional<std::string_view> other; // the first option not alone
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
-    std::optional<std::string_view>* group = nullptr;
-    std::optional<std::string_view>* value = nullptr; // the option takes the next argument
-    if (isHelp(argument) || argument == "--version" || argument == "-V")
-      group = &alone;
-    else if (argument == "--terminal" || argument == "--window")
-      group = &display;
-    else if (argument == "--home")
-      group = &home;
-    else if (argument == "--report" || argument == "--history" || argument == "--progress")
-      group = &mode;
-    else if (argument == "--export-fit")
-      group = &mode, value = &folderValue;
-    else if (argument == "--rider")
-      group = &rider, value = &riderValue;
-    else if (argument == "--png")
-      group = &png, value = &pngValue;
-    else if (argument == "--json" || argument == "--csv")
-      group = &format;
-    else if (argument.starts_with("--heart-rate="))
-      group = &heartRate;
-    else if (argument.starts_with("-"))
-      return refused("unknown option " + quoted(argument));
-    else
-      return refused("unexpected argument " + quoted(argument));
-    if (*group)
-      return clash(**group, argument);
-    *group = argument;
-    if (value) {
+    const OptionRow* row = rowFor(argument);
+    if (!row)
+      return refused((argument.starts_with("-") ? "unknown option " : "unexpected argument ") +
+                     quoted(argument));
+    Given& group = givenOf(given, row->group);
+    if (group.row)
+      return clash(group.argument, argument);
+    group = {row, argument, {}};
+    if (row->value == OptionValue::Joined) {
+      group.value = argument.substr(row->name.size() + 1);
+    } else if (row->value == OptionValue::Next) {
       if (at + 1 == arguments.size())
-        return refused("option " + quoted(argument) + " needs " +
-                       (value == &riderValue ? slotsText()
-                        : value == &pngValue ? "a file name"
-                                             : "a folder"));
-      *value = arguments[++at];
+        return refused(valueRefused(group, "needs"));
+      group.value = arguments[++at];
     }
-    if (group != &alone && !other)
+    if (row->group != OptionGroup::Alone && !other)
       other = argument;
   }
-  if (alone && other)
-    return clash(*alone, *other);
-  const std::string_view asked = mode.value_or("");
-  if (format && asked != "--report" && asked != "--history")
-    return refused("option " + quoted(*format) + " needs '--report' or '--history'");
-  if (rider && asked != "--history" && asked != "--progress" && asked != "--export-fit")
-    return refused("option '--rider' needs '--history', '--progress' or '--export-fit'");
-  if (png && asked != "--progress")
-    return refused("option '--png' needs '--progress'");
-  // A window or a terminal is chosen for the program and its progress page alone.
-  if (display && mode && asked != "--progress")
-    return clash(*display, *mode);
-  if (display && png)
-    return clash(*display, *png);
-  if (heartRate && mode)
-    return clash(*heartRate, *mode);
-  const std::string_view strap =
-      heartRate ? heartRate->substr(heartRate->find('=') + 1) : std::string_view{};
-  if (heartRate && !parseStrapChoice(strap))
-    return refused("option " + quoted(*heartRate) +
-                   " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
-  if (riderValue) {
-    const std::string_view slot = *riderValue;
-    if (slot.size() != 1 || slot[0] < '1' || slot[0] > '0' + UserFile::Slots)
-      return refused("option '--rider' needs " + slotsText() + ", not " + quoted(slot));
-    line.rider = slot[0] - '0';
+  const Given& alone = givenOf(given, OptionGroup::Alone);
+  if (alone.row && other)
+    return clash(alone.argument, *other);
+  const Given& command = alone.row ? alone : givenOf(given, OptionGroup::Command);
+  const RunMode mode = command.row ? namedCommand(*command.row) : RunMode::Program;
+  // Each option with the command, then with the other options of the line.
+  for (const Given& each : given) {
+    if (!each.row)
+      continue;
+    if (!each.row->with.has(mode)) {
+      // One the program takes without a command is refused by the command given.
+      if (each.row->with.has(RunMode::Program))
+        return clash(each.argument, command.argument);
+      return refused("option " + quoted(each.argument) + " needs " + commandsText(each.row->with));
+    }
+    if (each.row->excludes)
+      if (const Given& excluded = givenOf(given, *each.row->excludes); excluded.row)
+        return clash(each.argument, excluded.argument);
   }
-  if (pngValue) {
-    if (pngValue->empty())
-      return refused("option '--png' needs a file name");
-    line.pngFile = std::string(*pngValue);
-  }
-  if (folderValue) {
-    if (folderValue->empty())
-      return refused("option '--export-fit' needs a folder");
-    line.exportFolder = std::string(*folderValue);
-  }
-
-  if (alone)
-    line.mode = isHelp(*alone) ? RunMode::Help : RunMode::Version;
-  else if (asked == "--report")
-    line.mode = RunMode::Report;
-  else if (asked == "--history")
-    line.mode = RunMode::History;
-  else if (asked == "--progress")
-    line.mode = RunMode::Progress;
-  else if (asked == "--export-fit")
-    line.mode = RunMode::ExportFit;
-  line.home = home.has_value();
-  if (display)
-    line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
-  if (heartRate)
-    line.heartRate = std::string(strap);
-  if (format)
-    line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
+  CommandLine line;
+  line.mode = mode;
+  for (const Given& each : given)
+    if (each.row)
+      if (std::string error = take(line, each); !error.empty())
+        return refused(std::move(error));
   return line;
 }

@@ -1,11 +1,11 @@
 #pragma once
+#include "app/run_mode.h"
 #include "users/rider_report.h"
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-enum class RunMode { Program, Help, Version, Report, History, Progress, ExportFit };
 // Where the program draws: a window when a display is reachable (else the terminal), the
 // terminal it was started from, or a window and nothing else.
 enum class Display { Either, Terminal, Window };
@@ -20,10 +20,11 @@ struct CommandLine {
   std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
   std::string pngFile;                  // --png: the progress page as a picture file
   std::string exportFolder;             // --export-fit FOLDER
+  bool allRides = false;                // --all: the export's rides shorter than a minute too
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name, as app/option_table.cpp takes them.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 
 // A text from outside as it may be shown on a terminal: printable ASCII as it is, every other

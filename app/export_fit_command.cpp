@@ -20,8 +20,9 @@ std::string toldLines(const std::string& notes) {
 }
 } // namespace
 
+// The export takes every ride so far, with --all or without.
 ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> rider,
-                               const std::string& folder) {
+                               const std::string& folder, bool /*allRides*/) {
   ExportOutcome outcome;
   std::string notes;
   try {

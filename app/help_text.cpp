@@ -1,17 +1,73 @@
 #include "app/help_text.h"
+#include "app/option_table.h"
+#include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #ifndef RIDEO_VERSION
 #error "RIDEO_VERSION comes from the build's project version"
 #endif
 
-std::string helpText() {
-  return R"(Usage: rideometrics [--home] [--terminal | --window] [--heart-rate=VALUE]
-       rideometrics --report [--json | --csv] [--home]
-       rideometrics --history [--rider N] [--json | --csv] [--home]
-       rideometrics --export-fit FOLDER [--rider N] [--home]
-       rideometrics --progress [--rider N] [--png FILE | --window] [--home]
-       rideometrics -h | --help | -V | --version
+namespace {
+// Where the words of an option start: a heading longer than the room left stands on a line of
+// its own. The options with a short form line up two after the widest of them.
+constexpr std::size_t WordsColumn = 13;
 
+std::size_t shortFormsColumn() {
+  std::size_t widest = 0;
+  for (const OptionRow& row : optionTable())
+    if (!row.shortName.empty())
+      widest = std::max(widest, optionHeading(row).size());
+  return 2 + widest + 2;
+}
+
+// The words after their first line's start, their later lines indented to the column.
+std::string entry(std::string start, std::string_view words, std::size_t column) {
+  for (std::size_t at = 0; at <= words.size();) {
+    const std::size_t end = std::min(words.find('\n', at), words.size());
+    if (at > 0)
+      start.append(column, ' ');
+    start.append(words.substr(at, end - at)).append("\n");
+    at = end + 1;
+  }
+  return start;
+}
+
+std::string optionEntry(const OptionRow& row) {
+  const std::size_t column = row.shortName.empty() ? WordsColumn : shortFormsColumn();
+  std::string heading = "  " + optionHeading(row);
+  if (heading.size() < column)
+    heading.resize(column, ' ');
+  else
+    heading.append("\n").append(column, ' ');
+  return entry(std::move(heading), row.help, column);
+}
+
+std::string usage() {
+  std::string text;
+  for (const UsageRow& row : usageTable())
+    text.append(text.empty() ? "Usage: " : "       ").append("rideometrics ").append(row.form) +=
+        "\n";
+  return text;
+}
+
+std::string options() {
+  std::string text;
+  for (const OptionRow& row : optionTable())
+    text += optionEntry(row);
+  return text;
+}
+
+std::string environment() {
+  std::string text;
+  for (const EnvironmentRow& row : environmentTable())
+    text += entry("  " + std::string(row.names) + "  ", row.help, WordsColumn);
+  return text;
+}
+} // namespace
+
+std::string helpText() {
+  return usage() + R"(
 RIDEOMETRICS coaches workouts on a stationary exercise bicycle: seven rider
 profiles, a training plan from each rider's level, and timed rides with an
 animated cyclist, a colour-coded phase panel and speaker tones. It runs in a
@@ -25,40 +81,11 @@ installed picture file where it has none (the commands that only read make
 nothing there).
 
 Options:
-  --home     use the per-user folder instead of the current one
-  --terminal draw in the terminal the program was started from, even where a
-             display is reachable (the way to sixel, kitty and iTerm2 pictures)
-  --window   draw in a window, or end with a message (status 1) when none opens
-  --heart-rate=VALUE
-             the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
-             knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
-             overrides RIDEOMETRICS_HEART_RATE
-  --report   print where each rider stands and what the next rides will do, then
-             end; it only reads spinlog.dat and changes nothing
-  --history  print every ride of ridelog.db, oldest first, then end; it only
-             reads the log and changes nothing
-  --json     --report or --history as JSON: an array of one object per rider
-             (per ride for --history, keyed by the log's column names)
-  --csv      the same as CSV: a header row and one row per rider (or ride)
-  --export-fit FOLDER
-             write each logged ride as a FIT activity file into FOLDER (made
-             where missing), for training sites and watch apps; prints each path
-  --progress print one rider's last twelve weeks from the ride log as a picture:
-             minutes a week against the level's target, and the level; then end
-             (with --window: shown in a window until a key is pressed)
-  --png FILE with --progress: write the page to FILE as a 1280x960 PNG instead
-  --rider N  with --history, --export-fit or --progress: the rider in slot N
-             (1 to 7) only; --progress takes the one who rode last by default
-  -h, --help     print this help and end
-  -V, --version  print the version and end
-
+)" + options() +
+         R"(
 Environment:
-  RIDEOMETRICS_GRAPHICS  how the terminal shows the pictures: auto (the default:
-             asked of the terminal), sixel, kitty, iterm, symbols or blocks
-  RIDEOMETRICS_HEART_RATE  the strap, as --heart-rate takes it (which wins)
-  DISPLAY, WAYLAND_DISPLAY  where a window can open
-  XDG_DATA_HOME, HOME  where --home finds the per-user folder
-
+)" + environment() +
+         R"(
 Keys: Enter after the health warning; a slot number 1 to 7 and Enter to pick a
 rider; on the summary C (change rider), E (edit or reset), S (start a workout)
 or X (exit), then Enter. Esc stops a workout. Ctrl+C stops the program with

@@ -2,6 +2,7 @@
 #include "app/export_fit_command.h"
 #include "app/help_text.h"
 #include "app/history_command.h"
+#include "app/option_table.h"
 #include "app/picture_hint.h"
 #include "app/program.h"
 #include "app/progress_command.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <malloc.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,8 +52,7 @@ BackendChoice backendFor(Display display) {
 
 int runInteractive(const CommandLine& line) {
   // In the background from the start, so the strap may be measuring by the first ride.
-  auto strap =
-      HeartRate::start(strapSetting(std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate));
+  auto strap = HeartRate::start(strapSetting(std::getenv(HeartRateVariable), line.heartRate));
   auto backend = chooseBackend(backendFor(line.display));
   if (!backend)
     return 1;
@@ -79,6 +80,91 @@ int runInteractive(const CommandLine& line) {
   return status;
 }
 
+// Where a command's files are: the per-user folder with --home, else the current one.
+struct Files {
+  bool home = false;
+  std::string folder;
+  std::string of(std::string_view name) const {
+    return (home ? folder + "/" : "") + std::string(name);
+  }
+};
+
+int printHelp(const CommandLine&, const Files&) {
+  return print(stdout, helpText()) ? 0 : failed("cannot write to standard output", 1);
+}
+
+int printVersion(const CommandLine&, const Files&) {
+  return print(stdout, versionText()) ? 0 : failed("cannot write to standard output", 1);
+}
+
+// The progress page reads the log and, like a report, makes nothing.
+int showProgress(const CommandLine& line, const Files& files) {
+  const std::string log = files.of(RideLog::FileName);
+  const ProgressOutcome outcome =
+      progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
+                       line.display == Display::Window});
+  if (outcome.status != 0 && !outcome.error.empty())
+    return failed(outcome.error, outcome.status);
+  return outcome.status;
+}
+
+int exportRides(const CommandLine& line, const Files& files) {
+  const std::string log = files.of(RideLog::FileName);
+  const ExportOutcome exported =
+      exportRidesAsFit(log, line.rider, line.exportFolder, line.allRides);
+  if (!exported.output.empty() && !print(stdout, exported.output))
+    return failed("cannot write the list of files", 1);
+  if (!exported.notes.empty())
+    print(stderr, exported.notes);
+  return exported.status != 0 ? failed(exported.error, exported.status) : 0;
+}
+
+// A report makes nothing, not even the per-user folder.
+int printReport(const CommandLine& line, const Files& files) {
+  const std::string file = files.of(UserFile::Name);
+  const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
+  if (report.status != 0)
+    return failed(report.error, report.status);
+  return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
+}
+
+int printHistory(const CommandLine& line, const Files& files) {
+  const std::string file = files.of(RideLog::FileName);
+  // Row by row through stdio's buffer, so the history takes the memory of a row.
+  const ReportOutcome history =
+      historyOfRides(file, line.rider, line.format, [](std::string_view piece) {
+        return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+      });
+  if (history.status != 0) {
+    std::fflush(stdout);
+    return failed(history.error, history.status);
+  }
+  return std::fflush(stdout) == 0 ? 0 : failed("cannot write the history", 1);
+}
+
+int ride(const CommandLine& line, const Files& files) {
+  if (line.home) {
+    const std::optional<std::string> refused =
+        HomeFolder::enter(files.folder, RiderPictureFile,
+                          HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
+    if (refused)
+      return failed(*refused, 1);
+  }
+  return runInteractive(line);
+}
+
+// What runs each command of app/option_table.cpp.
+struct CommandRun {
+  RunMode mode;
+  int (*run)(const CommandLine& line, const Files& files);
+};
+constexpr CommandRun CommandRuns[] = {
+    {RunMode::Program, ride},          {RunMode::Help, printHelp},
+    {RunMode::Version, printVersion},  {RunMode::Report, printReport},
+    {RunMode::History, printHistory},  {RunMode::Progress, showProgress},
+    {RunMode::ExportFit, exportRides},
+};
+
 int run(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine line = parseCommandLine(arguments);
@@ -86,68 +172,16 @@ int run(int argc, char** argv) {
     print(stderr, "rideometrics: " + line.error + "\nTry 'rideometrics --help'.\n");
     return 2;
   }
-  if (line.mode == RunMode::Help || line.mode == RunMode::Version)
-    return print(stdout, line.mode == RunMode::Help ? helpText() : versionText())
-               ? 0
-               : failed("cannot write to standard output", 1);
-  std::string folder;
+  Files files{line.home, {}};
   if (line.home) {
-    folder = HomeFolder::locate(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (folder.empty())
+    files.folder = HomeFolder::locate(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (files.folder.empty())
       return failed("no per-user folder: HOME is not set to an absolute folder", 1);
   }
-  // A file of the per-user folder with --home, else of the current one.
-  const auto fileOf = [&](std::string_view name) {
-    return (line.home ? folder + "/" : "") + std::string(name);
-  };
-  // The progress page reads the log and, like a report, makes nothing.
-  if (line.mode == RunMode::Progress) {
-    const std::string log = fileOf(RideLog::FileName);
-    const ProgressOutcome outcome =
-        progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
-                         line.display == Display::Window});
-    if (outcome.status != 0 && !outcome.error.empty())
-      return failed(outcome.error, outcome.status);
-    return outcome.status;
-  }
-  if (line.mode == RunMode::ExportFit) {
-    const std::string log = fileOf(RideLog::FileName);
-    const ExportOutcome exported = exportRidesAsFit(log, line.rider, line.exportFolder);
-    if (!exported.output.empty() && !print(stdout, exported.output))
-      return failed("cannot write the list of files", 1);
-    if (!exported.notes.empty())
-      print(stderr, exported.notes);
-    return exported.status != 0 ? failed(exported.error, exported.status) : 0;
-  }
-  // A report makes nothing, not even the per-user folder.
-  if (line.mode == RunMode::Report) {
-    const std::string file = fileOf(UserFile::Name);
-    const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
-    if (report.status != 0)
-      return failed(report.error, report.status);
-    return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
-  }
-  if (line.mode == RunMode::History) {
-    const std::string file = fileOf(RideLog::FileName);
-    // Row by row through stdio's buffer, so the history takes the memory of a row.
-    const ReportOutcome history =
-        historyOfRides(file, line.rider, line.format, [](std::string_view piece) {
-          return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-        });
-    if (history.status != 0) {
-      std::fflush(stdout);
-      return failed(history.error, history.status);
-    }
-    return std::fflush(stdout) == 0 ? 0 : failed("cannot write the history", 1);
-  }
-  if (line.home) {
-    const std::optional<std::string> refused =
-        HomeFolder::enter(folder, RiderPictureFile,
-                          HomeFolder::pictureSources(System::executablePath(), RiderPictureFile));
-    if (refused)
-      return failed(*refused, 1);
-  }
-  return runInteractive(line);
+  for (const CommandRun& command : CommandRuns)
+    if (command.mode == line.mode)
+      return command.run(line, files);
+  throw std::logic_error("no way to run the command asked for");
 }
 } // namespace
 

@@ -26,15 +26,22 @@ foreach(size ${RIDEO_ICON_SIZES})
     RENAME rideometrics.png)
 endforeach()
 
-# Compressed as Debian's policy asks; man reads it either way. -n keeps the build
+# The manual page, its synopsis, options and environment from the option table (a test reads
+# it back). Compressed as Debian's policy asks; man reads it either way. -n keeps the build
 # reproducible.
 find_program(RIDEO_GZIP gzip REQUIRED)
-set(RIDEO_MAN_PAGE ${CMAKE_BINARY_DIR}/install/rideometrics.6.gz)
+set(RIDEO_MANUAL_PAGE ${CMAKE_BINARY_DIR}/install/rideometrics.6)
+set(RIDEO_MAN_PAGE ${RIDEO_MANUAL_PAGE}.gz)
+add_custom_command(
+  OUTPUT ${RIDEO_MANUAL_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/install
+  COMMAND make_manual_page ${RIDEO_INSTALL_ASSETS}/rideometrics.6.in ${RIDEO_MANUAL_PAGE}
+  DEPENDS make_manual_page ${RIDEO_INSTALL_ASSETS}/rideometrics.6.in
+  COMMENT "Writing the manual page")
 add_custom_command(
   OUTPUT ${RIDEO_MAN_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/install
-  COMMAND ${RIDEO_GZIP} -9n -c ${RIDEO_INSTALL_ASSETS}/rideometrics.6 > ${RIDEO_MAN_PAGE}
-  DEPENDS ${RIDEO_INSTALL_ASSETS}/rideometrics.6
+  COMMAND ${RIDEO_GZIP} -9n -c ${RIDEO_MANUAL_PAGE} > ${RIDEO_MAN_PAGE}
+  DEPENDS ${RIDEO_MANUAL_PAGE}
   COMMENT "Compressing the manual page")
 add_custom_target(rideometrics_man_page ALL DEPENDS ${RIDEO_MAN_PAGE})
 install(FILES ${RIDEO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

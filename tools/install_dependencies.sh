@@ -12,10 +12,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
   --tests)
     # GoogleTest and Google Benchmark; the terminal, window and desktop the tests drive; what
-    # they read results back with (the sqlite3 shell, ImageMagick, the FIT decoder on Node);
-    # a fake BlueZ on a private bus; and libfaketime for the suite on dates years ahead.
+    # they read results back with (the sqlite3 shell, ImageMagick, the FIT decoder on Node,
+    # groff for the manual page); a fake BlueZ on a private bus; and libfaketime for the suite
+    # on dates years ahead.
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-utils"
-    packages="$packages sqlite3 imagemagick nodejs dbus python3-dbusmock libfaketime"
+    packages="$packages sqlite3 imagemagick nodejs dbus python3-dbusmock libfaketime groff-base"
     # npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"
     ;;

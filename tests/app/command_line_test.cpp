@@ -187,5 +187,25 @@ TEST(CommandLine, TakesTheFolderOfAnExport) {
   EXPECT_EQ(line.exportFolder, "my rides");
   EXPECT_EQ(line.rider, 3);
   EXPECT_TRUE(line.home);
+  EXPECT_FALSE(line.allRides);
+}
+
+TEST(CommandLine, TakesAllRidesForAnExportOnly) {
+  EXPECT_TRUE(parsed({"--export-fit", "out", "--all"}).allRides);
+  EXPECT_TRUE(parsed({"--all", "--rider", "2", "--export-fit", "out"}).allRides);
+  const CommandLine folder = parsed({"--export-fit", "--all"}); // a folder of that name
+  EXPECT_EQ(folder.exportFolder, "--all");
+  EXPECT_FALSE(folder.allRides);
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } refusals[] = {
+      {{"--all"}, "option '--all' needs '--export-fit'"},
+      {{"--history", "--all"}, "option '--all' needs '--export-fit'"},
+      {{"--all", "--help"}, "option '--help' cannot be used with '--all'"},
+      {{"--export-fit", "out", "--all", "--all"}, "option '--all' given twice"},
+  };
+  for (const auto& c : refusals)
+    EXPECT_EQ(parsed(c.arguments).error, c.error);
 }
 } // namespace

@@ -1,0 +1,271 @@
+#include "app/option_table.h"
+#include <bit>
+
+namespace {
+using enum RunMode;
+constexpr CommandSet AnyCommand = {Program, Report, History, Progress, ExportFit};
+
+// In the order --help and the manual list them.
+constexpr OptionRow Options[] = {
+    {.option = Option::Home,
+     .group = OptionGroup::Home,
+     .name = "--home",
+     .with = AnyCommand,
+     .help = "use the per-user folder instead of the current one",
+     .manual = R"roff(Keep the files in the per-user folder
+.IR $XDG_DATA_HOME/rideometrics
+(by default
+.IR ~/.local/share/rideometrics ),
+made with mode 0700 where it is missing and given the installed picture file where it
+has none.
+Without it, the program uses the folder it is started in.
+This is how the desktop entry starts the program.)roff"},
+    {.option = Option::Terminal,
+     .group = OptionGroup::Display,
+     .name = "--terminal",
+     .with = {Program, Progress},
+     .excludes = OptionGroup::Png,
+     .help = "draw in the terminal the program was started from, even where a\n"
+             "display is reachable (the way to sixel, kitty and iTerm2 pictures)",
+     .manual =
+         R"roff(Draw in the terminal the program was started from, even where a display is reachable.
+This is the way to the terminal's pictures (sixel, kitty or iTerm2 images) on a desktop,
+as in
+.BR "xterm \-ti vt340 \-e rideometrics \-\-home \-\-terminal" .)roff"},
+    {.option = Option::Window,
+     .group = OptionGroup::Display,
+     .name = "--window",
+     .with = {Program, Progress},
+     .excludes = OptionGroup::Png,
+     .help = "draw in a window, or end with a message (status 1) when none opens",
+     .manual =
+         R"roff(Draw in a window; when none can be opened, say why and end with status 1.)roff"},
+    {.option = Option::HeartRate,
+     .group = OptionGroup::HeartRate,
+     .name = "--heart-rate",
+     .value = OptionValue::Joined,
+     .valueName = "VALUE",
+     .valueNeeded = "off, auto or a device address AA:BB:CC:DD:EE:FF",
+     .with = {Program},
+     .environment = HeartRateVariable,
+     .help = "the Bluetooth heart-rate strap: off, auto (the default: one BlueZ\n"
+             "knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;\n"
+             "overrides RIDEOMETRICS_HEART_RATE",
+     .manual = R"roff(The Bluetooth heart-rate strap, read through BlueZ:
+.B off
+(none),
+.B auto
+(the default: a strap BlueZ already knows, connected ones first, else the first one a
+discovery finds) or a device address
+.IR AA:BB:CC:DD:EE:FF .
+It overrides the environment variable
+.BR RIDEOMETRICS_HEART_RATE ,
+which takes the same values.
+While the strap measures, the ride shows the pulse; when it was asked for by address,
+or
+.B auto
+found an adapter but no strap, one line after the program ends says why it was not used.)roff"},
+    {.option = Option::Report,
+     .group = OptionGroup::Command,
+     .name = "--report",
+     .with = {Report},
+     .help = "print where each rider stands and what the next rides will do, then\n"
+             "end; it only reads spinlog.dat and changes nothing",
+     .manual = R"roff(Print where each rider stands and what the next rides will do, then end.
+It only reads
+.I spinlog.dat
+and changes nothing.)roff"},
+    {.option = Option::History,
+     .group = OptionGroup::Command,
+     .name = "--history",
+     .with = {History},
+     .help = "print every ride of ridelog.db, oldest first, then end; it only\n"
+             "reads the log and changes nothing",
+     .manual = R"roff(Print every ride of the ride log
+.IR ridelog.db ,
+oldest first, then end: a table, or with
+.B \-\-json
+or
+.B \-\-csv
+the rows keyed by the log's column names (see
+.BR "RIDE LOG" ).
+It only reads the log; no log is an empty history.)roff"},
+    {.option = Option::Json,
+     .group = OptionGroup::Format,
+     .name = "--json",
+     .with = {Report, History},
+     .help = "--report or --history as JSON: an array of one object per rider\n"
+             "(per ride for --history, keyed by the log's column names)",
+     .manual = R"roff(The report as JSON: an array of one object per rider (or, with
+.BR \-\-history ,
+per ride).)roff"},
+    {.option = Option::Csv,
+     .group = OptionGroup::Format,
+     .name = "--csv",
+     .with = {Report, History},
+     .help = "the same as CSV: a header row and one row per rider (or ride)",
+     .manual = R"roff(The report (or the history) as comma-separated values.)roff"},
+    {.option = Option::ExportFit,
+     .group = OptionGroup::Command,
+     .name = "--export-fit",
+     .value = OptionValue::Next,
+     .valueName = "FOLDER",
+     .valueNeeded = "a folder",
+     .with = {ExportFit},
+     .help = "write each logged ride as a FIT activity file into FOLDER (made\n"
+             "where missing), for training sites and watch apps; prints each path",
+     .manual = R"roff(Write each ride of the ride log as a FIT activity file into
+.I FOLDER
+(made where missing), one file a ride named after its local start time and slot, such as
+.IR 2026\-12\-24\-183005\-slot1.fit ,
+and print each path written; see
+.BR "FIT EXPORT" .)roff"},
+    {.option = Option::All,
+     .group = OptionGroup::All,
+     .name = "--all",
+     .with = {ExportFit},
+     .help = "with --export-fit: also the rides shorter than a minute",
+     .manual = R"roff(With
+.BR \-\-export\-fit :
+also the rides shorter than a minute.)roff"},
+    {.option = Option::Progress,
+     .group = OptionGroup::Command,
+     .name = "--progress",
+     .with = {Progress},
+     .help = "print one rider's last twelve weeks from the ride log as a picture:\n"
+             "minutes a week against the level's target, and the level; then end\n"
+             "(with --window: shown in a window until a key is pressed)",
+     .manual =
+         R"roff(Print one rider's progress page in the terminal, then end: the minutes ridden in each
+of the last twelve weeks (Monday to Sunday) as bars against the weekly target of the
+rider's level (its rides a week times its workout minutes) as a dashed line, the level
+after each ride as a step line, and the totals.
+It is read from the ride log
+.I ridelog.db
+and shown as an image where the terminal shows images, otherwise in symbols; with
+.B \-\-window
+it is shown in a window until a key is pressed.
+A log that cannot be read is one line on standard error and status 1.)roff"},
+    {.option = Option::Png,
+     .group = OptionGroup::Png,
+     .name = "--png",
+     .value = OptionValue::Next,
+     .valueName = "FILE",
+     .valueNeeded = "a file name",
+     .with = {Progress},
+     .help = "with --progress: write the page to FILE as a 1280x960 PNG instead",
+     .manual = R"roff(With
+.BR \-\-progress :
+write the page to
+.I FILE
+as a 1280 by 960 PNG instead of printing it.)roff"},
+    {.option = Option::Rider,
+     .group = OptionGroup::Rider,
+     .name = "--rider",
+     .value = OptionValue::Next,
+     .valueName = "N",
+     .valueNeeded = "a slot 1 to 7",
+     .with = {History, Progress, ExportFit},
+     .help = "with --history, --export-fit or --progress: the rider in slot N\n"
+             "(1 to 7) only; --progress takes the one who rode last by default",
+     .manual = R"roff(With
+.B \-\-history
+or
+.BR \-\-export\-fit :
+only the rides of slot
+.I N
+(1 to 7); with
+.BR \-\-progress :
+the page of slot
+.IR N ,
+without it of the rider of the last logged ride.)roff"},
+    {.option = Option::Help,
+     .group = OptionGroup::Alone,
+     .name = "--help",
+     .shortName = "-h",
+     .with = {Help},
+     .help = "print this help and end",
+     .manual =
+         R"roff(Print what the program is, where its files live, its keys and its exit statuses.)roff"},
+    {.option = Option::Version,
+     .group = OptionGroup::Alone,
+     .name = "--version",
+     .shortName = "-V",
+     .with = {Version},
+     .help = "print the version and end",
+     .manual = R"roff(Print the version.)roff"},
+};
+
+constexpr EnvironmentRow Environment[] = {
+    {.names = "RIDEOMETRICS_GRAPHICS",
+     .help = "how the terminal shows the pictures: auto (the default:\n"
+             "asked of the terminal), sixel, kitty, iterm, symbols or blocks",
+     .manual = R"roff(How the terminal shows the graphics page:
+.B auto
+(the default: the terminal is asked what it shows),
+.BR sixel ,
+.BR kitty ,
+.BR iterm ,
+.B symbols
+(best-fitting characters) or
+.B blocks
+(half and full blocks only, for the Linux console).)roff"},
+    {.names = HeartRateVariable,
+     .help = "the strap, as --heart-rate takes it (which wins)",
+     .manual = R"roff(The heart-rate strap, as
+.B \-\-heart\-rate
+takes it; the option wins.)roff"},
+    {.names = "DISPLAY, WAYLAND_DISPLAY",
+     .help = "where a window can open",
+     .manual =
+         R"roff(Where a window can open; without either the program draws in its terminal.)roff"},
+    {.names = "XDG_DATA_HOME, HOME",
+     .help = "where --home finds the per-user folder",
+     .manual = R"roff(Where
+.B \-\-home
+finds the per-user folder.)roff"},
+};
+
+constexpr UsageRow Usage[] = {
+    {{Program}, "[--home] [--terminal | --window] [--heart-rate=VALUE]"},
+    {{Report}, "--report [--json | --csv] [--home]"},
+    {{History}, "--history [--rider N] [--json | --csv] [--home]"},
+    {{ExportFit}, "--export-fit FOLDER [--rider N] [--all] [--home]"},
+    {{Progress}, "--progress [--rider N] [--png FILE | --window] [--home]"},
+    {{Help, Version}, "-h | --help | -V | --version"},
+};
+} // namespace
+
+std::span<const OptionRow> optionTable() {
+  return Options;
+}
+
+std::span<const EnvironmentRow> environmentTable() {
+  return Environment;
+}
+
+std::span<const UsageRow> usageTable() {
+  return Usage;
+}
+
+const OptionRow* commandOption(RunMode mode) {
+  for (const OptionRow& row : Options)
+    if ((row.group == OptionGroup::Command || row.group == OptionGroup::Alone) &&
+        namedCommand(row) == mode)
+      return &row;
+  return nullptr;
+}
+
+RunMode namedCommand(const OptionRow& row) {
+  return static_cast<RunMode>(std::countr_zero(row.with.bits));
+}
+
+std::string optionHeading(const OptionRow& row) {
+  std::string heading;
+  if (!row.shortName.empty())
+    heading.append(row.shortName).append(", ");
+  heading.append(row.name);
+  if (row.value != OptionValue::None)
+    heading.append(row.value == OptionValue::Joined ? "=" : " ").append(row.valueName);
+  return heading;
+}
