@@ -20,9 +20,8 @@ std::string toldLines(const std::string& notes) {
 }
 } // namespace
 
-// The export takes every ride so far, with --all or without.
 ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> rider,
-                               const std::string& folder, bool /*allRides*/) {
+                               const std::string& folder, bool allRides) {
   ExportOutcome outcome;
   std::string notes;
   try {
@@ -38,9 +37,12 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
       return RideLogReader::readHeartRate(opened, ride);
     };
     // Every file in place is listed, also those written before a failure.
-    exportFit(rides, heartRate, folder, notes, [&](const std::filesystem::path& written) {
-      outcome.output += printableText(written.string()) + "\n";
-    });
+    exportFit(
+        rides, heartRate, folder, notes,
+        [&](const std::filesystem::path& written) {
+          outcome.output += printableText(written.string()) + "\n";
+        },
+        allRides);
   } catch (const RideLogError& error) {
     return {1, outcome.output, toldLines(notes),
             "cannot read the ride log '" + logPath + "': " + error.reason};

@@ -64,14 +64,20 @@ std::string fitFileName(const LoggedRide& ride) {
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
-                                             std::string& notes, const FitFileWritten& wrote) {
+                                             std::string& notes, const FitFileWritten& wrote,
+                                             bool shortRides) {
   std::vector<std::filesystem::path> written;
   std::set<std::string> taken;
   bool folderMade = false;
+  std::size_t shortOnes = 0;
   for (const LoggedRide& ride : rides) {
     const std::optional<RideStart> start = parseRideStart(ride.started);
     if (const std::string why = unexportable(ride, start); !why.empty()) {
       notes += "ride " + std::to_string(ride.id) + " left out: " + why + "\n";
+      continue;
+    }
+    if (!shortRides && ride.seconds < ShortestExportedSeconds) {
+      ++shortOnes;
       continue;
     }
     const std::vector<std::uint8_t> bytes =
@@ -89,5 +95,8 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
     if (wrote)
       wrote(path);
   }
+  if (shortOnes > 0)
+    notes += std::to_string(shortOnes) + (shortOnes == 1 ? " ride" : " rides") +
+             " shorter than a minute left out (--all exports them too)\n";
   return written;
 }

@@ -15,14 +15,19 @@ using FitFileWritten = std::function<void(const std::filesystem::path&)>;
 // file goes into it), named after the ride's local start and slot: 2026-12-24-183005-slot1.fit.
 // A ride whose name an earlier ride of the same export took gets -2, -3 and so on before the
 // .fit, in the rides' order. Each file replaces one of its name whole or not at all. A ride that
-// cannot be dated or whose length makes no sense is left out with a line added to `notes`. Gives
+// cannot be dated or whose length makes no sense is left out with a line added to `notes`, and
+// so are rides shorter than a minute (an Esc just after the start) unless `shortRides`: one line
+// of `notes` counts them. Gives
 // the paths written, in the rides' order; throws std::runtime_error with the path and the reason
 // when the folder or a file cannot be written, leaving no partial file behind.
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
-                                             std::string& notes,
-                                             const FitFileWritten& written = {});
+                                             std::string& notes, const FitFileWritten& written = {},
+                                             bool shortRides = false);
+
+// Below this many seconds a ride is no activity worth a file of its own.
+constexpr double ShortestExportedSeconds = 60;
 
 // The file name a ride exports to when no earlier ride of its export took it.
 std::string fitFileName(const LoggedRide& ride);

@@ -127,3 +127,23 @@ TEST(FitExportRun, TwoRidesOfOneLocalStartAreTwoFiles) {
   EXPECT_EQ(bytesOf(p.folder / "fit" / names[1]), first);
   EXPECT_EQ(bytesOf(p.folder / "fit" / names[0]), second);
 }
+
+TEST(FitExportRun, AnEscJustAfterTheStartIsLeftOutAndCountedButAllTakesIt) {
+  const fs::path folder = TestPaths::freshFolder("fit-export-short");
+  PlainSqlite::run(folder / "ridelog.db",
+                   std::string(PlainSqlite::VersionOneSchema) +
+                       "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-24T18:30:05+01:00', 1, 6, "
+                       "0.5, 0, 'warm-up', 'stopped', 1);"
+                       "INSERT INTO rides VALUES (2, 1, 'Ann', '2026-12-24T18:31:05+01:00', 1, 6, "
+                       "840, 4000, 'cool-down', 'completed', 2);"
+                       "PRAGMA user_version = 1;");
+  const BinaryRun run = runBinary({"--export-fit", "fit"}, folder);
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.output, "fit/2026-12-24-183105-slot1.fit\n");
+  EXPECT_EQ(run.error,
+            "rideometrics: 1 ride shorter than a minute left out (--all exports them too)\n");
+  const BinaryRun all = runBinary({"--export-fit", "all", "--all"}, folder);
+  EXPECT_EQ(all.status, 0) << all.error;
+  EXPECT_EQ(all.output, "all/2026-12-24-183005-slot1.fit\nall/2026-12-24-183105-slot1.fit\n");
+  EXPECT_EQ(all.error, "");
+}

@@ -106,7 +106,7 @@ TEST(FitExport, AnExistingFileIsReplacedWhole) {
   const fs::path folder = TestPaths::freshFolder("fit_replace");
   std::ofstream(folder / "2026-12-24-183005-slot1.fit") << std::string(100000, 'x');
   std::string notes;
-  const auto written = exportFit({RideFixtures::tiny()}, pulseFor(0, {}), folder, notes);
+  const auto written = exportFit({RideFixtures::tiny()}, pulseFor(0, {}), folder, notes, {}, true);
   ASSERT_EQ(written.size(), 1u);
   const Bytes bytes = read(written[0]);
   ASSERT_GT(bytes.size(), 14u);
@@ -202,4 +202,38 @@ TEST(FitExport, NothingToWriteMakesNoFolderAndAFailureKeepsTheFilesWrittenBefore
   EXPECT_EQ(read(told[0]).size(),
             read(exportFit({RideFixtures::completed()}, pulseFor(0, {}), root / "again", notes)[0])
                 .size());
+}
+
+TEST(FitExport, RidesShorterThanAMinuteAreCountedAndLeftOutUnlessAskedFor) {
+  std::vector<LoggedRide> rides;
+  for (const double seconds : {0.0, 59.5, 60.0, 840.0}) {
+    LoggedRide ride = RideFixtures::completed();
+    ride.id = static_cast<std::int64_t>(rides.size()) + 1;
+    ride.seconds = seconds;
+    ride.started = "2026-12-24T18:3" + std::to_string(rides.size()) + ":05+01:00";
+    rides.push_back(ride);
+  }
+  const struct {
+    bool shortRides;
+    std::vector<std::string> names;
+    std::string notes;
+  } cases[] = {
+      {false,
+       {"2026-12-24-183205-slot1.fit", "2026-12-24-183305-slot1.fit"},
+       "2 rides shorter than a minute left out (--all exports them too)\n"},
+      {true,
+       {"2026-12-24-183005-slot1.fit", "2026-12-24-183105-slot1.fit", "2026-12-24-183205-slot1.fit",
+        "2026-12-24-183305-slot1.fit"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = TestPaths::freshFolder("fit_short");
+    std::string notes;
+    exportFit(rides, pulseFor(0, {}), folder, notes, {}, c.shortRides);
+    EXPECT_EQ(namesIn(folder), c.names) << c.shortRides;
+    EXPECT_EQ(notes, c.notes);
+  }
+  std::string notes;
+  exportFit({rides[1]}, pulseFor(0, {}), TestPaths::freshFolder("fit_short_one"), notes);
+  EXPECT_EQ(notes, "1 ride shorter than a minute left out (--all exports them too)\n");
 }
