@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 #include "app/option_table.h"
 #include "heart_rate/strap_choice.h"
-#include "users/user_file.h"
+#include "profile/user_file.h"
+#include "rules/printable_text.h"
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -125,21 +126,6 @@ std::string take(CommandLine& line, const Given& given) {
   return {};
 }
 } // namespace
-
-std::string printableText(std::string_view argument) {
-  std::string shown;
-  for (const char c : argument) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 0x20 && code < 0x7f && c != '\\') {
-      shown += c;
-    } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", code);
-      shown += escape;
-    }
-  }
-  return shown;
-}
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   GivenGroups given;

@@ -26,7 +26,3 @@ struct CommandLine {
 
 // The arguments after the program's name, as app/option_table.cpp takes them.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
-
-// A text from outside as it may be shown on a terminal: printable ASCII as it is, every other
-// byte as \xHH.
-std::string printableText(std::string_view text);

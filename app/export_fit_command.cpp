@@ -3,6 +3,7 @@
 #include "fit_export/fit_export.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
+#include "rules/printable_text.h"
 #include <algorithm>
 #include <stdexcept>
 #include <vector>

@@ -4,7 +4,6 @@
 #include "app/history_command.h"
 #include "app/option_table.h"
 #include "app/picture_hint.h"
-#include "app/program.h"
 #include "app/progress_command.h"
 #include "app/report_command.h"
 #include "console/backends/choose_backend.h"
@@ -13,9 +12,11 @@
 #include "console/fatal.h"
 #include "console/home_folder.h"
 #include "heart_rate/heart_rate.h"
+#include "profile/user_file.h"
+#include "program/program.h"
 #include "ride_log/ride_log.h"
+#include "rules/printable_text.h"
 #include "screens/rider_frames.h"
-#include "users/user_file.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "app/progress_command.h"
-#include "app/progress_view.h"
+#include "program/progress_view.h"
 #include "console/backends/choose_backend.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/backends/sdl/frame_render.h"

@@ -1,9 +1,9 @@
 #include "app/report_command.h"
-#include "app/level_table.h"
+#include "rules/level_table.h"
 #include "console/record_snapshot.h"
 #include "users/rider_standing.h"
-#include "users/user_file.h"
-#include "users/user_record.h"
+#include "profile/user_file.h"
+#include "profile/user_record.h"
 #include <algorithm>
 
 ReportOutcome reportOnRiders(const std::string& path, ReportFormat format, std::string_view today) {

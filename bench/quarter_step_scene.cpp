@@ -4,7 +4,7 @@
 #include "console/graphics_screen.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
-#include "workout/distance.h"
+#include "rules/distance.h"
 #include "workout/phase_panel.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/level_table.h"
+#include "rules/level_table.h"
 #include "screens/rider_frames.h"
 
 // The workout screen of a 6-minute plan with the resting rider at the start, and the

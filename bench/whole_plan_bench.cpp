@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "program/program.h"
 #include "bench/play_folder.h"
 #include "console/backends/headless/headless_backend.h"
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 #include "fit_export/ride_start.h"
-#include "app/fixed_digits.h"
+#include "rules/fixed_digits.h"
 #include <chrono>
 
 std::optional<RideStart> parseRideStart(std::string_view text) {

@@ -1,4 +1,4 @@
-#include "app/day_number.h"
+#include "rules/day_number.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

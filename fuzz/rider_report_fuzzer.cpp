@@ -1,8 +1,8 @@
-#include "app/level_table.h"
+#include "rules/level_table.h"
 #include "tests/support/safe_text.h"
 #include "users/rider_report.h"
 #include "users/rider_standing.h"
-#include "users/user_record.h"
+#include "profile/user_record.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "app/day_number.h"
-#include "app/level_table.h"
-#include "app/progression.h"
+#include "rules/day_number.h"
+#include "rules/level_table.h"
+#include "rules/progression.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/clock.h"
 #include "console/console.h"
@@ -10,7 +10,7 @@
 #include "screens/workout_screen.h"
 #include "tests/support/safe_text.h"
 #include "users/summary_menu.h"
-#include "users/user_record.h"
+#include "profile/user_record.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "progress/progress_figures.h"
-#include "app/day_number.h"
-#include "app/fixed_digits.h"
-#include "app/later_date.h"
+#include "rules/day_number.h"
+#include "rules/fixed_digits.h"
+#include "rules/later_date.h"
 #include <algorithm>
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/level_table.h"
+#include "rules/level_table.h"
 #include "ride_log/logged_ride.h"
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "ride_log/ride_history.h"
 #include "console/glyphs/utf8.h"
 #include "ride_log/logged_text.h"
-#include "users/text_forms.h"
+#include "rules/text_forms.h"
 #include <charconv>
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/ride_store.h"
 #include "ride_log/start_time.h"
-#include "users/text_forms.h"
+#include "rules/text_forms.h"
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>

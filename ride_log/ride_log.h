@@ -1,5 +1,5 @@
 #pragma once
-#include "workout/ride_events.h"
+#include "ride/ride_events.h"
 #include <chrono>
 #include <memory>
 #include <optional>

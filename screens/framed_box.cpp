@@ -1,6 +1,6 @@
 #include "screens/framed_box.h"
 #include "console/console.h"
-#include "workout/centring.h"
+#include "rules/centring.h"
 
 namespace {
 void centredRow(int row, std::string_view text) {

@@ -1,7 +1,7 @@
 #include "screens/health_warning.h"
 #include "console/console.h"
 #include "screens/framed_box.h"
-#include "workout/alert_sounds.h"
+#include "screens/alert_sounds.h"
 #include <array>
 
 namespace {

@@ -2,7 +2,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "screens/framed_box.h"
-#include "workout/centring.h"
+#include "rules/centring.h"
 
 namespace {
 constexpr std::string_view Edge = "*********************";

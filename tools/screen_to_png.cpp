@@ -4,7 +4,7 @@
 //   screen_to_png <out.png> [keys]
 //
 // In the keys, \r is Enter, \e Esc, \\ a backslash and \xHH any character code.
-#include "app/program.h"
+#include "program/program.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/headless/headless_backend.h"
 #include "tools/screen_png.h"

@@ -2,8 +2,8 @@
 #include "console/console.h"
 #include "console/record_file.h"
 #include "console/text_field.h"
-#include "users/user_file.h"
-#include "users/user_record.h"
+#include "profile/user_file.h"
+#include "profile/user_record.h"
 #include <span>
 
 std::int16_t chooseUser() {

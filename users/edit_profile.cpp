@@ -2,7 +2,7 @@
 #include "console/clock.h"
 #include "console/console.h"
 #include "users/letter_answer.h"
-#include "workout/centring.h"
+#include "rules/centring.h"
 #include <optional>
 #include <string>
 #include <string_view>

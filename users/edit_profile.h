@@ -1,5 +1,5 @@
 #pragma once
-#include "users/user_profile.h"
+#include "profile/user_profile.h"
 
 // Asks E (edit) or R (reset) and runs the one chosen. Changes only the profile in memory.
 void chooseEditType(UserProfile& profile);

@@ -1,5 +1,5 @@
 #include "users/rider_report.h"
-#include "users/text_forms.h"
+#include "rules/text_forms.h"
 #include <string>
 
 namespace {

@@ -1,9 +1,9 @@
 #include "users/rider_standing.h"
-#include "app/day_number.h"
-#include "app/later_date.h"
-#include "app/progression.h"
-#include "users/text_forms.h"
-#include "workout/ride_length.h"
+#include "rules/day_number.h"
+#include "rules/later_date.h"
+#include "rules/progression.h"
+#include "rules/text_forms.h"
+#include "rules/ride_length.h"
 #include <algorithm>
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/level_table.h"
-#include "users/user_profile.h"
-#include "users/user_record.h"
+#include "rules/level_table.h"
+#include "profile/user_profile.h"
+#include "profile/user_record.h"
 #include <array>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "users/summary_menu.h"
 #include "console/console.h"
 #include "users/letter_answer.h"
-#include "workout/ride_length.h"
+#include "rules/ride_length.h"
 #include <optional>
 #include <string>
 #include <string_view>

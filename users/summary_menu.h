@@ -1,6 +1,6 @@
 #pragma once
-#include "app/level_table.h"
-#include "users/user_profile.h"
+#include "rules/level_table.h"
+#include "profile/user_profile.h"
 
 // The menu's letters C, E, S and X.
 enum class MenuChoice { Change, Edit, Start, Exit };

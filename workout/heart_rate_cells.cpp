@@ -1,7 +1,7 @@
 #include "workout/heart_rate_cells.h"
 #include "console/console.h"
 #include "console/number_format.h"
-#include "workout/centring.h"
+#include "rules/centring.h"
 #include <string>
 
 namespace {

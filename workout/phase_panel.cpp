@@ -1,6 +1,6 @@
 #include "workout/phase_panel.h"
 #include "console/console.h"
-#include "workout/centring.h"
+#include "rules/centring.h"
 #include <cmath>
 #include <string>
 

@@ -3,11 +3,11 @@
 #include "console/console.h"
 #include "console/graphics_screen.h"
 #include "console/speaker.h"
+#include "ride/ride_timeline.h"
 #include "screens/course_geometry.h"
 #include "workout/heart_rate_cells.h"
 #include "workout/pacing.h"
 #include "workout/phase_panel.h"
-#include "workout/ride_timeline.h"
 
 namespace {
 struct Ride {
@@ -22,7 +22,7 @@ void show(Ride& ride, const QuarterStep& step, std::int16_t bpm) {
   const RiderFrame& drawn = ride.frames[static_cast<std::size_t>(step.quarter - 1)];
   GraphicsScreen::putImage(static_cast<float>(ride.courseX), CourseY, imageOf(erased),
                            PutMode::Xor);
-  ride.courseX += ride.timeline.stepDx;
+  ride.courseX += CourseLength / static_cast<double>(ride.timeline.courseSteps);
   GraphicsScreen::putImage(static_cast<float>(ride.courseX), CourseY, imageOf(drawn), PutMode::Xor);
   showPhasePanel(step.panel.foreground, step.panel.background, step.panel.label,
                  ride.timeline.plan.speed, step.elapsedSeconds, step.meters);

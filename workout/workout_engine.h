@@ -1,7 +1,7 @@
 #pragma once
-#include "app/level_table.h"
+#include "rules/level_table.h"
 #include "screens/rider_frames.h"
-#include "workout/ride_events.h"
+#include "ride/ride_events.h"
 #include <span>
 
 // One workout of the plan: warm-up, the plan's minutes with pulse checks, cool-down, in

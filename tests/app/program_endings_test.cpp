@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "program/program.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/fatal.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/export_fit_command.h"
-#include "app/program.h"
-#include "app/ride_watchers.h"
+#include "program/program.h"
+#include "program/ride_watchers.h"
 #include "ride_log/ride_log.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"

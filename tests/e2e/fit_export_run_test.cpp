@@ -1,5 +1,5 @@
-#include "app/program.h"
-#include "app/ride_watchers.h"
+#include "program/program.h"
+#include "program/ride_watchers.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
 #include "tests/support/folder_contents.h"

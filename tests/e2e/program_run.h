@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "program/program.h"
 #include "console/backends/headless/headless_backend.h"
 #include "tests/support/test_paths.h"
 #include <filesystem>

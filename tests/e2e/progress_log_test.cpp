@@ -1,5 +1,5 @@
-#include "app/day_number.h"
-#include "app/later_date.h"
+#include "rules/day_number.h"
+#include "rules/later_date.h"
 #include "console/backends/common/palette.h"
 #include "progress/progress_layout.h"
 #include "ride_log/ride_log.h"

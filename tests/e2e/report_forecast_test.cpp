@@ -1,6 +1,6 @@
 #include "tests/e2e/program_run.h"
 #include "users/rider_standing.h"
-#include "users/user_record.h"
+#include "profile/user_record.h"
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/level_table.h"
+#include "rules/level_table.h"
 #include "fit_export/fit_export.h"
 #include "heart_rate/bluez/strap_client.h"
 #include "heart_rate/strap_feed.h"

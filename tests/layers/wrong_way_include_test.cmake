@@ -7,7 +7,7 @@
 cmake_minimum_required(VERSION 3.25)
 set(copy ${WORK}/src)
 file(REMOVE_RECURSE ${WORK})
-foreach(folder app users workout screens console tools ride_log)
+foreach(folder app program rules profile ride users workout screens console tools ride_log)
   file(COPY ${RIDEO_SOURCE_DIR}/${folder} DESTINATION ${copy})
 endforeach()
 file(READ ${RIDEO_LAYER_GRAPH} graph)
@@ -52,12 +52,12 @@ endfunction()
 
 # Wrong ways: up, across, from the bottom to the top, from a header, from a header with
 # no source, into a new library.
-expect(graph.cmake workout/centring.cpp "#include \"users/choose_user.h\""
-       "workout/centring.cpp (rideo_workout_parts) includes users/choose_user.h (rideo_users), which is not below it")
+expect(graph.cmake rules/centring.cpp "#include \"users/choose_user.h\""
+       "rules/centring.cpp (rideo_rules) includes users/choose_user.h (rideo_users), which is not below it")
 expect(graph.cmake users/choose_user.cpp "#include \"workout/phase_panel.h\""
        "users/choose_user.cpp (rideo_users) includes workout/phase_panel.h (rideo_workout), which is not below it")
-expect(graph.cmake console/clock.cpp "#include \"app/program.h\""
-       "console/clock.cpp (rideo_console) includes app/program.h (rideo_program), which is not below it")
+expect(graph.cmake console/clock.cpp "#include \"program/program.h\""
+       "console/clock.cpp (rideo_console) includes program/program.h (rideo_program), which is not below it")
 expect(graph.cmake console/glyphs/font.h "#include \"console/speaker.h\""
        "console/glyphs/font.h (rideo_glyphs) includes console/speaker.h (rideo_console), which is not below it")
 expect(graph.cmake workout/ride_menu.h "#include \"users/choose_user.h\""
@@ -65,10 +65,10 @@ expect(graph.cmake workout/ride_menu.h "#include \"users/choose_user.h\""
 expect(graph-with-ride-log.cmake console/clock.cpp "#include \"ride_log/ride_log.h\""
        "console/clock.cpp (rideo_console) includes ride_log/ride_log.h (rideo_ride_log), which is not below it")
 # Right ways: down, within a library, to a folder that is no library yet, from above.
-expect(graph.cmake workout/centring.cpp "#include \"console/speaker.h\"" "")
-expect(graph.cmake workout/workout_engine.cpp "#include \"users/user_profile.h\"" "")
+expect(graph.cmake rules/centring.cpp "#include \"console/speaker.h\"" "")
+expect(graph.cmake workout/workout_engine.cpp "#include \"profile/user_profile.h\"" "")
 expect(graph.cmake console/clock.cpp "#include \"console/backend/tone.h\"" "")
-expect(graph.cmake workout/centring.cpp "#include \"tests/support/test_paths.h\"" "")
+expect(graph.cmake rules/centring.cpp "#include \"tests/support/test_paths.h\"" "")
 expect(graph.cmake workout/ride_menu.h "#include \"tests/support/test_paths.h\"" "")
 expect(graph-with-ride-log.cmake ride_log/ride_log.cpp "#include \"workout/workout_engine.h\"" "")
 expect(graph.cmake app/main.cpp "#include \"users/choose_user.h\"" "")

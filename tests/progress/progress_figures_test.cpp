@@ -1,4 +1,4 @@
-#include "app/later_date.h"
+#include "rules/later_date.h"
 #include "progress/progress_figures.h"
 #include "progress/progress_rider.h"
 #include "tests/progress/ride_fixtures.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/later_date.h"
+#include "rules/later_date.h"
 #include <ctime>
 #include <string>
 

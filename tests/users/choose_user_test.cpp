@@ -4,7 +4,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/users/screen_text.h"
 #include "users/choose_user.h"
-#include "users/user_file.h"
+#include "profile/user_file.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 

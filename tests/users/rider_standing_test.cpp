@@ -1,6 +1,6 @@
-#include "app/day_number.h"
-#include "app/later_date.h"
-#include "app/progression.h"
+#include "rules/day_number.h"
+#include "rules/later_date.h"
+#include "rules/progression.h"
 #include "users/rider_standing.h"
 #include <gtest/gtest.h>
 #include <optional>

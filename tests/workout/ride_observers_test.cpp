@@ -2,7 +2,7 @@
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
-#include "workout/observer_thread.h"
+#include "ride/observer_thread.h"
 #include "workout/workout_engine.h"
 #include <chrono>
 #include <future>

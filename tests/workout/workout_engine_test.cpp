@@ -6,7 +6,7 @@
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_paths.h"
-#include "workout/alert_sounds.h"
+#include "screens/alert_sounds.h"
 #include "workout/workout_engine.h"
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "program/program.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/frame_render.h"
 #include "console/backends/sdl/window_backend.h"

@@ -1,7 +1,0 @@
-#pragma once
-#include "app/ride_watchers.h"
-#include "console/backend/backend.h"
-
-// The whole program on one backend: start-up, the main loop, and its end, with whatever
-// watches its rides. Gives the exit status.
-int runProgram(Backend& backend, RideWatchers watchers = {});

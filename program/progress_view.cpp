@@ -1,0 +1,25 @@
+#include "program/progress_view.h"
+#include "rules/level_table.h"
+#include "progress/progress_rider.h"
+
+ProgressPage progressPage(const LogRead& log, int slot, const std::string& name,
+                          const std::string& today) {
+  LevelTable levels;
+  levels.load();
+  if (slot == 0)
+    slot = ProgressRider::lastRidden(log.rides);
+  ProgressPage page;
+  // A slot never written holds a name of zero bytes.
+  page.name = name.substr(0, name.find_last_not_of(std::string(" \0", 2)) + 1);
+  if (page.name.empty())
+    page.name = ProgressRider::loggedName(log.rides, slot);
+  if (page.name.empty() && slot > 0)
+    page.name = "RIDER " + std::to_string(slot);
+  page.figures = progressFigures(ProgressRider::ridesOf(log.rides, slot), today, levels);
+  if (!log.error.empty()) {
+    page.note = "The ride log cannot be read: ";
+    for (char c : log.error)
+      page.note += c >= ' ' && c <= '~' ? c : '?';
+  }
+  return page;
+}

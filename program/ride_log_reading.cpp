@@ -1,0 +1,23 @@
+#include "program/ride_log_reading.h"
+#include "ride_log/ride_log_error.h"
+#include "ride_log/ride_log_reader.h"
+
+LogRead readRideLog(const std::string& file, int slot) {
+  try {
+    const RideLogSchema::ReadableLog log = RideLogSchema::openForReading(file);
+    // The rows come in the order of their ids: the last of a rider is the latest ride.
+    if (slot == 0)
+      RideLogReader::forEachRow(log, [&](const StoredRide& row) {
+        if (const auto whole = storedInteger(row.slot); whole && isRiderSlot(*whole))
+          slot = static_cast<int>(*whole);
+      });
+    LogRead read;
+    RideLogReader::forEachRow(log, [&](const StoredRide& row) {
+      if (slot != 0 && storedInteger(row.slot) == slot)
+        read.rides.push_back(loggedRide(row));
+    });
+    return read;
+  } catch (const RideLogError& error) {
+    return {{}, error.reason};
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "rules/level_table.h"
+#include "console/backend/time_types.h"
+#include <cstdint>
+#include <functional>
+
+// What a ride is and what happens in it, as plain data for whoever watches it.
+
+enum class RidePhase : std::uint8_t { WarmUp, Workout, CoolDown };
+enum class RideEnd : std::uint8_t { Completed, Stopped };
+
+// The moment a ride began, as the program's clock gave it.
+struct RideStart {
+  LocalDateTime local; // with its UTC offset
+  Nanos monotonic = 0; // the program's monotonic clock
+  TrainingPlan plan;
+};
+
+// One quarter-step as the rider saw it.
+struct RideStep {
+  std::int32_t index = 0; // 0 for the first quarter-step of the ride
+  RidePhase phase = RidePhase::WarmUp;
+  bool pulseCheck = false;
+  float elapsedSeconds = 0; // as the panel shows it after this step
+  float meters = 0;
+  Nanos monotonic = 0;  // when the step began
+  std::int16_t bpm = 0; // a fresh heart-rate measurement, 0 for none
+};
+
+// What happened, as runWorkout gives it back.
+struct RideOutcome {
+  RideEnd end = RideEnd::Completed;
+  RidePhase phaseReached = RidePhase::WarmUp;
+  float elapsedSeconds = 0; // as the panel last showed them
+  float meters = 0;
+  RideStart start;
+};
+
+// Watches a ride. Each call must return at once: none draws, waits or throws into the ride.
+class RideObserver {
+public:
+  virtual ~RideObserver() = default;
+  virtual void rideStarted(const RideStart& start) = 0;
+  virtual void quarterStep(const RideStep& step) = 0;
+  virtual void rideEnded(const RideOutcome& outcome) = 0;
+};
+
+// A pulse measured now, asked once a quarter-step: 0 when no figure is fresh.
+using PulseReading = std::function<std::int16_t(Nanos now)>;

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// A text from outside as it may be shown on a terminal: printable ASCII as it is, every other
+// byte as \xHH.
+std::string printableText(std::string_view text);

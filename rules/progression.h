@@ -1,0 +1,12 @@
+#pragma once
+#include "rules/day_number.h"
+#include "rules/level_table.h"
+#include "profile/user_profile.h"
+#include <string_view>
+
+// More than a week since the last ride costs one level (never below 1).
+void applyLevelDecay(UserProfile& profile, DayNumber today);
+
+// Today becomes the latest ride; the level rises when the level's weekly
+// frequency was kept. `plan` is that of the level the ride was ridden at.
+void recordWorkout(UserProfile& profile, const TrainingPlan& plan, std::string_view today);

@@ -1,8 +1,0 @@
-#include "workout/ride_length.h"
-#include "workout/distance.h"
-#include <cmath>
-
-float wholeRideMeters(const TrainingPlan& plan) {
-  const float seconds = static_cast<float>(plan.minutes * 60 + WarmUpSeconds + CoolDownSeconds);
-  return std::floor(distanceMeters(plan.speed, seconds));
-}
