@@ -54,13 +54,6 @@ std::string untakenName(const RideStart& start, int slot, std::set<std::string>&
 }
 } // namespace
 
-std::string fitFileName(const LoggedRide& ride) {
-  const std::optional<RideStart> start = parseRideStart(ride.started);
-  if (!start)
-    throw std::invalid_argument("undated ride");
-  return fileName(*start, ride.slot);
-}
-
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,

@@ -29,5 +29,3 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
 // Below this many seconds a ride is no activity worth a file of its own.
 constexpr double ShortestExportedSeconds = 60;
 
-// The file name a ride exports to when no earlier ride of its export took it.
-std::string fitFileName(const LoggedRide& ride);
