@@ -54,7 +54,7 @@ void addHeartRate(FitMessage& message, std::uint8_t avgField, std::uint8_t maxFi
 }
 } // namespace
 
-std::vector<FitMessage> fitActivity(const LoggedRide& ride, const RideStart& start,
+std::vector<FitMessage> fitActivity(const LoggedRide& ride, const LoggedStart& start,
                                     const std::vector<HeartRateSample>& heartRate) {
   const auto begin = static_cast<std::uint32_t>(start.unixSeconds - P::UnixToFitSeconds);
   const auto lastSecond = static_cast<std::uint32_t>(std::floor(ride.seconds));

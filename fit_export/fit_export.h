@@ -28,4 +28,3 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
 
 // Below this many seconds a ride is no activity worth a file of its own.
 constexpr double ShortestExportedSeconds = 60;
-

@@ -1,6 +1,7 @@
 #include "ride_log/ride_history.h"
 #include "console/glyphs/utf8.h"
 #include "ride_log/logged_text.h"
+#include "ride_log/start_time.h"
 #include "rules/text_forms.h"
 #include <charconv>
 #include <cmath>
@@ -70,10 +71,13 @@ std::string shownStart(const StoredValue& value) {
   const auto* text = std::get_if<std::string>(&value);
   if (!text)
     return shown(value);
-  const std::string& started = *text;
-  const bool iso = started.size() >= 16 && started[4] == '-' && started[7] == '-' &&
-                   started[10] == 'T' && started[13] == ':';
-  return LoggedText::safe(iso ? started.substr(0, 10) + " " + started.substr(11, 5) : started);
+  const std::optional<LoggedStart> start = StartTime::parse(*text);
+  if (!start)
+    return LoggedText::safe(*text);
+  char local[32];
+  std::snprintf(local, sizeof local, "%04d-%02d-%02d %02d:%02d", start->year, start->month,
+                start->day, start->hour, start->minute);
+  return local;
 }
 
 // To a tenth; a number of minutes beyond any ride's in as few digits as it takes.

@@ -9,7 +9,7 @@ namespace P = FitProfile;
 
 std::vector<FitMessage> activityOf(const LoggedRide& ride,
                                    const std::vector<HeartRateSample>& pulse = {}) {
-  return fitActivity(ride, *parseRideStart(ride.started), pulse);
+  return fitActivity(ride, *StartTime::parse(ride.started), pulse);
 }
 
 std::vector<FitMessage> only(const std::vector<FitMessage>& messages, std::uint16_t global) {
@@ -49,7 +49,7 @@ TEST(FitActivity, LapsFollowThePhasesRidden) {
   };
   for (const Case& c : cases) {
     const auto messages = activityOf(c.ride);
-    const auto begin = static_cast<std::uint32_t>(parseRideStart(c.ride.started)->unixSeconds -
+    const auto begin = static_cast<std::uint32_t>(StartTime::parse(c.ride.started)->unixSeconds -
                                                   P::UnixToFitSeconds);
     const auto laps = only(messages, P::Message::Lap);
     ASSERT_EQ(laps.size(), c.lapMilliseconds.size()) << c.ride.seconds;

@@ -17,7 +17,7 @@ Bytes golden() {
 Bytes tinyRide() {
   const LoggedRide ride = RideFixtures::tiny();
   return FitEncoding::file(
-      fitActivity(ride, *parseRideStart(ride.started), RideFixtures::tinyHeartRate()));
+      fitActivity(ride, *StartTime::parse(ride.started), RideFixtures::tinyHeartRate()));
 }
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {

@@ -1,7 +1,7 @@
-#include "fit_export/ride_start.h"
+#include "ride_log/start_time.h"
 #include <gtest/gtest.h>
 
-TEST(RideStart, ReadsTheLocalTimeAndTheInstant) {
+TEST(LoggedStart, ReadsTheLocalTimeAndTheInstant) {
   struct Case {
     const char* text;
     std::int64_t unix;
@@ -13,12 +13,12 @@ TEST(RideStart, ReadsTheLocalTimeAndTheInstant) {
       {"2024-02-29T23:59:59+14:00", 1709200799, 50400},  {"2000-02-29T00:00:00Z", 951782400, 0},
   };
   for (const Case& c : cases) {
-    const auto start = parseRideStart(c.text);
+    const auto start = StartTime::parse(c.text);
     ASSERT_TRUE(start) << c.text;
     EXPECT_EQ(start->unixSeconds, c.unix) << c.text;
     EXPECT_EQ(start->offsetSeconds, c.offset) << c.text;
   }
-  const auto start = parseRideStart("2026-12-24T18:30:05+01:00");
+  const auto start = StartTime::parse("2026-12-24T18:30:05+01:00");
   EXPECT_EQ(start->year, 2026);
   EXPECT_EQ(start->month, 12);
   EXPECT_EQ(start->day, 24);
@@ -27,7 +27,7 @@ TEST(RideStart, ReadsTheLocalTimeAndTheInstant) {
   EXPECT_EQ(start->second, 5);
 }
 
-TEST(RideStart, RefusesAnythingElse) {
+TEST(LoggedStart, RefusesAnythingElse) {
   for (const char* text : {"",
                            "2026-12-24",
                            "2026-12-24T18:30:05",
@@ -48,5 +48,5 @@ TEST(RideStart, RefusesAnythingElse) {
                            "+026-12-24T18:30:05+01:00",
                            "2026-12-24T18:30:05+01:00 ",
                            "2026-1a-24T18:30:05+01:00"})
-    EXPECT_FALSE(parseRideStart(text)) << text;
+    EXPECT_FALSE(StartTime::parse(text)) << text;
 }
