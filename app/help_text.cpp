@@ -55,6 +55,7 @@ Options:
 Environment:
   RIDEOMETRICS_GRAPHICS  how the terminal shows the pictures: auto (the default:
              asked of the terminal), sixel, kitty, iterm, symbols or blocks
+  COLORTERM  truecolor or 24bit: text beside the pictures in 24-bit colours
   RIDEOMETRICS_HEART_RATE  the strap, as --heart-rate takes it (which wins)
   DISPLAY, WAYLAND_DISPLAY  where a window can open
   XDG_DATA_HOME, HOME  where --home finds the per-user folder
