@@ -45,7 +45,8 @@ Options:
              where missing), for training sites and watch apps; prints each path
   --progress print one rider's last twelve weeks from the ride log as a picture:
              minutes a week against the level's target, and the level; then end
-             (with --window: shown in a window until a key is pressed)
+             (with --window: shown in a window until a key is pressed); to a file,
+             a pipe or TERM=dumb: a plain table of the weeks instead
   --png FILE with --progress: write the page to FILE as a 1280x960 PNG instead
   --rider N  with --history, --export-fit or --progress: the rider in slot N
              (1 to 7) only; --progress takes the one who rode last by default
