@@ -134,7 +134,8 @@ also the rides shorter than a minute.)roff"},
      .with = {Progress},
      .help = "print one rider's last twelve weeks from the ride log as a picture:\n"
              "minutes a week against the level's target, and the level; then end\n"
-             "(with --window: shown in a window until a key is pressed)",
+             "(with --window: shown in a window until a key is pressed); to a file,\n"
+             "a pipe or TERM=dumb: a plain table of the weeks instead",
      .manual =
          R"roff(Print one rider's progress page in the terminal, then end: the minutes ridden in each
 of the last twelve weeks (Monday to Sunday) as bars against the weekly target of the
@@ -142,9 +143,21 @@ rider's level (its rides a week times its workout minutes) as a dashed line, the
 after each ride as a step line, and the totals.
 It is read from the ride log
 .I ridelog.db
-and shown as an image where the terminal shows images, otherwise in symbols; with
+and shown as an image where the terminal shows images, otherwise in symbols, the terminal
+asked what it shows as the program asks it; with
 .B \-\-window
 it is shown in a window until a key is pressed.
+Where standard output is no terminal, or
+.B TERM
+is
+.B dumb
+or unset, no escape sequence is written: the weeks as a plain table instead, one row a week
+(its Monday as YYYY\-MM\-DD, minutes ridden, the target minutes, met yes or no, the level at
+the week's end), after the rider's line and before a line saying that
+.BI \-\-png " FILE"
+makes the picture.
+In a terminal of exactly 25 rows the prompt comes back on the page's empty last row, so the
+title stays on the screen.
 A log that cannot be read is one line on standard error and status 1.)roff"},
     {.option = Option::Png,
      .group = OptionGroup::Png,
@@ -209,7 +222,18 @@ constexpr EnvironmentRow Environment[] = {
 .B symbols
 (best-fitting characters) or
 .B blocks
-(half and full blocks only, for the Linux console).)roff"},
+(half and full blocks only, for the Linux console).
+Beside sixel, kitty and iTerm2 images the text cells get the images' colours: in 24 bits
+where
+.B COLORTERM
+says so, else through the terminal's sixteen colours set for the run (OSC 4) and put back
+at every end (OSC 104), else by drawing the graphics page's text in the images too.)roff"},
+    {.names = "COLORTERM",
+     .help = "truecolor or 24bit: text beside the pictures in 24-bit colours",
+     .manual = R"roff(.B truecolor
+or
+.BR 24bit :
+the terminal takes colours in 24 bits.)roff"},
     {.names = HeartRateVariable,
      .help = "the strap, as --heart-rate takes it (which wins)",
      .manual = R"roff(The heart-rate strap, as

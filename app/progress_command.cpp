@@ -4,6 +4,7 @@
 #include "console/backends/headless/headless_backend.h"
 #include "console/backends/sdl/frame_render.h"
 #include "console/backends/sdl/frame_scaler.h"
+#include "console/backends/terminal/terminal_answers.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_probe.h"
 #include "console/clock.h"
@@ -11,8 +12,11 @@
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
 #include "console/png_writer.h"
+#include "progress/progress_table.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -20,29 +24,63 @@
 extern char** environ;
 
 namespace {
-// What the terminal on standard output can show, from the environment and its size alone:
-// a page printed once asks the terminal nothing.
-GraphicsChoice terminalGraphics(int& rows) {
+// How the terminal on standard output shows the page's pictures and colours, asked of it
+// as the program asks. The page stays on the screen after the program, and a palette set
+// for it would be put back with it still there: an image mode without 24-bit colours
+// draws the whole page in the image.
+struct PrintedLook {
+  GraphicsChoice graphics;
+  CellColours colours = CellColours::Terminal;
+  int rows = 0; // the terminal's; 0: not known
+};
+
+PrintedLook terminalLook() {
+  PrintedLook look;
   TerminalReplies replies;
   winsize size{};
-  rows = 0;
-  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
-      size.ws_row > 0) {
-    rows = size.ws_row;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    look.rows = size.ws_row;
     replies.windowCellWidth = size.ws_xpixel / size.ws_col;
     replies.windowCellHeight = size.ws_ypixel / size.ws_row;
   }
-  return GraphicsModes::choose(replies, TerminalProbe::environment(environ));
+  GraphicsEnvironment environment = TerminalProbe::named(environ);
+  if (GraphicsModes::needsQueries(environment)) {
+    const TerminalReplies answers =
+        TerminalAnswers::ask(STDIN_FILENO, STDOUT_FILENO, !environment.multiplexer);
+    const int width = replies.windowCellWidth, height = replies.windowCellHeight;
+    replies = answers;
+    replies.windowCellWidth = width;
+    replies.windowCellHeight = height;
+  }
+  look.graphics = TerminalProbe::choice(replies, environment, environ);
+  look.colours = CellColourChoice::wanted(look.graphics.mode,
+                                          CellColourChoice::saysTrueColour(environ), replies.kitty);
+  if (look.colours == CellColours::Palette)
+    look.colours = CellColours::Pictured;
+  return look;
+}
+
+// No escape sequences at all: the output is no terminal, or one that takes none.
+bool plainText() {
+  const char* term = std::getenv("TERM");
+  return !isatty(STDOUT_FILENO) || term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0;
 }
 
 // The screen's rows are pushed up into the scroll-back first, so the page takes the whole
-// screen and what was there stays to be read; the cursor ends below the page.
-std::string printedPage(const Screen& screen, GraphicsChoice graphics, int terminalRows) {
-  std::string out(static_cast<std::size_t>(std::max(terminalRows, Screen::Rows)), '\n');
+// screen and what was there stays to be read; the cursor ends below the page. In a
+// terminal of exactly the page's rows its last row, empty when printed, is left to the
+// prompt: a line end there would scroll the title away.
+std::string printedPage(const Screen& screen, const PrintedLook& look) {
+  std::string out(static_cast<std::size_t>(std::max(look.rows, Screen::Rows)), '\n');
   TerminalView view;
-  view.graphics = graphics;
+  view.graphics = look.graphics;
+  view.colours = look.colours;
+  const bool exactFit = look.rows == Screen::Rows;
+  if (exactFit)
+    view.pageRows = Screen::Rows - 1;
   out += TerminalOutput::frame(view, screen);
-  out += "\x1b[0m\x1b[" + std::to_string(Screen::Rows) + ";1H\r\n\x1b[?25h";
+  out += "\x1b[0m\x1b[" + std::to_string(Screen::Rows) + (exactFit ? ";1H" : ";1H\r\n");
+  out += "\x1b[?25h";
   return out;
 }
 
@@ -115,9 +153,8 @@ ProgressOutcome progressCommand(const ProgressRequest& request) {
     }
     return {};
   }
-  int rows = 0;
-  const GraphicsChoice graphics = terminalGraphics(rows);
-  if (!writeAll(printedPage(screen, graphics, rows)))
+  const std::string out = plainText() ? progressTable(page) : printedPage(screen, terminalLook());
+  if (!writeAll(out))
     return {1, "cannot write to standard output"};
   return {};
 }

@@ -3,10 +3,6 @@
 #include <array>
 
 namespace {
-int percent(std::uint8_t value) {
-  return (value * 100 + 127) / 255;
-}
-
 void run(std::string& out, char sixel, int count) {
   if (count > 3) {
     out += '!';

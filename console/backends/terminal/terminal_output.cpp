@@ -32,10 +32,13 @@ struct Wanted {
 Wanted wantedCells(const TerminalView& view, const Screen& screen, bool images) {
   Wanted wanted;
   const bool redraw = !view.known;
+  // Where the text cells cannot have the images' colours, the images take them in.
+  const bool allPicture = images && view.colours == CellColours::Pictured;
   for (int row = 1; row <= Screen::Rows; ++row)
     for (int column = 1; column <= Screen::Columns; ++column) {
       const int i = cellIndex(row, column);
-      wanted.picture[i] = screen.mode == DisplayMode::Graphics && screen.cell(row, column).graphic;
+      wanted.picture[i] = screen.mode == DisplayMode::Graphics && row <= view.pageRows &&
+                          (allPicture || screen.cell(row, column).graphic);
       const ShownCell& shown = view.cells[i];
       if (!wanted.picture[i]) {
         wanted.cells[i] = TerminalOutput::shownCell(screen, row, column);

@@ -18,6 +18,11 @@ bool take(TerminalReplies& replies, const TerminalReply& reply);
 GraphicsEnvironment environment(char** envp);
 // The same but for the terminal database's entry, which stays None.
 GraphicsEnvironment named(char** envp);
+// The mode from the replies (with the window's cell size the kernel knows) and the
+// environment, whose terminal database entry is read only where the choice needs it;
+// iTerm2's images only where libchafa makes them.
+GraphicsChoice choice(const TerminalReplies& replies, GraphicsEnvironment& environment,
+                      char** envp);
 // Whether the environment has one of the variables through which the terminal database
 // names iTerm2 (or a terminal with its images); TERM alone never does.
 bool mayNameIterm(char** envp);
