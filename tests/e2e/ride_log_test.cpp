@@ -78,7 +78,7 @@ TEST(RideLogRun, ACompletedRideIsItsRowWithTheLevelAfter) {
   EXPECT_TRUE(rows[0][2].ends_with("+01:00")) << rows[0][2];
   EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "840");
   EXPECT_EQ(PlainSqlite::value(log, "SELECT meters > 0 FROM rides"), "1");
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "3");
 }
 
 TEST(RideLogRun, AStoppedRideAndARideCutShortByABreak) {
@@ -150,7 +150,7 @@ std::vector<RunFault> runFaults() {
          LogFaults::claimingVersion(folder / "ridelog.db", 7);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 7; this one knows 2)", true},
+       "it was made by a newer version of the program (schema version 7; this one knows 3)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          PlainSqlite::run(folder / "ridelog.db", "PRAGMA journal_mode = WAL;" +
@@ -159,6 +159,14 @@ std::vector<RunFault> runFaults() {
              std::make_shared<PlainSqlite::WriteLock>(folder / "ridelog.db"));
        },
        "another program kept it locked too long", false},
+      {"another program's database",
+       [](const fs::path& folder) {
+         PlainSqlite::run(folder / "ridelog.db",
+                          "CREATE TABLE tracks (id INTEGER PRIMARY KEY, name TEXT);"
+                          "INSERT INTO tracks (name) VALUES ('river loop');");
+         return nullptr;
+       },
+       "it belongs to another program: it has tables but none named 'rides'", true},
   };
   if (FileFaults::SmallDisk probe(TestPaths::freshFolder("log-run-probe")); probe.mounted)
     table.push_back({"disk full",

@@ -83,10 +83,10 @@ std::vector<Fault> faults() {
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 3);
+         LogFaults::claimingVersion(folder / "ridelog.db", 4);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 3; this one knows 2)", true},
+       "it was made by a newer version of the program (schema version 4; this one knows 3)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
