@@ -106,7 +106,7 @@ int readVersion(Database& db) {
 }
 } // namespace
 
-std::unique_ptr<Database> openForWriting(const std::string& path) {
+std::unique_ptr<Database> openForWriting(const std::string& path, Sqlite::WaitForLock wait) {
   struct stat status {};
   const bool journal = ::stat((path + "-wal").c_str(), &status) == 0;
   auto db = std::make_unique<Database>(path, Sqlite::Access::ReadWrite);
@@ -116,7 +116,7 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   // stays as it is; the journal files SQLite makes to read a file in write-ahead mode go
   // with the connection.
   db->checkpointOnClose(!journal);
-  db->execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
+  db->waitForLocks(wait ? std::move(wait) : Sqlite::waitingUpTo(BusyTimeoutMilliseconds));
   const int version = readVersion(*db);
   // What is there must be what the schema says, before a byte of the file is changed.
   if (const std::vector<std::string> rides = columnsOf(*db, "rides"); !rides.empty()) {
@@ -126,7 +126,7 @@ std::unique_ptr<Database> openForWriting(const std::string& path) {
   }
   if (const std::vector<std::string> heartRate = columnsOf(*db, "heart_rate"); !heartRate.empty())
     requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
-  if (db->valueWaitingAsBusyHandler("PRAGMA journal_mode = WAL", BusyTimeoutMilliseconds) != "wal")
+  if (db->valueWaitingForLocks("PRAGMA journal_mode = WAL") != "wal")
     throw RideLogError("it cannot be switched to its write-ahead journal");
   db->checkpointOnClose(true);
   // The log is a few rows a ride: a small page cache holds what a ride and a page read.

@@ -13,8 +13,10 @@ constexpr int BusyTimeoutMilliseconds = 2000;
 
 // The log at `path` for writing, made when missing and upgraded to Version. A file that is
 // no log we can read, another program's database, or a log of a newer version is left
-// exactly as it is.
-std::unique_ptr<Sqlite::Database> openForWriting(const std::string& path);
+// exactly as it is. Waits for other programs' locks as `wait` says, or for up to
+// BusyTimeoutMilliseconds.
+std::unique_ptr<Sqlite::Database> openForWriting(const std::string& path,
+                                                 Sqlite::WaitForLock wait = {});
 
 // The log at `path` for reading, never changed; none when there is no file. Refuses what the
 // writer refuses.
