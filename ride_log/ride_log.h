@@ -17,7 +17,9 @@ struct RideLogRider {
 // progress every few seconds of ride time, its end, and the level once it is recorded. The
 // ride's calls only hand the work to the log's own thread, which writes the ride as it
 // stands when it gets to it, so neither the ride nor a slow disk builds up a backlog. A
-// failure ends the logging of that ride and is kept for the rider (failure()).
+// write that fails (another program's lock held past the wait, a full disk) leaves the ride
+// in memory, and the next write tries again, up to the ride's last; what of a ride the log
+// could not take by then is kept for the rider (failure()).
 class RideLog final : public RideObserver {
 public:
   static constexpr const char* FileName = "ridelog.db";
@@ -49,7 +51,8 @@ public:
   // Waits for the updates asked for so far, as the ride asked for them.
   bool waitForUpdates(Deadline deadline);
 
-  // Why a ride of this run was not kept, with the file's name: the first failure; empty
+  // Why a ride of this run is not whole in the log, with the file's name and what of the ride
+  // the log holds: the first such ride's, or the ride still going's last failed write; empty
   // when none.
   std::string failure() const;
 

@@ -1,8 +1,8 @@
 #include "ride_log/ride_store.h"
 
 namespace RideStore {
+namespace {
 std::int64_t insert(Sqlite::Database& db, const LoggedRide& ride) {
-  Sqlite::Transaction transaction(db);
   Sqlite::Statement row(db, "INSERT INTO rides (slot, rider, started, level, planned_minutes, "
                             "seconds, meters, phase, outcome, level_after) "
                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
@@ -17,17 +17,14 @@ std::int64_t insert(Sqlite::Database& db, const LoggedRide& ride) {
       .bind(9, ride.outcome)
       .bind(10, ride.levelAfter)
       .run();
-  const std::int64_t id = db.lastInsertId();
-  transaction.commit();
-  return id;
+  return db.lastInsertId();
 }
 
-void update(Sqlite::Database& db, const LoggedRide& ride,
+void update(Sqlite::Database& db, std::int64_t id, const LoggedRide& ride,
             std::span<const HeartRateSample> newSamples) {
-  Sqlite::Transaction transaction(db);
   Sqlite::Statement sample(db, "INSERT INTO heart_rate (ride, second, bpm) VALUES (?1, ?2, ?3)");
   for (const HeartRateSample& s : newSamples) {
-    sample.bind(1, ride.id).bind(2, s.second).bind(3, s.bpm).run();
+    sample.bind(1, id).bind(2, s.second).bind(3, s.bpm).run();
     sample.reset();
   }
   Sqlite::Statement row(db,
@@ -37,13 +34,24 @@ void update(Sqlite::Database& db, const LoggedRide& ride,
                         "WHERE ride = ?1), "
                         "max_heart_rate = (SELECT max(bpm) FROM heart_rate WHERE ride = ?1) "
                         "WHERE id = ?1");
-  row.bind(1, ride.id)
+  row.bind(1, id)
       .bind(2, ride.seconds)
       .bind(3, ride.meters)
       .bind(4, ride.phase)
       .bind(5, ride.outcome)
       .bind(6, ride.levelAfter)
       .run();
+}
+} // namespace
+
+std::int64_t write(Sqlite::Database& db, const LoggedRide& ride,
+                   std::span<const HeartRateSample> newSamples) {
+  Sqlite::Transaction transaction(db);
+  const bool inserting = ride.id == 0;
+  const std::int64_t id = inserting ? insert(db, ride) : ride.id;
+  if (!inserting || !newSamples.empty())
+    update(db, id, ride, newSamples);
   transaction.commit();
+  return id;
 }
 } // namespace RideStore

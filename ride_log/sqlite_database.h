@@ -1,6 +1,8 @@
 #pragma once
 #include "ride_log/ride_log_error.h"
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,13 @@ namespace Sqlite {
 // (SQLite then needs no journal files beside it).
 enum class Access { ReadOnly, Unchanging, Existing, ReadWrite };
 
+// How a connection waits for another connection's lock: called while the lock is held, with
+// how many times it was called before for that lock; waits a moment, then gives whether to
+// try the lock again.
+using WaitForLock = std::function<bool(int calls)>;
+// Tries the lock every few milliseconds for up to `milliseconds`.
+WaitForLock waitingUpTo(int milliseconds);
+
 class Database {
 public:
   Database(const std::string& path, Access access);
@@ -30,14 +39,17 @@ public:
   bool readOnly() const;
   // Whether the last connection to go carries the write-ahead journal into the file.
   void checkpointOnClose(bool carry);
-  // The first value of a statement that SQLite runs without calling its busy handler (the
-  // switch of the journal mode while another connection reads), tried again as the handler
-  // would for up to `milliseconds`.
-  std::string valueWaitingAsBusyHandler(const std::string& sql, int milliseconds);
+  // Every statement waits so for other connections' locks, in place of a busy timeout.
+  void waitForLocks(WaitForLock wait);
+  // The first value of a statement that SQLite runs without waiting for locks itself (the
+  // switch of the journal mode while another connection reads), tried again as the wait
+  // for locks says; without one, a lock fails it at once.
+  std::string valueWaitingForLocks(const std::string& sql);
   sqlite3* handle() const { return db_; }
 
 private:
   sqlite3* db_ = nullptr;
+  std::unique_ptr<WaitForLock> wait_;
 };
 
 class Statement {

@@ -38,6 +38,9 @@ constexpr const char* AllRideColumns =
     "SELECT id, slot, rider, started, level, planned_minutes, seconds, meters, phase, outcome, "
     "level_after FROM rides ORDER BY id";
 
+// "RIDE" in ASCII, as the README gives it.
+const std::string OurId = std::to_string(0x52494445);
+
 Rows columnsOf(const fs::path& log, const std::string& table) {
   Rows columns;
   for (const auto& row : PlainSqlite::query(log, "PRAGMA table_info(" + table + ")"))
@@ -45,10 +48,11 @@ Rows columnsOf(const fs::path& log, const std::string& table) {
   return columns;
 }
 
-TEST(RideLogSchema, ANewLogHasVersion2AndExactlyTheDocumentedColumns) {
+TEST(RideLogSchema, ANewLogHasVersion3OurIdAndExactlyTheDocumentedColumns) {
   const fs::path log = TestPaths::freshFolder("schema-new") / "ridelog.db";
   RideLogSchema::openForWriting(log);
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "3");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
   EXPECT_EQ(PlainSqlite::value(log, "PRAGMA journal_mode"), "wal");
   const Rows rides = {{"id", "INTEGER"},
                       {"slot", "INTEGER"},
@@ -81,13 +85,20 @@ TEST(RideLogSchema, OlderLogsAreUpgradedInPlaceKeepingEveryRow) {
       {"version 0 with a column of its own",
        std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
            "ALTER TABLE rides ADD COLUMN note TEXT; UPDATE rides SET note = 'mine';"},
+      {"version 2 without the id",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           "PRAGMA user_version = 2;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path log = TestPaths::freshFolder("schema-upgrade") / "ridelog.db";
     PlainSqlite::run(log, c.sql);
     RideLogSchema::openForWriting(log);
-    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "3");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
     EXPECT_EQ(PlainSqlite::query(log, AllRideColumns), VersionOneValues);
     EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM rides WHERE avg_heart_rate IS NULL "
                                       "AND max_heart_rate IS NULL"),
@@ -151,6 +162,72 @@ TEST(RideLogSchema, NoLogIsAnEmptyLogAndReadingMakesNone) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// Databases that are no log of ours by their id: one with nothing in it is made our log, one
+// holding the documented table is upgraded, and another program's is refused by the writer
+// and the reader alike, without a byte of it or a file beside it changed.
+TEST(RideLogSchema, OnlyAnEmptyDatabaseOrALogIsTakenAsOurs) {
+  const struct {
+    const char* name;
+    std::string sql;     // what another program left; empty: a file of no bytes
+    const char* refused; // why; none: taken
+    const char* rides;   // of a file taken
+  } cases[] = {
+      {"other tables and no rides",
+       "CREATE TABLE tracks (id INTEGER PRIMARY KEY, name TEXT);"
+       "INSERT INTO tracks (name) VALUES ('river loop');",
+       "it belongs to another program: it has tables but none named 'rides'", nullptr},
+      {"a table named rides in another program's file",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "PRAGMA application_id = 1196444487;", // GeoPackage's
+       "it belongs to another program: its application_id is 0x47504B47", nullptr},
+      {"another program's id and nothing else", "PRAGMA application_id = 1;",
+       "it belongs to another program: its application_id is 0x00000001", nullptr},
+      {"another program's, in its write-ahead journal",
+       "PRAGMA journal_mode = WAL; CREATE TABLE tracks (id INTEGER PRIMARY KEY);",
+       "it belongs to another program: it has tables but none named 'rides'", nullptr},
+      {"an empty file", "", nullptr, "0"},
+      {"a database with no tables", "CREATE TABLE t (x); DROP TABLE t;", nullptr, "0"},
+      {"a version-1 log without the id",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows + "PRAGMA user_version = 1;",
+       nullptr, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = TestPaths::freshFolder("schema-whose");
+    const fs::path log = folder / "ridelog.db";
+    if (c.sql.empty())
+      std::ofstream{log};
+    else
+      PlainSqlite::run(log, c.sql);
+    const std::string before = bytesOf(log);
+    const std::vector<std::string> names = namesIn(folder);
+    if (c.refused) {
+      for (int way = 0; way < 2; ++way) {
+        try {
+          if (way == 0)
+            RideLogSchema::openForWriting(log);
+          else
+            RideLogReader::readRides(log);
+          ADD_FAILURE() << "taken, way " << way;
+        } catch (const RideLogError& error) {
+          EXPECT_EQ(error.reason, c.refused) << "way " << way;
+        }
+        EXPECT_EQ(bytesOf(log), before) << "way " << way;
+        EXPECT_EQ(namesIn(folder), names) << "way " << way;
+      }
+      continue;
+    }
+    EXPECT_EQ(std::to_string(RideLogReader::readRides(log).size()), c.rides);
+    EXPECT_EQ(bytesOf(log), before);
+    RideLogSchema::openForWriting(log);
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "3");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides"), c.rides);
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
+    EXPECT_EQ(std::to_string(RideLogReader::readRides(log).size()), c.rides);
+  }
+}
+
 // Files the log cannot use: both ways of opening refuse them, and not a byte of them changes.
 TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
   const struct {
@@ -161,9 +238,9 @@ TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
       {"newer version",
        [](const fs::path& log) {
          PlainSqlite::run(log, std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-                                   "PRAGMA user_version = 3;");
+                                   "PRAGMA user_version = 4;");
        },
-       "it was made by a newer version of the program (schema version 3; this one knows 2)"},
+       "it was made by a newer version of the program (schema version 4; this one knows 3)"},
       {"not a database",
        [](const fs::path& log) {
          std::ofstream(log) << "slot,rider\n1,Ann\n" << std::string(600, 'x');
@@ -279,7 +356,7 @@ TEST(RideLogSchema, ALogLeftWithItsJournalIsReadWithItAndNotCarriedIntoTheFile) 
   // Made newer there by another version: the writer refuses it and leaves both as they are.
   sqlite3_open(log.c_str(), &db);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 3", nullptr, nullptr,
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 4", nullptr, nullptr,
                nullptr);
   sqlite3_close(db);
   const std::string newerFile = bytesOf(log), newerJournal = bytesOf(folder / "ridelog.db-wal");
