@@ -1,7 +1,6 @@
 #include "fit_export/fit_activity.h"
 #include "fit_export/fit_profile.h"
 #include "fit_export/ride_laps.h"
-#include "ride_log/logged_phase.h"
 #include <cmath>
 #include <map>
 
@@ -95,8 +94,8 @@ std::vector<FitMessage> fitActivity(const LoggedRide& ride, const LoggedStart& s
                   {P::Event::Event, T::Enum, P::Event::Timer, {}},
                   {P::Event::EventType, T::Enum, P::Event::StopAll, {}}}});
 
-  const std::vector<RideLap> laps =
-      rideLaps(ride.plannedMinutes, ride.seconds, LoggedPhase::reached(ride.phase));
+  const std::vector<RideLap> laps = rideLaps(ride.plannedMinutes, ride.seconds,
+                                             ride.phase ? static_cast<int>(*ride.phase) + 1 : 0);
   for (std::size_t i = 0; i < laps.size(); ++i) {
     const RideLap& lap = laps[i];
     const bool last = i + 1 == laps.size();

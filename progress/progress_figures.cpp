@@ -85,9 +85,9 @@ ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::strin
     const double seconds = ride.seconds > 0 ? std::min(ride.seconds, WeekMinutes * 60) : 0;
     week.minutes = std::min(week.minutes + seconds / 60, WeekMinutes);
     ++figures.rides;
-    if (ride.outcome == "completed")
+    if (ride.outcome == LoggedOutcome::Completed)
       ++figures.completed;
-    else if (ride.outcome == "stopped")
+    else if (ride.outcome == LoggedOutcome::Stopped)
       ++figures.stopped;
     else
       ++figures.interrupted;

@@ -1,8 +1,12 @@
 #pragma once
+#include "ride/ride_events.h"
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// How a logged ride ended; interrupted while the program has not yet told its end.
+enum class LoggedOutcome : std::uint8_t { Completed, Stopped, Interrupted };
 
 // One row of the ride log's `rides` table, as the log's documented schema holds it.
 struct LoggedRide {
@@ -14,8 +18,9 @@ struct LoggedRide {
   int plannedMinutes = 0;
   double seconds = 0; // elapsed, as the panel last showed them
   double meters = 0;
-  std::string phase;   // "warm-up", "workout" or "cool-down"
-  std::string outcome; // "completed", "stopped" or "interrupted"
+  // Nothing where another tool wrote a word the log does not use.
+  std::optional<RidePhase> phase;
+  std::optional<LoggedOutcome> outcome;
   std::optional<int> levelAfter;
   std::optional<int> avgHeartRate, maxHeartRate; // schema 2; none without measurements
 };

@@ -1,10 +1,10 @@
 #include "ride_log/ride_log.h"
-#include "ride_log/logged_phase.h"
+#include "console/bounded_wait.h"
 #include "ride_log/logged_ride.h"
+#include "ride_log/logged_values.h"
 #include "ride_log/ride_log_schema.h"
 #include "ride_log/ride_store.h"
 #include "ride_log/start_time.h"
-#include "console/bounded_wait.h"
 #include "rules/text_forms.h"
 #include <chrono>
 #include <cmath>
@@ -40,9 +40,10 @@ std::string notKept(const RideLog::Shared& s, const std::string& reason) {
   const std::string log = "the ride log " + s.path;
   if (!s.kept)
     return "the ride was not kept in " + log + ": " + reason;
-  std::string part = "as " + s.kept->outcome + " after " +
+  const LoggedOutcome outcome = s.kept->outcome.value_or(LoggedOutcome::Interrupted);
+  std::string part = std::string("as ") + LoggedValues::text(outcome) + " after " +
                      std::to_string(static_cast<long long>(s.kept->seconds)) + " seconds";
-  if (s.kept->outcome != "interrupted" && !s.kept->levelAfter)
+  if (outcome != LoggedOutcome::Interrupted && !s.kept->levelAfter)
     part += ", without the level after it";
   return "the ride was kept in " + log + " only in part, " + part + ": " + reason;
 }
@@ -62,7 +63,7 @@ double loggedMeters(float meters) {
 void keepShown(LoggedRide& row, float elapsedSeconds, float meters, RidePhase phase) {
   row.seconds = elapsedSeconds;
   row.meters = loggedMeters(meters);
-  row.phase = LoggedPhase::Names[static_cast<int>(phase)];
+  row.phase = phase;
 }
 
 // Waits for another program's lock as long as any connection to the log would, but gives
@@ -215,8 +216,8 @@ void RideLog::rideStarted(const RideStart& start) {
   row.level = rider_.level;
   row.started = StartTime::isoText(start.local, start.local.utcOffsetMinutes);
   row.plannedMinutes = start.plan.minutes;
-  row.phase = LoggedPhase::Names[static_cast<int>(RidePhase::WarmUp)];
-  row.outcome = "interrupted";
+  row.phase = RidePhase::WarmUp;
+  row.outcome = LoggedOutcome::Interrupted;
   lastUpdate_ = 0;
   lastSample_.reset();
   lastPhase_ = RidePhase::WarmUp;
@@ -258,7 +259,8 @@ void RideLog::rideEnded(const RideOutcome& outcome) {
   if (!shared_->riding)
     return;
   keepShown(shared_->row, outcome.elapsedSeconds, outcome.meters, outcome.phaseReached);
-  shared_->row.outcome = outcome.end == RideEnd::Completed ? "completed" : "stopped";
+  shared_->row.outcome =
+      outcome.end == RideEnd::Completed ? LoggedOutcome::Completed : LoggedOutcome::Stopped;
   request();
 }
 

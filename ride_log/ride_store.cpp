@@ -1,7 +1,16 @@
 #include "ride_log/ride_store.h"
+#include "ride_log/logged_values.h"
 
 namespace RideStore {
 namespace {
+// The writer always knows both; the empty word stands for what it never writes.
+std::string_view phaseText(const LoggedRide& ride) {
+  return ride.phase ? LoggedValues::text(*ride.phase) : "";
+}
+std::string_view outcomeText(const LoggedRide& ride) {
+  return ride.outcome ? LoggedValues::text(*ride.outcome) : "";
+}
+
 std::int64_t insert(Sqlite::Database& db, const LoggedRide& ride) {
   Sqlite::Statement row(db, "INSERT INTO rides (slot, rider, started, level, planned_minutes, "
                             "seconds, meters, phase, outcome, level_after) "
@@ -13,8 +22,8 @@ std::int64_t insert(Sqlite::Database& db, const LoggedRide& ride) {
       .bind(5, ride.plannedMinutes)
       .bind(6, ride.seconds)
       .bind(7, ride.meters)
-      .bind(8, ride.phase)
-      .bind(9, ride.outcome)
+      .bind(8, phaseText(ride))
+      .bind(9, outcomeText(ride))
       .bind(10, ride.levelAfter)
       .run();
   return db.lastInsertId();
@@ -37,8 +46,8 @@ void update(Sqlite::Database& db, std::int64_t id, const LoggedRide& ride,
   row.bind(1, id)
       .bind(2, ride.seconds)
       .bind(3, ride.meters)
-      .bind(4, ride.phase)
-      .bind(5, ride.outcome)
+      .bind(4, phaseText(ride))
+      .bind(5, outcomeText(ride))
       .bind(6, ride.levelAfter)
       .run();
 }

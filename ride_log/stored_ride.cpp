@@ -1,4 +1,5 @@
 #include "ride_log/stored_ride.h"
+#include "ride_log/logged_values.h"
 #include <cmath>
 #include <limits>
 
@@ -54,8 +55,8 @@ LoggedRide loggedRide(const StoredRide& row) {
   ride.plannedMinutes = wholeField(row.plannedMinutes);
   ride.seconds = realField(row.seconds);
   ride.meters = realField(row.meters);
-  ride.phase = textField(row.phase);
-  ride.outcome = textField(row.outcome);
+  ride.phase = LoggedValues::phaseOf(textField(row.phase));
+  ride.outcome = LoggedValues::outcomeOf(textField(row.outcome));
   ride.levelAfter = maybeWholeField(row.levelAfter);
   ride.avgHeartRate = maybeWholeField(row.avgHeartRate);
   ride.maxHeartRate = maybeWholeField(row.maxHeartRate);

@@ -1,8 +1,9 @@
-#include "rules/day_number.h"
-#include "rules/later_date.h"
 #include "console/backends/common/palette.h"
 #include "progress/progress_layout.h"
+#include "ride_log/logged_values.h"
 #include "ride_log/ride_log.h"
+#include "rules/day_number.h"
+#include "rules/later_date.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/progress_screens.h"
@@ -39,7 +40,8 @@ void writeLog(const std::filesystem::path& file, const std::string& lastMonday) 
                                 moved.substr(3, 2) + r.started.substr(10);
     sql += "INSERT INTO rides VALUES (" + std::to_string(r.id) + ", " + std::to_string(r.slot) +
            ", " + sqlText(r.rider) + ", " + sqlText(started) + ", " + std::to_string(r.level) +
-           ", 6, " + std::to_string(r.seconds) + ", 0, 'cool-down', " + sqlText(r.outcome) + ", " +
+           ", 6, " + std::to_string(r.seconds) + ", 0, 'cool-down', " +
+           sqlText(LoggedValues::text(*r.outcome)) + ", " +
            (r.levelAfter ? std::to_string(*r.levelAfter) : "NULL") + ");";
   }
   PlainSqlite::run(file.string(), sql);

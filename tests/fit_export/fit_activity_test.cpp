@@ -37,7 +37,7 @@ TEST(FitActivity, LapsFollowThePhasesRidden) {
   };
   LoggedRide interrupted = RideFixtures::completed();
   interrupted.seconds = 700;
-  interrupted.outcome = "interrupted";
+  interrupted.outcome = LoggedOutcome::Interrupted;
   LoggedRide onTheBoundary = RideFixtures::stoppedInWorkout(); // the workout's first second
   onTheBoundary.seconds = 240;
   const Case cases[] = {

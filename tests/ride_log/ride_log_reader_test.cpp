@@ -61,7 +61,7 @@ TEST(RideLogReader, EachValueAsItIsStoredAndAsARideSaturated) {
       EXPECT_EQ(rides[i].seconds, *real);
     else
       EXPECT_TRUE(std::isnan(rides[i].seconds));
-    EXPECT_EQ(rides[i].phase, "");
+    EXPECT_EQ(rides[i].phase, std::nullopt);
   }
 }
 

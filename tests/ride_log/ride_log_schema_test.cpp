@@ -128,8 +128,8 @@ TEST(RideLogSchema, ReadingAnOlderLogGivesItsRowsAndChangesNoByte) {
   EXPECT_EQ(rides[1].plannedMinutes, 12);
   EXPECT_EQ(rides[1].seconds, 300.5);
   EXPECT_EQ(rides[1].meters, 1207.0);
-  EXPECT_EQ(rides[1].phase, "warm-up");
-  EXPECT_EQ(rides[1].outcome, "stopped");
+  EXPECT_EQ(rides[1].phase, RidePhase::WarmUp);
+  EXPECT_EQ(rides[1].outcome, LoggedOutcome::Stopped);
   EXPECT_EQ(rides[1].levelAfter, 1);
   EXPECT_EQ(rides[2].levelAfter, std::nullopt);
   EXPECT_EQ(rides[0].avgHeartRate, std::nullopt);
