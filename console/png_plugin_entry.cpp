@@ -17,7 +17,7 @@ bool write(const std::string& path, int width, int height, const std::vector<std
   return false;
 }
 
-constexpr PngPluginEntry Entry{&write};
+constexpr PngPluginEntry Entry{{PluginFile::ThisBuild}, &write};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const PngPluginEntry* rideometricsPngPlugin() {

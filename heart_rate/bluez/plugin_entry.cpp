@@ -2,7 +2,7 @@
 #include "heart_rate/bluez/strap_client.h"
 
 namespace {
-constexpr BluezPluginEntry Entry{StrapClient::run};
+constexpr BluezPluginEntry Entry{{PluginFile::ThisBuild}, StrapClient::run};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const BluezPluginEntry*

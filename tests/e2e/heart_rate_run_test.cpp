@@ -1,8 +1,10 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/heart_rate/fake_strap.h"
 #include "tests/heart_rate/silent_bus.h"
+#include "tests/support/other_build.h"
 #include "tests/support/test_paths.h"
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,6 +16,8 @@
 // one and says why afterwards only where a strap was to be expected.
 namespace {
 enum class Bus { None, Bare, NoStrap };
+// The BlueZ plugin the program finds: the build's, none, or one of another build.
+enum class Plugin { Built, None, OfAnotherBuild };
 
 // What the program after its start has told by the end, past the fatal report of a folder
 // without pictures and the hint that follows it.
@@ -33,7 +37,8 @@ struct Asked {
   Bus bus;
   std::vector<std::string> arguments;
   std::vector<std::string> environment;
-  const char* told; // the line on standard error, empty for none
+  const char* told;              // the line on standard error, empty for none
+  Plugin plugin = Plugin::Built; // when not the build's, the line ends in why it is not used
   friend void PrintTo(const Asked& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -53,6 +58,20 @@ TEST_P(AStrapThatIsNotThere, LeavesTheRideAsItWasAndSaysWhyWhenItShould) {
                                  (launch.folder / "no-bus").string());
   launch.arguments = c.arguments;
   launch.errorToPipe = true;
+  std::string told = c.told;
+  if (c.plugin != Plugin::Built) {
+    launch.program = launch.folder / "rideometrics";
+    std::filesystem::copy_file(RIDEO_BINARY, launch.program);
+    const std::filesystem::path file = launch.folder / "rideometrics-bluez.so";
+    const std::string other = OtherBuild::identity(OtherBuild::Difference::Hash);
+    if (c.plugin == Plugin::None)
+      told += "rideometrics-bluez.so is not installed";
+    else {
+      OtherBuild::copyPlugin("rideometrics-bluez.so", file, other);
+      told += file.string() + " is from another build (its build: " + other +
+              "; the program's: " + PluginFile::ThisBuild + ")";
+    }
+  }
   PtySession s(launch);
   // Without the picture file the program ends at its first fatal report: a short run.
   ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
@@ -63,7 +82,7 @@ TEST_P(AStrapThatIsNotThere, LeavesTheRideAsItWasAndSaysWhyWhenItShould) {
   const auto end = s.waitEnd();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->code, 1);
-  EXPECT_EQ(toldAfterTheReport(s), *c.told ? std::string(c.told) + "\n" : "") << s.standardError;
+  EXPECT_EQ(toldAfterTheReport(s), told.empty() ? "" : told + "\n") << s.standardError;
 }
 
 constexpr const char* Address = "--heart-rate=01:02:03:04:05:06";
@@ -93,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               {"RIDEOMETRICS_HEART_RATE=01:02:03:04:05:06"},
               "rideometrics: heart-rate strap not used: 01:02:03:04:05:06: not found"},
+        Asked{"AddressWithoutThePlugin",
+              Bus::NoStrap,
+              {Address},
+              {},
+              "rideometrics: heart-rate strap not used: 01:02:03:04:05:06: ",
+              Plugin::None},
+        Asked{"AddressWithAPluginOfAnotherBuild",
+              Bus::NoStrap,
+              {Address},
+              {},
+              "rideometrics: heart-rate strap not used: 01:02:03:04:05:06: ",
+              Plugin::OfAnotherBuild},
         Asked{"OffWins",
               Bus::NoStrap,
               {"--heart-rate=off"},

@@ -11,7 +11,7 @@ std::unique_ptr<ToneSink> openSound() noexcept {
   }
 }
 
-constexpr AlsaPluginEntry Entry{&openSound};
+constexpr AlsaPluginEntry Entry{{PluginFile::ThisBuild}, &openSound};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const AlsaPluginEntry* rideometricsAlsaPlugin() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "console/backends/terminal/graphics_mode.h"
+#include "console/plugin_file.h"
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,7 @@
 // and the terminal database. GLib and libchafa are mapped only once it is loaded, which a
 // terminal that answers the start-up queries never needs. Nothing is thrown across.
 struct ChafaPluginEntry {
+  PluginBuild build; // first, for the loader
   // The RGBA pixels (four bytes each, row by row), columns x rows cells of cellWidth x
   // cellHeight pixels, as one iTerm2 inline image into `out`; false when it cannot be made.
   bool (*iterm)(const std::uint8_t* rgba, int columns, int rows, int cellWidth, int cellHeight,

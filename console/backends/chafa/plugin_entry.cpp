@@ -65,7 +65,7 @@ KnownImages knownImages(char** envp) noexcept {
   return known;
 }
 
-constexpr ChafaPluginEntry Entry{&iterm, &knownImages};
+constexpr ChafaPluginEntry Entry{{PluginFile::ThisBuild}, &iterm, &knownImages};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const ChafaPluginEntry*

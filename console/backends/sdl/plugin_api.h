@@ -1,5 +1,6 @@
 #pragma once
 #include "console/backend/backend.h"
+#include "console/plugin_file.h"
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 // point. SDL and the few dozen libraries it links are mapped only once it is loaded.
 // Failures come back as values: nothing is thrown across the boundary.
 struct SdlPluginEntry {
+  PluginBuild build; // first, for the loader
   // The window; nothing, with the reason in `why`, when no display opens.
   std::unique_ptr<Backend> (*openWindow)(std::string& why) noexcept;
 };

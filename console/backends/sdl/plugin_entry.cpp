@@ -18,7 +18,7 @@ std::unique_ptr<Backend> openWindow(std::string& why) noexcept {
   return nullptr;
 }
 
-constexpr SdlPluginEntry Entry{&openWindow};
+constexpr SdlPluginEntry Entry{{PluginFile::ThisBuild}, &openWindow};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const SdlPluginEntry* rideometricsSdlPlugin() {
