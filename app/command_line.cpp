@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "heart_rate/strap_choice.h"
 #include "users/user_file.h"
+#include "web/serve_address.h"
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -59,6 +60,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> display;   // --terminal or --window
   std::optional<std::string_view> heartRate; // --heart-rate=VALUE
   std::optional<std::string_view> rider, png;
+  std::optional<std::string_view> serve, webOnly, forgetPhones; // the web front end's
   std::optional<std::string_view> riderValue, pngValue, folderValue;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
@@ -82,6 +84,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       group = &format;
     else if (argument.starts_with("--heart-rate="))
       group = &heartRate;
+    else if (argument == "--serve" || argument.starts_with("--serve="))
+      group = &serve;
+    else if (argument == "--web-only")
+      group = &webOnly;
+    else if (argument == "--forget-phones")
+      group = &forgetPhones;
     else if (argument.starts_with("-"))
       return refused("unknown option " + quoted(argument));
     else
@@ -116,6 +124,15 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     return clash(*display, *png);
   if (heartRate && mode)
     return clash(*heartRate, *mode);
+  for (const auto* web : {&serve, &webOnly, &forgetPhones})
+    if (*web && mode)
+      return clash(**web, *mode);
+  if (webOnly && display)
+    return clash(*display, *webOnly);
+  const std::string_view served =
+      serve && serve->size() > 7 ? serve->substr(8) : std::string_view{};
+  if (serve && (*serve == "--serve=" || !parseServeAddress(served)))
+    return refused("option " + quoted(*serve) + " takes [ADDRESS:]PORT, a port 1 to 65535");
   const std::string_view strap =
       heartRate ? heartRate->substr(heartRate->find('=') + 1) : std::string_view{};
   if (heartRate && !parseStrapChoice(strap))
@@ -153,6 +170,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
   if (heartRate)
     line.heartRate = std::string(strap);
+  if (serve || webOnly)
+    line.serve = std::string(served);
+  line.webOnly = webOnly.has_value();
+  line.forgetPhones = forgetPhones.has_value();
   if (format)
     line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
   return line;

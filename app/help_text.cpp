@@ -6,6 +6,7 @@
 
 std::string helpText() {
   return R"(Usage: rideometrics [--home] [--terminal | --window] [--heart-rate=VALUE]
+                   [--serve[=[ADDRESS:]PORT]] [--web-only] [--forget-phones]
        rideometrics --report [--json | --csv] [--home]
        rideometrics --history [--rider N] [--json | --csv] [--home]
        rideometrics --export-fit FOLDER [--rider N] [--home]
@@ -33,6 +34,14 @@ Options:
              the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
              knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
              overrides RIDEOMETRICS_HEART_RATE
+  --serve[=[ADDRESS:]PORT]
+             the console also on a phone's browser at http://ADDRESS:PORT/
+             (127.0.0.1:8377 by default; 0.0.0.0:8377 lets phones on the
+             network in), paired once by the code on standard error or F3
+  --web-only the phone's page alone, as when there is no terminal and no
+             display with --serve; X from a phone or SIGTERM ends it
+  --forget-phones
+             forget every paired phone (the file phones) before starting
   --report   print where each rider stands and what the next rides will do, then
              end; it only reads spinlog.dat and changes nothing
   --history  print every ride of ridelog.db, oldest first, then end; it only
