@@ -12,7 +12,6 @@ constexpr int Cells = Screen::Rows * Screen::Columns;
 constexpr int BlockSide = 8;
 constexpr int BlocksAcross = Screen::Width / BlockSide;
 constexpr int Blocks = BlocksAcross * (Screen::Height / BlockSide);
-constexpr std::size_t BlockBytes = BlockSide * BlockSide / 2;
 
 void put16(std::string& out, unsigned value) {
   out += static_cast<char>(value & 0xFF);
