@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "web/serve_address.h"
 #include "app/option_table.h"
 #include "heart_rate/strap_choice.h"
 #include "profile/user_file.h"
@@ -89,6 +90,21 @@ std::string take(CommandLine& line, const Given& given) {
     if (!parseStrapChoice(given.value))
       return valueRefused(given, "takes");
     line.heartRate = std::string(given.value);
+    break;
+  case Option::Serve:
+    line.serve = line.serve.value_or("");
+    break;
+  case Option::ServeAt:
+    if (given.value.empty() || !parseServeAddress(given.value))
+      return valueRefused(given, "takes");
+    line.serve = std::string(given.value);
+    break;
+  case Option::WebOnly:
+    line.webOnly = true;
+    line.serve = line.serve.value_or(""); // the phones need the server
+    break;
+  case Option::ForgetPhones:
+    line.forgetPhones = true;
     break;
   case Option::Json:
     line.format = ReportFormat::Json;

@@ -21,6 +21,9 @@ struct CommandLine {
   std::string pngFile;                  // --png: the progress page as a picture file
   std::string exportFolder;             // --export-fit FOLDER
   bool allRides = false;                // --all: the export's rides shorter than a minute too
+  std::optional<std::string> serve;     // --serve[=[ADDRESS:]PORT], a valid one; "": the default
+  bool webOnly = false;                 // --web-only: the phones are the only front end
+  bool forgetPhones = false;            // --forget-phones: every paired phone forgotten first
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

@@ -17,14 +17,19 @@
 #include "ride_log/ride_log.h"
 #include "rules/printable_text.h"
 #include "screens/rider_frames.h"
+#include "web/phone_backends.h"
+#include "web/phone_tokens.h"
+#include "web/web_server.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -51,12 +56,42 @@ BackendChoice backendFor(Display display) {
   return BackendChoice::Either;
 }
 
+// The web front end, listening before anything is drawn; nothing without --serve.
+std::unique_ptr<WebServer> startListening(const CommandLine& line, bool webOnly) {
+  if (line.forgetPhones)
+    PhoneTokenFile::forget(PhoneTokens::FileName);
+  if (!line.serve)
+    return nullptr;
+  return std::make_unique<WebServer>(WebServerSettings{
+      parseServeAddress(*line.serve).value_or(ServeAddress{}), PhoneTokens::FileName, webOnly});
+}
+
 int runInteractive(const CommandLine& line) {
+  const bool webOnly =
+      line.webOnly || (line.serve && !::isatty(STDIN_FILENO) && !displayReachable());
+  std::unique_ptr<WebServer> web;
+  try {
+    web = startListening(line, webOnly);
+  } catch (const std::exception& error) {
+    return failed(error.what(), 1);
+  }
   // In the background from the start, so the strap may be measuring by the first ride.
   auto strap = HeartRate::start(strapSetting(std::getenv(HeartRateVariable), line.heartRate));
-  auto backend = chooseBackend(backendFor(line.display));
+  bool window = false;
+  std::unique_ptr<Backend> backend =
+      webOnly ? phonesOnly(web->hub()) : chooseBackend(backendFor(line.display), &window);
   if (!backend)
     return 1;
+  if (web) {
+    if (!webOnly)
+      backend = withPhones(std::move(backend), web->hub());
+    // The terminal's screen would take the line with it; the window and the phones leave it.
+    const bool say = webOnly || window;
+    web->start([say](const std::string& url, const std::string& code) {
+      if (say)
+        print(stderr, "rideometrics: phone: " + url + " pairing code " + code + "\n");
+    });
+  }
   // What watches the rides, each added here: made before the program starts, told of
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
@@ -64,6 +99,7 @@ int runInteractive(const CommandLine& line) {
   logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
+  web.reset();
   strap->stop();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.

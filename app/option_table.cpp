@@ -65,6 +65,55 @@ While the strap measures, the ride shows the pulse; when it was asked for by add
 or
 .B auto
 found an adapter but no strap, one line after the program ends says why it was not used.)roff"},
+    {.option = Option::Serve,
+     .group = OptionGroup::Serve,
+     .name = "--serve",
+     .with = {Program},
+     .help = "the console also on a phone's browser at http://127.0.0.1:8377/,\n"
+             "paired once by the code printed on standard error",
+     .manual = R"roff(Also show the console in a phone's browser at
+.B http://127.0.0.1:8377/
+(this machine only). A phone pairs once with the six-digit code printed on standard
+error (in the window and web-only); it keeps a cookie, whose hash is kept in the file
+.I phones
+beside the ride log.)roff"},
+    {.option = Option::ServeAt,
+     .group = OptionGroup::Serve,
+     .name = "--serve",
+     .value = OptionValue::Joined,
+     .valueName = "ADDRESS:PORT",
+     .valueNeeded = "[ADDRESS:]PORT, a port 1 to 65535",
+     .with = {Program},
+     .help = "the same at ADDRESS:PORT, or PORT of 127.0.0.1 (0.0.0.0:8377 lets\n"
+             "phones on the network in)",
+     .manual = R"roff(The same at
+.BI http:// ADDRESS : PORT /\fR,
+or at
+.I PORT
+of 127.0.0.1 where the address is left out;
+.B 0.0.0.0:8377
+lets phones on the network in.)roff"},
+    {.option = Option::WebOnly,
+     .group = OptionGroup::WebOnly,
+     .name = "--web-only",
+     .with = {Program},
+     .excludes = OptionGroup::Display,
+     .help = "the phone's page alone, as when there is no terminal and no\n"
+             "display with --serve; X from a phone or SIGTERM ends it",
+     .manual = R"roff(The phone's page is the only front end (at the address of
+.BR \-\-serve ,
+which it implies), as it is with
+.B \-\-serve
+when standard input is no terminal and no display is reachable. X chosen from a phone, or
+SIGTERM, ends the program.)roff"},
+    {.option = Option::ForgetPhones,
+     .group = OptionGroup::ForgetPhones,
+     .name = "--forget-phones",
+     .with = {Program},
+     .help = "forget every paired phone (the file phones) before starting",
+     .manual = R"roff(Forget every paired phone (remove the file
+.IR phones )
+before starting.)roff"},
     {.option = Option::Report,
      .group = OptionGroup::Command,
      .name = "--report",
@@ -251,7 +300,8 @@ finds the per-user folder.)roff"},
 };
 
 constexpr UsageRow Usage[] = {
-    {{Program}, "[--home] [--terminal | --window] [--heart-rate=VALUE]"},
+    {{Program}, "[--home] [--terminal | --window | --web-only] [--heart-rate=VALUE] [--serve | "
+                "--serve=ADDRESS:PORT] [--forget-phones]"},
     {{Report}, "--report [--json | --csv] [--home]"},
     {{History}, "--history [--rider N] [--json | --csv] [--home]"},
     {{ExportFit}, "--export-fit FOLDER [--rider N] [--all] [--home]"},

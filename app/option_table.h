@@ -15,6 +15,10 @@ enum class Option {
   Terminal,
   Window,
   HeartRate,
+  Serve,
+  ServeAt,
+  WebOnly,
+  ForgetPhones,
   Report,
   History,
   Json,
@@ -31,7 +35,20 @@ enum class Option {
 // The options of one group exclude each other: two of them, or one twice, is a clash. A line
 // is checked group by group in this order, so that of several faults the first is told.
 // Alone: --help and --version, which take nothing else; Command: the option naming the command.
-enum class OptionGroup { Alone, Format, Rider, Png, All, Display, HeartRate, Command, Home };
+enum class OptionGroup {
+  Alone,
+  Format,
+  Rider,
+  Png,
+  All,
+  Display,
+  HeartRate,
+  Serve,
+  WebOnly,
+  ForgetPhones,
+  Command,
+  Home // the last
+};
 
 // How an option takes its value: not at all, as the next argument (--png FILE) or after '='
 // in the same argument (--heart-rate=VALUE).

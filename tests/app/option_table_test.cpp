@@ -124,6 +124,10 @@ std::vector<std::vector<std::string>> linesOfForm(std::string_view form) {
                                 : word == "FILE"   ? "a.png"
                                 : word == "FOLDER" ? "out"
                                                    : word;
+      if (const std::size_t at = value.find("=ADDRESS:PORT"); at != std::string::npos) {
+        split.push_back(value.substr(0, at) + "=127.0.0.1:8377");
+        continue;
+      }
       const std::size_t equals = value.find("=VALUE");
       split.push_back(equals == std::string::npos ? value : value.substr(0, equals) + "=auto");
     }

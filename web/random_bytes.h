@@ -1,0 +1,8 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// Bytes from the kernel's random source, for pairing codes and phone tokens.
+namespace RandomBytes {
+std::string take(std::size_t count);
+} // namespace RandomBytes
