@@ -1,4 +1,4 @@
-#include "console/backends/chafa/plugin_api.h"
+#include "console/backends/terminal/chafa_plugin_api.h"
 #include <chafa.h>
 #include <memory>
 

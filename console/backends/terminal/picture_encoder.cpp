@@ -1,5 +1,5 @@
 #include "console/backends/terminal/picture_encoder.h"
-#include "console/backends/chafa/chafa_loader.h"
+#include "console/backends/terminal/chafa_loader.h"
 #include "console/backends/common/palette.h"
 #include "console/backends/terminal/symbol_fit.h"
 #include <algorithm>

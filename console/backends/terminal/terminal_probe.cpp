@@ -1,5 +1,5 @@
 #include "console/backends/terminal/terminal_probe.h"
-#include "console/backends/chafa/chafa_loader.h"
+#include "console/backends/terminal/chafa_loader.h"
 #include <optional>
 #include <string_view>
 

@@ -1,5 +1,5 @@
-#include "console/backends/chafa/chafa_loader.h"
-#include "console/backends/chafa/plugin_api.h"
+#include "console/backends/terminal/chafa_loader.h"
+#include "console/backends/terminal/chafa_plugin_api.h"
 #include "console/plugin_file.h"
 
 namespace {
