@@ -42,7 +42,6 @@ struct Run {
   UserProfile profile;
   TrainingPlan plan;
   RideWatchers watchers;
-  std::optional<RideOutcome> lastRide;
   ProgressAside shown; // whose page F2 shows
 };
 
@@ -98,7 +97,7 @@ bool pass(Run& run) {
     countDown(CountDownLength, "Prepare to start...");
     rideStarting(run.watchers, profile);
     SpareMemory::giveBack();
-    run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
+    runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordRide(run, loadedOn);

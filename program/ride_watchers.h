@@ -1,7 +1,6 @@
 #pragma once
 #include "ride_log/ride_log.h"
 #include "profile/user_profile.h"
-#include "ride/observer_thread.h"
 #include "ride/ride_events.h"
 #include <chrono>
 #include <memory>
@@ -10,16 +9,12 @@
 
 // Whatever watches the rides of one run of the program, and the pulse the panel shows.
 struct RideWatchers {
-  // Declared before their threads, so each thread stops before what it hands on to goes.
   std::vector<std::unique_ptr<RideObserver>> watched;
-  std::vector<std::unique_ptr<ObserverThread>> threads;
   std::vector<RideObserver*> observers; // what the ride tells
   PulseReading pulse;                   // none: no figure on the panel
   RideLog* log = nullptr;               // the ride log, one of `watched`; none: no log
 };
 
-// Adds an observer that is told of every ride on a thread of its own.
-void watchRides(RideWatchers& watchers, std::unique_ptr<RideObserver> observer);
 // Keeps every ride in the ride log at `path`. The log has a thread of its own.
 void logRides(RideWatchers& watchers, const std::string& path);
 // Who rides the next ride, as the summary showed them.
