@@ -155,8 +155,8 @@ TEST(RideHistory, AnUnusableLogIsItsReasonAndStatus1) {
     const char* reason;
   } cases[] = {
       {"not a database", "", "it is not an SQLite database"},
-      {"newer", std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 4;",
-       "it was made by a newer version of the program (schema version 4; this one knows 3)"},
+      {"newer", std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 5;",
+       "it was made by a newer version of the program (schema version 5; this one knows 4)"},
       {"no column", "CREATE TABLE rides (id INTEGER PRIMARY KEY, slot INTEGER);",
        "its table 'rides' has no column 'rider'"},
   };
