@@ -132,10 +132,12 @@ int printReport(const CommandLine& line, const Files& files) {
 int printHistory(const CommandLine& line, const Files& files) {
   const std::string file = files.of(RideLog::FileName);
   // Row by row through stdio's buffer, so the history takes the memory of a row.
-  const ReportOutcome history =
-      historyOfRides(file, line.rider, line.format, [](std::string_view piece) {
+  const ReportOutcome history = historyOfRides(
+      file, line.rider, line.format,
+      [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-      });
+      },
+      files.of(UserFile::Name));
   if (history.status != 0) {
     std::fflush(stdout);
     return failed(history.error, history.status);
