@@ -1,5 +1,6 @@
 #pragma once
 #include "app/run_mode.h"
+#include "load/heart_settings.h"
 #include "users/rider_report.h"
 #include <optional>
 #include <span>
@@ -21,6 +22,8 @@ struct CommandLine {
   std::string pngFile;                  // --png: the progress page as a picture file
   std::string exportFolder;             // --export-fit FOLDER
   bool allRides = false;                // --all: the export's rides shorter than a minute too
+  bool loadView = false;                // --load: the progress page's view of the loads
+  SetHeart heart;    // --heart's max=, rest=, threshold= and sex=: the values to set, unchecked
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

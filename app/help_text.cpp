@@ -95,8 +95,8 @@ full screen. F2 at any prompt shows the rider's progress page; any key returns.
 Exit status: 0 after X (or a closed window), a report, a history, an export, a
 progress page, --help or --version; 1 after a fatal report, when the per-user
 folder, the profile file, the ride log or a file to write cannot be used, or
-when --window opens no window; 2 for a command line it does not take; 130
-after Ctrl+C.
+when --window opens no window; 2 for a command line it does not take or a
+heart setting out of its range; 130 after Ctrl+C.
 )";
 }
 

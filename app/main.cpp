@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/export_fit_command.h"
+#include "app/heart_command.h"
 #include "app/help_text.h"
 #include "app/history_command.h"
 #include "app/option_table.h"
@@ -145,6 +146,15 @@ int printHistory(const CommandLine& line, const Files& files) {
   return std::fflush(stdout) == 0 ? 0 : failed("cannot write the history", 1);
 }
 
+// Only shown, the settings are read and nothing is made; set, they are written to the log.
+int heartSettings(const CommandLine& line, const Files& files) {
+  const ReportOutcome outcome =
+      heartCommand({files.of(RideLog::FileName), files.of(UserFile::Name), line.rider, line.heart});
+  if (outcome.status != 0)
+    return failed(outcome.error, outcome.status);
+  return print(stdout, outcome.output) ? 0 : failed("cannot write to standard output", 1);
+}
+
 int ride(const CommandLine& line, const Files& files) {
   if (line.home) {
     const std::optional<std::string> refused =
@@ -165,7 +175,7 @@ constexpr CommandRun CommandRuns[] = {
     {RunMode::Program, ride},          {RunMode::Help, printHelp},
     {RunMode::Version, printVersion},  {RunMode::Report, printReport},
     {RunMode::History, printHistory},  {RunMode::Progress, showProgress},
-    {RunMode::ExportFit, exportRides},
+    {RunMode::ExportFit, exportRides}, {RunMode::Heart, heartSettings},
 };
 
 int run(int argc, char** argv) {

@@ -22,7 +22,13 @@ enum class Option {
   ExportFit,
   All,
   Progress,
+  Load,
   Png,
+  Heart,
+  Maximum,
+  Resting,
+  Threshold,
+  Sex,
   Rider,
   Help,
   Version
@@ -31,10 +37,25 @@ enum class Option {
 // The options of one group exclude each other: two of them, or one twice, is a clash. A line
 // is checked group by group in this order, so that of several faults the first is told.
 // Alone: --help and --version, which take nothing else; Command: the option naming the command.
-enum class OptionGroup { Alone, Format, Rider, Png, All, Display, HeartRate, Command, Home };
+enum class OptionGroup {
+  Alone,
+  Format,
+  Rider,
+  Png,
+  All,
+  Display,
+  HeartRate,
+  Load,
+  Maximum,
+  Resting,
+  Threshold,
+  Sex,
+  Command,
+  Home
+};
 
 // How an option takes its value: not at all, as the next argument (--png FILE) or after '='
-// in the same argument (--heart-rate=VALUE).
+// in the same argument (--heart-rate=VALUE, and the arguments without dashes: max=BPM).
 enum class OptionValue { None, Next, Joined };
 
 // A set of commands.
