@@ -124,7 +124,8 @@ int exportRides(const CommandLine& line, const Files& files) {
 // A report makes nothing, not even the per-user folder.
 int printReport(const CommandLine& line, const Files& files) {
   const std::string file = files.of(UserFile::Name);
-  const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
+  const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()),
+                                              files.of(RideLog::FileName));
   if (report.status != 0)
     return failed(report.error, report.status);
   return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
