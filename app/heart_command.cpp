@@ -1,5 +1,5 @@
 #include "app/heart_command.h"
-#include "app/profile_riders.h"
+#include "program/profile_riders.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
 #include "ride_log/rider_heart.h"

@@ -1,5 +1,5 @@
 #include "app/history_command.h"
-#include "app/profile_riders.h"
+#include "program/profile_riders.h"
 #include "ride_log/ride_history.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"

@@ -104,7 +104,7 @@ int showProgress(const CommandLine& line, const Files& files) {
   const std::string log = files.of(RideLog::FileName);
   const ProgressOutcome outcome =
       progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
-                       line.display == Display::Window});
+                       line.display == Display::Window, line.loadView, files.of(UserFile::Name)});
   if (outcome.status != 0 && !outcome.error.empty())
     return failed(outcome.error, outcome.status);
   return outcome.status;

@@ -69,11 +69,17 @@ found an adapter but no strap, one line after the program ends says why it was n
      .group = OptionGroup::Command,
      .name = "--report",
      .with = {Report},
-     .help = "print where each rider stands and what the next rides will do, then\n"
-             "end; it only reads spinlog.dat and changes nothing",
-     .manual = R"roff(Print where each rider stands and what the next rides will do, then end.
+     .help = "print where each rider stands and what the next rides will do, with\n"
+             "fitness, fatigue and form from ridelog.db, then end; it only reads\n"
+             "spinlog.dat and ridelog.db and changes nothing",
+     .manual = R"roff(Print where each rider stands and what the next rides will do, then end; a rider with
+rides whose training load is known from their heart rate also gets fitness, fatigue and
+form (see
+.BR \-\-heart ).
 It only reads
 .I spinlog.dat
+and
+.I ridelog.db
 and changes nothing.)roff"},
     {.option = Option::History,
      .group = OptionGroup::Command,

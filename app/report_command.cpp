@@ -1,5 +1,5 @@
 #include "app/report_command.h"
-#include "app/profile_riders.h"
+#include "program/profile_riders.h"
 #include "console/record_snapshot.h"
 #include "profile/user_file.h"
 #include "profile/user_record.h"
