@@ -74,6 +74,16 @@ std::string valueRefused(const Given& given, std::string_view verb) {
          std::string(given.row->valueNeeded);
 }
 
+// Beats a minute as digits; their range is the command's to check, against the others.
+std::optional<int> beatsOf(std::string_view value) {
+  if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != value.npos)
+    return std::nullopt;
+  int beats = 0;
+  for (const char c : value)
+    beats = beats * 10 + (c - '0');
+  return beats;
+}
+
 // Puts the option into the line; gives why its value is refused, or nothing.
 std::string take(CommandLine& line, const Given& given) {
   switch (given.row->option) {
@@ -132,9 +142,29 @@ std::string take(CommandLine& line, const Given& given) {
     line.rider = slot[0] - '0';
     break;
   }
+  case Option::Load:
+    line.loadView = true;
+    break;
+  case Option::Maximum:
+  case Option::Resting:
+  case Option::Threshold: {
+    const std::optional<int> beats = beatsOf(given.value);
+    if (!beats)
+      return valueRefused(given, "needs");
+    (given.row->option == Option::Maximum   ? line.heart.maximum
+     : given.row->option == Option::Resting ? line.heart.resting
+                                            : line.heart.threshold) = *beats;
+    break;
+  }
+  case Option::Sex:
+    if (given.value != "female" && given.value != "male")
+      return valueRefused(given, "takes");
+    line.heart.female = given.value == "female";
+    break;
   case Option::Report:
   case Option::History:
   case Option::Progress:
+  case Option::Heart:
   case Option::Help:
   case Option::Version:
     break; // the command, which the line's mode already is

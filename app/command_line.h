@@ -1,5 +1,6 @@
 #pragma once
 #include "app/run_mode.h"
+#include "load/heart_settings.h"
 #include "users/rider_report.h"
 #include <optional>
 #include <span>
@@ -24,6 +25,8 @@ struct CommandLine {
   std::optional<std::string> serve;     // --serve[=[ADDRESS:]PORT], a valid one; "": the default
   bool webOnly = false;                 // --web-only: the phones are the only front end
   bool forgetPhones = false;            // --forget-phones: every paired phone forgotten first
+  bool loadView = false;                // --load: the progress page's view of the loads
+  SetHeart heart;    // --heart's max=, rest=, threshold= and sex=: the values to set, unchecked
   std::string error; // why the line was refused, with its argument shown safely; empty when taken
 };
 

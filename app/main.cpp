@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/export_fit_command.h"
+#include "app/heart_command.h"
 #include "app/help_text.h"
 #include "app/history_command.h"
 #include "app/option_table.h"
@@ -139,7 +140,7 @@ int showProgress(const CommandLine& line, const Files& files) {
   const std::string log = files.of(RideLog::FileName);
   const ProgressOutcome outcome =
       progressCommand({log, line.rider.value_or(0), line.pngFile, Clock::dateText(hostLocalNow()),
-                       line.display == Display::Window});
+                       line.display == Display::Window, line.loadView, files.of(UserFile::Name)});
   if (outcome.status != 0 && !outcome.error.empty())
     return failed(outcome.error, outcome.status);
   return outcome.status;
@@ -159,7 +160,8 @@ int exportRides(const CommandLine& line, const Files& files) {
 // A report makes nothing, not even the per-user folder.
 int printReport(const CommandLine& line, const Files& files) {
   const std::string file = files.of(UserFile::Name);
-  const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()));
+  const ReportOutcome report = reportOnRiders(file, line.format, Clock::dateText(hostLocalNow()),
+                                              files.of(RideLog::FileName));
   if (report.status != 0)
     return failed(report.error, report.status);
   return print(stdout, report.output) ? 0 : failed("cannot write the report", 1);
@@ -168,15 +170,26 @@ int printReport(const CommandLine& line, const Files& files) {
 int printHistory(const CommandLine& line, const Files& files) {
   const std::string file = files.of(RideLog::FileName);
   // Row by row through stdio's buffer, so the history takes the memory of a row.
-  const ReportOutcome history =
-      historyOfRides(file, line.rider, line.format, [](std::string_view piece) {
+  const ReportOutcome history = historyOfRides(
+      file, line.rider, line.format,
+      [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-      });
+      },
+      files.of(UserFile::Name));
   if (history.status != 0) {
     std::fflush(stdout);
     return failed(history.error, history.status);
   }
   return std::fflush(stdout) == 0 ? 0 : failed("cannot write the history", 1);
+}
+
+// Only shown, the settings are read and nothing is made; set, they are written to the log.
+int heartSettings(const CommandLine& line, const Files& files) {
+  const ReportOutcome outcome =
+      heartCommand({files.of(RideLog::FileName), files.of(UserFile::Name), line.rider, line.heart});
+  if (outcome.status != 0)
+    return failed(outcome.error, outcome.status);
+  return print(stdout, outcome.output) ? 0 : failed("cannot write to standard output", 1);
 }
 
 int ride(const CommandLine& line, const Files& files) {
@@ -199,7 +212,7 @@ constexpr CommandRun CommandRuns[] = {
     {RunMode::Program, ride},          {RunMode::Help, printHelp},
     {RunMode::Version, printVersion},  {RunMode::Report, printReport},
     {RunMode::History, printHistory},  {RunMode::Progress, showProgress},
-    {RunMode::ExportFit, exportRides},
+    {RunMode::ExportFit, exportRides}, {RunMode::Heart, heartSettings},
 };
 
 int run(int argc, char** argv) {

@@ -3,7 +3,7 @@
 
 namespace {
 using enum RunMode;
-constexpr CommandSet AnyCommand = {Program, Report, History, Progress, ExportFit};
+constexpr CommandSet AnyCommand = {Program, Report, History, Progress, ExportFit, Heart};
 
 // In the order --help and the manual list them.
 constexpr OptionRow Options[] = {
@@ -118,11 +118,17 @@ before starting.)roff"},
      .group = OptionGroup::Command,
      .name = "--report",
      .with = {Report},
-     .help = "print where each rider stands and what the next rides will do, then\n"
-             "end; it only reads spinlog.dat and changes nothing",
-     .manual = R"roff(Print where each rider stands and what the next rides will do, then end.
+     .help = "print where each rider stands and what the next rides will do, with\n"
+             "fitness, fatigue and form from ridelog.db, then end; it only reads\n"
+             "spinlog.dat and ridelog.db and changes nothing",
+     .manual = R"roff(Print where each rider stands and what the next rides will do, then end; a rider with
+rides whose training load is known from their heart rate also gets fitness, fatigue and
+form (see
+.BR \-\-heart ).
 It only reads
 .I spinlog.dat
+and
+.I ridelog.db
 and changes nothing.)roff"},
     {.option = Option::History,
      .group = OptionGroup::Command,
@@ -208,6 +214,20 @@ makes the picture.
 In a terminal of exactly 25 rows the prompt comes back on the page's empty last row, so the
 title stays on the screen.
 A log that cannot be read is one line on standard error and status 1.)roff"},
+    {.option = Option::Load,
+     .group = OptionGroup::Load,
+     .name = "--load",
+     .with = {Progress},
+     .help = "with --progress: the training load instead: each day's load over the\n"
+             "twelve weeks, fitness and fatigue, today's form and the heart settings",
+     .manual = R"roff(With
+.BR \-\-progress :
+the page's second view (F2 on the progress page shows it too): the load of each day of the
+twelve weeks as bars, fitness (42 days) and fatigue (7 days) as two lines, today's fitness,
+fatigue and form (fitness less fatigue), and the heart settings the loads are worked out with,
+each marked estimated until the rider sets it with
+.BR \-\-heart .
+A plain table of the days' loads where no picture can be shown, as for the minutes.)roff"},
     {.option = Option::Png,
      .group = OptionGroup::Png,
      .name = "--png",
@@ -221,15 +241,93 @@ A log that cannot be read is one line on standard error and status 1.)roff"},
 write the page to
 .I FILE
 as a 1280 by 960 PNG instead of printing it.)roff"},
+    {.option = Option::Heart,
+     .group = OptionGroup::Command,
+     .name = "--heart",
+     .with = {Heart},
+     .help = "show one rider's heart settings, or set those given as max=BPM,\n"
+             "rest=BPM, threshold=BPM or sex=female|male; then end",
+     .manual =
+         R"roff(Show the heart settings that each ride's training load is worked out with, of the rider
+in slot
+.I N
+with
+.BR \-\-rider ,
+else of the rider of the last logged ride; with
+.BR max= ,
+.BR rest= ,
+.B threshold=
+or
+.B sex=
+set those and show them all.
+Until set, each is estimated: the maximum 220 less the age in
+.IR spinlog.dat ,
+resting 60, the threshold 90 % of the maximum, the factor of Banister's TRIMP 1.92 (1.67 with
+.BR sex=female ).
+They are kept in the ride log by the slot and the rider's name, so a slot given to a new rider
+starts again from the estimates.
+The maximum must be 100 to 230, resting 30 to 120, and resting below the threshold below the
+maximum (a value given alone is checked against the others as they stand); otherwise the
+reason is told, nothing is written and the status is 2.
+Showing them changes nothing in the log.)roff"},
+    {.option = Option::Maximum,
+     .group = OptionGroup::Maximum,
+     .name = "max",
+     .value = OptionValue::Joined,
+     .valueName = "BPM",
+     .valueNeeded = "a whole number of beats a minute",
+     .with = {Heart},
+     .help = "with --heart: the maximum heart rate, 100 to 230",
+     .manual = R"roff(With
+.BR \-\-heart :
+the rider's maximum heart rate, 100 to 230 beats a minute.)roff"},
+    {.option = Option::Resting,
+     .group = OptionGroup::Resting,
+     .name = "rest",
+     .value = OptionValue::Joined,
+     .valueName = "BPM",
+     .valueNeeded = "a whole number of beats a minute",
+     .with = {Heart},
+     .help = "with --heart: the resting heart rate, 30 to 120",
+     .manual = R"roff(With
+.BR \-\-heart :
+the rider's resting heart rate, 30 to 120 beats a minute.)roff"},
+    {.option = Option::Threshold,
+     .group = OptionGroup::Threshold,
+     .name = "threshold",
+     .value = OptionValue::Joined,
+     .valueName = "BPM",
+     .valueNeeded = "a whole number of beats a minute",
+     .with = {Heart},
+     .help = "with --heart: the threshold heart rate, where an hour's load is 100",
+     .manual = R"roff(With
+.BR \-\-heart :
+the rider's threshold heart rate, above resting and below the maximum: an hour at it is a
+load of 100.)roff"},
+    {.option = Option::Sex,
+     .group = OptionGroup::Sex,
+     .name = "sex",
+     .value = OptionValue::Joined,
+     .valueName = "SEX",
+     .valueNeeded = "female or male",
+     .with = {Heart},
+     .help = "with --heart: female or male, for the factor of Banister's TRIMP",
+     .manual = R"roff(With
+.BR \-\-heart :
+.B female
+(the factor 1.67) or
+.B male
+(1.92), for Banister's TRIMP.)roff"},
     {.option = Option::Rider,
      .group = OptionGroup::Rider,
      .name = "--rider",
      .value = OptionValue::Next,
      .valueName = "N",
      .valueNeeded = "a slot 1 to 7",
-     .with = {History, Progress, ExportFit},
-     .help = "with --history, --export-fit or --progress: the rider in slot N\n"
-             "(1 to 7) only; --progress takes the one who rode last by default",
+     .with = {History, Progress, ExportFit, Heart},
+     .help = "with --history, --export-fit, --progress or --heart: the rider in\n"
+             "slot N (1 to 7) only; --progress and --heart take the one who rode\n"
+             "last by default",
      .manual = R"roff(With
 .B \-\-history
 or
@@ -237,8 +335,10 @@ or
 only the rides of slot
 .I N
 (1 to 7); with
-.BR \-\-progress :
-the page of slot
+.B \-\-progress
+or
+.BR \-\-heart :
+the page or the settings of slot
 .IR N ,
 without it of the rider of the last logged ride.)roff"},
     {.option = Option::Help,
@@ -305,7 +405,8 @@ constexpr UsageRow Usage[] = {
     {{Report}, "--report [--json | --csv] [--home]"},
     {{History}, "--history [--rider N] [--json | --csv] [--home]"},
     {{ExportFit}, "--export-fit FOLDER [--rider N] [--all] [--home]"},
-    {{Progress}, "--progress [--rider N] [--png FILE | --window] [--home]"},
+    {{Progress}, "--progress [--rider N] [--load] [--png FILE | --window] [--home]"},
+    {{Heart}, "--heart [--rider N] [max=BPM] [rest=BPM] [threshold=BPM] [sex=SEX] [--home]"},
     {{Help, Version}, "-h | --help | -V | --version"},
 };
 } // namespace

@@ -26,7 +26,13 @@ enum class Option {
   ExportFit,
   All,
   Progress,
+  Load,
   Png,
+  Heart,
+  Maximum,
+  Resting,
+  Threshold,
+  Sex,
   Rider,
   Help,
   Version
@@ -46,12 +52,17 @@ enum class OptionGroup {
   Serve,
   WebOnly,
   ForgetPhones,
+  Load,
+  Maximum,
+  Resting,
+  Threshold,
+  Sex,
   Command,
   Home // the last
 };
 
 // How an option takes its value: not at all, as the next argument (--png FILE) or after '='
-// in the same argument (--heart-rate=VALUE).
+// in the same argument (--heart-rate=VALUE, and the arguments without dashes: max=BPM).
 enum class OptionValue { None, Next, Joined };
 
 // A set of commands.

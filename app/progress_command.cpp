@@ -1,5 +1,4 @@
 #include "app/progress_command.h"
-#include "program/progress_view.h"
 #include "console/backends/choose_backend.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/backends/sdl/frame_render.h"
@@ -12,11 +11,13 @@
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
 #include "console/png_writer.h"
+#include "program/progress_view.h"
 #include "progress/progress_table.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -85,7 +86,7 @@ std::string printedPage(const Screen& screen, const PrintedLook& look) {
 }
 
 // Until a key, or until the window is closed.
-ProgressOutcome showInWindow(ProgressPage page) {
+template <typename Page> ProgressOutcome showInWindow(Page page, void (*draw)(const Page&)) {
   auto backend = chooseBackend(BackendChoice::WindowOnly);
   if (!backend)
     return {1, ""}; // the reason is told already
@@ -95,7 +96,7 @@ ProgressOutcome showInWindow(ProgressPage page) {
     Devices::Attached attached(*backend);
     try {
       GraphicsScreen::enter();
-      drawProgressPage(page);
+      draw(page);
       Clock::sleep(0);
     } catch (const QuitRequest&) {
     } catch (const BreakRequest&) {
@@ -124,6 +125,14 @@ Screen progressScreen(const ProgressPage& page) {
   return Devices::screen();
 }
 
+Screen loadScreen(const LoadPage& page) {
+  HeadlessBackend backend;
+  Devices::Attached attached(backend);
+  GraphicsScreen::enter();
+  drawLoadPage(page);
+  return Devices::screen();
+}
+
 std::vector<std::uint8_t> windowPicture(const Screen& screen, int width, int height) {
   ScaledFrame scaled;
   FrameScaler::scale(FrameRender::render(screen), width, height, scaled);
@@ -141,9 +150,16 @@ ProgressOutcome progressCommand(const ProgressRequest& request) {
   if (!log.error.empty())
     return {1, request.logFile + ": " + log.error};
   const ProgressPage page = progressPage(log, request.rider, "", request.today);
+  std::optional<LoadPage> load;
+  if (request.load) {
+    const LoadRead loads = readRiderLoads(request.logFile, request.rider, request.profileFile);
+    if (!loads.error.empty())
+      return {1, request.logFile + ": " + loads.error};
+    load = loadPage(loads, page, request.today);
+  }
   if (request.window)
-    return showInWindow(page);
-  const Screen screen = progressScreen(page);
+    return load ? showInWindow(*load, drawLoadPage) : showInWindow(page, drawProgressPage);
+  const Screen screen = load ? loadScreen(*load) : progressScreen(page);
   if (!request.pngFile.empty()) {
     try {
       PngWriter::write(request.pngFile, ProgressPngWidth, ProgressPngHeight,
@@ -153,7 +169,9 @@ ProgressOutcome progressCommand(const ProgressRequest& request) {
     }
     return {};
   }
-  const std::string out = plainText() ? progressTable(page) : printedPage(screen, terminalLook());
+  const std::string out = !plainText() ? printedPage(screen, terminalLook())
+                          : load       ? loadTable(*load)
+                                       : progressTable(page);
   if (!writeAll(out))
     return {1, "cannot write to standard output"};
   return {};

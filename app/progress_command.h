@@ -1,5 +1,6 @@
 #pragma once
 #include "console/backend/screen.h"
+#include "progress/load_figures.h"
 #include "progress/progress_page.h"
 #include <cstdint>
 #include <string>
@@ -9,10 +10,12 @@
 // or a PNG file.
 struct ProgressRequest {
   std::string logFile;
-  int rider = 0;       // 0: the rider of the last logged ride
-  std::string pngFile; // empty: shown, not written
-  std::string today;   // MM-DD-YYYY
-  bool window = false; // shown in a window until a key is pressed
+  int rider = 0;           // 0: the rider of the last logged ride
+  std::string pngFile;     // empty: shown, not written
+  std::string today;       // MM-DD-YYYY
+  bool window = false;     // shown in a window until a key is pressed
+  bool load = false;       // the page's second view, the training load
+  std::string profileFile; // the riders' ages, for the estimates of their hearts
 };
 
 struct ProgressOutcome {
@@ -22,6 +25,7 @@ struct ProgressOutcome {
 
 // The page drawn on a screen of its own, without any device.
 Screen progressScreen(const ProgressPage& page);
+Screen loadScreen(const LoadPage& page);
 // The screen as the window shows it, at width x height: 8-bit RGB, rows top to bottom.
 std::vector<std::uint8_t> windowPicture(const Screen& screen, int width, int height);
 

@@ -1,4 +1,4 @@
 #pragma once
 
 // What a run of the program does: ride, or one of the commands that print and end.
-enum class RunMode { Program, Help, Version, Report, History, Progress, ExportFit };
+enum class RunMode { Program, Help, Version, Report, History, Progress, ExportFit, Heart };

@@ -8,8 +8,9 @@
 // see it set aside.
 namespace Keyboard {
 // `draw` draws the page on a fresh 640x200 page through the console services. An empty
-// `draw` sets no key aside.
-void setAside(Key key, std::function<void()> draw);
+// `draw` sets no key aside. A page of several `views` (0 first) shows the next one, round,
+// when the key is pressed again on it; any other key ends it.
+void setAside(Key key, std::function<void(int view)> draw, int views = 1);
 bool isSetAside(Key key);
 // Shows the page, waits for a key, and puts the screen back, also when a break or a
 // failure ends the wait.
@@ -17,7 +18,9 @@ void showAside();
 
 // Set aside for as long as it lives.
 struct Aside {
-  Aside(Key key, std::function<void()> draw) { setAside(key, std::move(draw)); }
+  Aside(Key key, std::function<void(int view)> draw, int views = 1) {
+    setAside(key, std::move(draw), views);
+  }
   ~Aside() { setAside({}, {}); }
   Aside(const Aside&) = delete;
   Aside& operator=(const Aside&) = delete;

@@ -120,7 +120,8 @@ int runProgram(Backend& backend, RideWatchers watchers) {
   Run run;
   run.watchers = std::move(watchers);
   try {
-    const Keyboard::Aside progress(Keys::function(2), [&run] { drawProgressAside(run.shown); });
+    const Keyboard::Aside progress(
+        Keys::function(2), [&run](int view) { drawProgressAside(run.shown, view); }, 2);
     startUp(run);
     while (pass(run)) {
     }

@@ -7,4 +7,5 @@ struct ProgressAside {
   int slot = 0;
   std::string name; // code page 437; empty: as the log has it
 };
-void drawProgressAside(const ProgressAside& rider);
+// View 0 is the minutes, view 1 the training load.
+void drawProgressAside(const ProgressAside& rider, int view);

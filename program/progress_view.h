@@ -1,5 +1,6 @@
 #pragma once
 #include "program/ride_log_reading.h"
+#include "progress/load_figures.h"
 #include "progress/progress_page.h"
 #include <string>
 
@@ -8,3 +9,7 @@
 // the log holds.
 ProgressPage progressPage(const LogRead& log, int slot, const std::string& name,
                           const std::string& today);
+
+// The page's second view, of the same rider by the same day, from the loads as readRiderLoads
+// reads them.
+LoadPage loadPage(const LoadRead& loads, const ProgressPage& page, const std::string& today);

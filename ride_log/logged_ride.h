@@ -1,5 +1,6 @@
 #pragma once
 #include "ride/ride_events.h"
+#include "load/measured_beat.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,8 +31,5 @@ constexpr bool isRiderSlot(std::int64_t slot) {
   return slot >= 1 && slot <= 7;
 }
 
-// One row of the `heart_rate` table (schema 2).
-struct HeartRateSample {
-  double second = 0; // the ride's elapsed seconds
-  int bpm = 0;
-};
+// One row of the `heart_rate` table (schema 2): the ride's elapsed seconds and the beats.
+using HeartRateSample = MeasuredBeat;

@@ -24,8 +24,29 @@ Field field(const char* name, const StoredValue& value, HistoryForm form) {
   return {name, Field::Kind::Null, ""};
 }
 
-TextForms::Record fieldsOf(const StoredRide& ride, HistoryForm form) {
-  return {
+void addLoad(TextForms::Record& fields, const std::optional<RideLoad>& load, HistoryForm form) {
+  const Field none{"", Field::Kind::Null, ""};
+  const auto named = [](Field field, const char* name) {
+    field.name = name;
+    return field;
+  };
+  fields.push_back(load ? TextForms::real("trimp", load->trimp) : named(none, "trimp"));
+  fields.push_back(load ? TextForms::real("load", load->load) : named(none, "load"));
+  if (form == HistoryForm::Json) {
+    fields.push_back(load ? TextForms::list("zone_seconds", load->zoneSeconds)
+                          : named(none, "zone_seconds"));
+    return;
+  }
+  static constexpr const char* Zones[] = {"zone1_seconds", "zone2_seconds", "zone3_seconds",
+                                          "zone4_seconds", "zone5_seconds"};
+  for (std::size_t z = 0; z < RideLoad::Zones; ++z)
+    fields.push_back(load ? TextForms::number(Zones[z], load->zoneSeconds[z])
+                          : named(none, Zones[z]));
+}
+
+TextForms::Record fieldsOf(const StoredRide& ride, const std::optional<RideLoad>& load,
+                           HistoryForm form) {
+  TextForms::Record fields = {
       field("id", ride.id, form),
       field("slot", ride.slot, form),
       field("rider", ride.rider, form),
@@ -40,6 +61,8 @@ TextForms::Record fieldsOf(const StoredRide& ride, HistoryForm form) {
       field("avg_heart_rate", ride.avgHeartRate, form),
       field("max_heart_rate", ride.maxHeartRate, form),
   };
+  addLoad(fields, load, form);
+  return fields;
 }
 
 // Pads by characters, not bytes; a longer text stays whole.
@@ -103,44 +126,65 @@ std::string pulse(const StoredRide& ride) {
   return shown(ride.avgHeartRate) + " / " + shown(ride.maxHeartRate);
 }
 
+// The load to a tenth, and the whole minutes in each zone.
+struct LoadCells {
+  std::string load, zones;
+};
+
+LoadCells loadCells(const std::optional<RideLoad>& load) {
+  if (!load)
+    return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", load->load);
+  std::string zones;
+  for (const int seconds : load->zoneSeconds)
+    zones += (zones.empty() ? "" : "/") + std::to_string((seconds + 30) / 60);
+  return {text, zones};
+}
+
 std::string tableRow(const std::string& started, const std::string& slot, const std::string& rider,
                      const std::string& plan, const std::string& ridden, const std::string& outcome,
-                     const std::string& level, const std::string& pulse) {
+                     const std::string& level, const std::string& pulse,
+                     const LoadCells& load = {}) {
   std::string line = padded(started, 16) + "  " + padded(slot, 4, true) + "  " + padded(rider, 20) +
                      "  " + padded(plan, 8, true) + "  " + padded(ridden, 10, true) + "  " +
-                     padded(outcome, 11) + "  " + padded(level, 8) + "  " + pulse;
+                     padded(outcome, 11) + "  " + padded(level, 8) + "  " +
+                     (load.load.empty() ? pulse
+                                        : padded(pulse, 15) + "  " + padded(load.load, 6, true) +
+                                              "  " + load.zones);
   while (!line.empty() && line.back() == ' ')
     line.pop_back();
   return line + "\n";
 }
 } // namespace
 
-std::string historyStart(HistoryForm form) {
+std::string historyStart(HistoryForm form, bool loads) {
   switch (form) {
   case HistoryForm::Json:
     return "[";
   case HistoryForm::Csv:
-    return TextForms::csvHeader(fieldsOf(StoredRide{}, form));
+    return TextForms::csvHeader(fieldsOf(StoredRide{}, std::nullopt, form));
   case HistoryForm::Table:
     break;
   }
   // The plan counts the workout's minutes, the ridden figure the whole ride's.
   return tableRow("Started", "Slot", "Rider", "Plan min", "Ridden min", "Outcome", "Level",
-                  "Pulse avg / max");
+                  "Pulse avg / max", loads ? LoadCells{"Load", "Zone min 1/2/3/4/5"} : LoadCells{});
 }
 
-std::string historyRow(const StoredRide& ride, HistoryForm form, std::size_t before) {
+std::string historyRow(const StoredRide& ride, const std::optional<RideLoad>& load,
+                       HistoryForm form, std::size_t before) {
   switch (form) {
   case HistoryForm::Json:
-    return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride, form));
+    return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride, load, form));
   case HistoryForm::Csv:
-    return TextForms::csvRow(fieldsOf(ride, form));
+    return TextForms::csvRow(fieldsOf(ride, load, form));
   case HistoryForm::Table:
     break;
   }
   return tableRow(shownStart(ride.started), shown(ride.slot), shown(ride.rider),
                   shown(ride.plannedMinutes), minutesRidden(ride.seconds), shown(ride.outcome),
-                  levels(ride), pulse(ride));
+                  levels(ride), pulse(ride), loadCells(load));
 }
 
 std::string historyEnd(HistoryForm form, std::size_t rows) {

@@ -58,6 +58,13 @@ std::vector<HeartRateSample> readHeartRate(const std::string& path, std::int64_t
   return readHeartRate(RideLogSchema::openForReading(path), ride);
 }
 
+bool hasHeartRate(const RideLogSchema::ReadableLog& log) {
+  if (!log.database || !log.heartRate)
+    return false;
+  Sqlite::Statement any(*log.database, "SELECT EXISTS (SELECT 1 FROM heart_rate)");
+  return any.step() && any.integer(0) != 0;
+}
+
 std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,
                                            std::int64_t ride) {
   std::vector<HeartRateSample> samples;

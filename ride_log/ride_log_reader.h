@@ -21,6 +21,8 @@ std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log);
 // The measurements of ride `ride`, in the ride's order; a row whose second is no number or
 // whose beats are no whole number of an int's range is none.
 std::vector<HeartRateSample> readHeartRate(const std::string& path, std::int64_t ride);
+// Whether any ride has a measurement.
+bool hasHeartRate(const RideLogSchema::ReadableLog& log);
 // The same from a log already open, for one ride after another.
 std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,
                                            std::int64_t ride);

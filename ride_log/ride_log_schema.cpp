@@ -17,6 +17,8 @@ constexpr std::array RideColumns = {
     "seconds", "meters", "phase", "outcome", "level_after"};
 constexpr std::array HeartRateColumns = {"avg_heart_rate", "max_heart_rate"};
 constexpr std::array HeartRateSampleColumns = {"ride", "second", "bpm"};
+constexpr std::array HeartSettingsColumns = {
+    "slot", "rider", "max_heart_rate", "resting_heart_rate", "threshold_heart_rate", "sex"};
 
 std::int64_t pragmaValue(Database& db, const char* pragma) {
   Statement value(db, std::string("PRAGMA ") + pragma);
@@ -58,9 +60,17 @@ void markAsOurs(Database& db) {
   db.execute("PRAGMA application_id = " + std::to_string(ApplicationId));
 }
 
+// Each rider's heart as they set it, by slot and name: a slot given to a new rider starts
+// from the estimates, and the rides of the one before keep theirs.
+void addHeartSettings(Database& db) {
+  db.execute("CREATE TABLE IF NOT EXISTS heart_settings ("
+             "slot INTEGER, rider TEXT, max_heart_rate INTEGER, resting_heart_rate INTEGER, "
+             "threshold_heart_rate INTEGER, sex TEXT, PRIMARY KEY (slot, rider))");
+}
+
 // Step n raises version n to n + 1.
 constexpr std::array<void (*)(Database&), Version> Migrations = {createRides, addHeartRate,
-                                                                 markAsOurs};
+                                                                 markAsOurs, addHeartSettings};
 
 std::string newerVersion(int version) {
   return "it was made by a newer version of the program (schema version " +
@@ -126,6 +136,8 @@ std::unique_ptr<Database> openForWriting(const std::string& path, Sqlite::WaitFo
   }
   if (const std::vector<std::string> heartRate = columnsOf(*db, "heart_rate"); !heartRate.empty())
     requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
+  if (const std::vector<std::string> heart = columnsOf(*db, "heart_settings"); !heart.empty())
+    requireColumns("heart_settings", heart, HeartSettingsColumns);
   if (db->valueWaitingForLocks("PRAGMA journal_mode = WAL") != "wal")
     throw RideLogError("it cannot be switched to its write-ahead journal");
   db->checkpointOnClose(true);
@@ -152,6 +164,9 @@ ReadableLog readable(std::unique_ptr<Database> database) {
   Database& db = *log.database;
   db.execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
   log.version = readVersion(db);
+  const std::vector<std::string> heart = columnsOf(db, "heart_settings");
+  log.heartSettings = std::all_of(HeartSettingsColumns.begin(), HeartSettingsColumns.end(),
+                                  [&](const char* c) { return has(heart, c); });
   const std::vector<std::string> rides = columnsOf(db, "rides");
   if (rides.empty())
     return log;

@@ -5,7 +5,7 @@
 
 // The ride log's schema, kept in PRAGMA user_version and raised one step at a time.
 namespace RideLogSchema {
-constexpr int Version = 3;
+constexpr int Version = 4;
 // PRAGMA application_id of our logs from version 3: "RIDE" in ASCII.
 constexpr int ApplicationId = 0x52494445;
 // How long a connection waits for another program's lock before it gives up.
@@ -23,8 +23,9 @@ std::unique_ptr<Sqlite::Database> openForWriting(const std::string& path,
 struct ReadableLog {
   std::unique_ptr<Sqlite::Database> database;
   int version = 0;
-  bool hasRides = false;  // a log made but never ridden in may have no table yet
-  bool heartRate = false; // the columns and the table of version 2 are there
+  bool hasRides = false;      // a log made but never ridden in may have no table yet
+  bool heartRate = false;     // the columns and the table of version 2 are there
+  bool heartSettings = false; // the table of version 4 is there
 };
 ReadableLog openForReading(const std::string& path);
 } // namespace RideLogSchema

@@ -29,6 +29,12 @@ Field maybeText(const char* name, const std::optional<std::string>& value) {
 Field flag(const char* name, bool value) {
   return {name, Field::Kind::Flag, value ? "true" : "false"};
 }
+Field list(const char* name, std::span<const int> values) {
+  std::string text = "[";
+  for (std::size_t at = 0; at < values.size(); ++at)
+    text += (at ? ", " : "") + std::to_string(values[at]);
+  return {name, Field::Kind::List, text + "]"};
+}
 
 namespace {
 // MM-DD-YYYY of the Gregorian calendar, as the program writes its dates.

@@ -33,7 +33,7 @@ std::string synopsisWord(std::string_view word) {
   std::string core;
   if (word == "|") {
     core = "|";
-  } else if (word.starts_with('-')) {
+  } else if (word.starts_with('-') || word.find('=') != std::string_view::npos) {
     const std::size_t equals = word.find('=');
     if (equals == std::string_view::npos)
       core = "\\fB" + roff(word) + "\\fR";

@@ -1,5 +1,6 @@
 #include "users/rider_report.h"
 #include "rules/text_forms.h"
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -10,6 +11,12 @@ using TextForms::maybeDate;
 using TextForms::maybeNumber;
 using TextForms::number;
 using TextForms::text;
+
+Field trainingField(const char* name, const RiderStanding& rider,
+                    double RiderStanding::Training::*figure) {
+  return rider.training ? TextForms::real(name, *rider.training.*figure)
+                        : Field{name, Field::Kind::Null, ""};
+}
 
 std::vector<Field> fieldsOf(const RiderStanding& rider) {
   return {
@@ -32,6 +39,9 @@ std::vector<Field> fieldsOf(const RiderStanding& rider) {
       flag("ride_today_raises_level", rider.rideTodayRaisesLevel),
       maybeNumber("rides_to_raise_level", rider.ridesToRaiseLevel),
       flag("damaged", rider.damaged),
+      trainingField("fitness", rider, &RiderStanding::Training::fitness),
+      trainingField("fatigue", rider, &RiderStanding::Training::fatigue),
+      trainingField("form", rider, &RiderStanding::Training::form),
   };
 }
 
@@ -95,6 +105,16 @@ std::string tableBlock(const RiderStanding& rider) {
                        std::to_string(rider.rideTodayRaisesLevel ? rider.levelAtNextStart + 1
                                                                  : rider.levelAtNextStart));
   out += tableLine("Rides to raise the level", riseText(rider));
+  if (rider.training) {
+    const auto tenths = [](double value) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f", value);
+      return std::string(text);
+    };
+    out += tableLine("Fitness (42 days)", tenths(rider.training->fitness));
+    out += tableLine("Fatigue (7 days)", tenths(rider.training->fatigue));
+    out += tableLine("Form", tenths(rider.training->form));
+  }
   if (rider.damaged)
     out += tableLine("Record", "damaged: shown with safe characters only");
   return out;

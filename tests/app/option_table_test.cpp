@@ -128,8 +128,12 @@ std::vector<std::vector<std::string>> linesOfForm(std::string_view form) {
         split.push_back(value.substr(0, at) + "=127.0.0.1:8377");
         continue;
       }
-      const std::size_t equals = value.find("=VALUE");
-      split.push_back(equals == std::string::npos ? value : value.substr(0, equals) + "=auto");
+      const std::size_t equals = value.find('=');
+      const std::string given = equals == std::string::npos ? "" : value.substr(equals + 1);
+      split.push_back(given == "VALUE" ? value.substr(0, equals) + "=auto"
+                      : given == "BPM" ? value.substr(0, equals) + "=150"
+                      : given == "SEX" ? value.substr(0, equals) + "=female"
+                                       : value);
     }
     return split;
   };
@@ -173,13 +177,17 @@ std::vector<std::vector<std::string>> linesOfForm(std::string_view form) {
 TEST(OptionTable, HelpShowsEachOptionWithItsWordsAndNoOther) {
   const std::string help = helpText();
   const std::string options = "\n" + between(help, "\nOptions:\n", "\nEnvironment:\n");
+  // An option's heading starts with a dash, an argument's (max=BPM) with its name and '='.
   std::size_t headings = 0;
   for (const std::string& line : linesOf(options))
-    headings += line.starts_with("  -");
+    headings += line.starts_with("  -") || std::regex_search(line, std::regex("^  [a-z]+="));
   EXPECT_EQ(headings, optionTable().size());
   for (const OptionRow& row : optionTable()) {
     SCOPED_TRACE(row.name);
-    std::size_t at = options.find("\n  " + optionHeading(row));
+    // The whole heading: --heart is not the start of --heart-rate=VALUE.
+    std::size_t at = options.find("\n  " + optionHeading(row) + " ");
+    if (at == std::string::npos)
+      at = options.find("\n  " + optionHeading(row) + "\n");
     ASSERT_NE(at, std::string::npos);
     at += 3 + optionHeading(row).size();
     // Its lines follow, each after spaces on a line of its own.

@@ -97,10 +97,10 @@ std::vector<Fault> faults() {
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 4);
+         LogFaults::claimingVersion(folder / "ridelog.db", 5);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 4; this one knows 3)", true},
+       "it was made by a newer version of the program (schema version 5; this one knows 4)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");

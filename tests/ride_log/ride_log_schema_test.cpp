@@ -48,10 +48,10 @@ Rows columnsOf(const fs::path& log, const std::string& table) {
   return columns;
 }
 
-TEST(RideLogSchema, ANewLogHasVersion3OurIdAndExactlyTheDocumentedColumns) {
+TEST(RideLogSchema, ANewLogHasVersion4OurIdAndExactlyTheDocumentedColumns) {
   const fs::path log = TestPaths::freshFolder("schema-new") / "ridelog.db";
   RideLogSchema::openForWriting(log);
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "3");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
   EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
   EXPECT_EQ(PlainSqlite::value(log, "PRAGMA journal_mode"), "wal");
   const Rows rides = {{"id", "INTEGER"},
@@ -71,6 +71,12 @@ TEST(RideLogSchema, ANewLogHasVersion3OurIdAndExactlyTheDocumentedColumns) {
   EXPECT_EQ(columnsOf(log, "heart_rate"),
             (Rows{{"ride", "INTEGER"}, {"second", "REAL"}, {"bpm", "INTEGER"}}));
   EXPECT_EQ(PlainSqlite::query(log, "PRAGMA foreign_key_list(heart_rate)")[0][2], "rides");
+  EXPECT_EQ(columnsOf(log, "heart_settings"), (Rows{{"slot", "INTEGER"},
+                                                    {"rider", "TEXT"},
+                                                    {"max_heart_rate", "INTEGER"},
+                                                    {"resting_heart_rate", "INTEGER"},
+                                                    {"threshold_heart_rate", "INTEGER"},
+                                                    {"sex", "TEXT"}}));
   EXPECT_TRUE(RideLogReader::readRides(log).empty());
 }
 
@@ -91,19 +97,26 @@ TEST(RideLogSchema, OlderLogsAreUpgradedInPlaceKeepingEveryRow) {
            "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
            "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
            "PRAGMA user_version = 2;"},
+      {"version 3",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path log = TestPaths::freshFolder("schema-upgrade") / "ridelog.db";
     PlainSqlite::run(log, c.sql);
     RideLogSchema::openForWriting(log);
-    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "3");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
     EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
     EXPECT_EQ(PlainSqlite::query(log, AllRideColumns), VersionOneValues);
     EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM rides WHERE avg_heart_rate IS NULL "
                                       "AND max_heart_rate IS NULL"),
               (Rows{{"3"}}));
     EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_settings"), "0");
     if (std::string(c.name).ends_with("own")) {
       EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides WHERE note = 'mine'"), "3");
     }
@@ -220,7 +233,7 @@ TEST(RideLogSchema, OnlyAnEmptyDatabaseOrALogIsTakenAsOurs) {
     EXPECT_EQ(std::to_string(RideLogReader::readRides(log).size()), c.rides);
     EXPECT_EQ(bytesOf(log), before);
     RideLogSchema::openForWriting(log);
-    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "3");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
     EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
     EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides"), c.rides);
     EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
@@ -238,9 +251,9 @@ TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
       {"newer version",
        [](const fs::path& log) {
          PlainSqlite::run(log, std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-                                   "PRAGMA user_version = 4;");
+                                   "PRAGMA user_version = 5;");
        },
-       "it was made by a newer version of the program (schema version 4; this one knows 3)"},
+       "it was made by a newer version of the program (schema version 5; this one knows 4)"},
       {"not a database",
        [](const fs::path& log) {
          std::ofstream(log) << "slot,rider\n1,Ann\n" << std::string(600, 'x');
@@ -356,7 +369,7 @@ TEST(RideLogSchema, ALogLeftWithItsJournalIsReadWithItAndNotCarriedIntoTheFile) 
   // Made newer there by another version: the writer refuses it and leaves both as they are.
   sqlite3_open(log.c_str(), &db);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 4", nullptr, nullptr,
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 5", nullptr, nullptr,
                nullptr);
   sqlite3_close(db);
   const std::string newerFile = bytesOf(log), newerJournal = bytesOf(folder / "ridelog.db-wal");

@@ -59,6 +59,6 @@ TEST(RiderReport, NothingKnownIsNullInJsonAndEmptyInCsv) {
   EXPECT_NE(json.find("\"days_since_last_ride\": null, \"keep_level_until\": null"), std::string::npos);
   EXPECT_NE(json.find("\"rides_to_raise_level\": null"), std::string::npos);
   const std::string csv = riderReport({rider}, ReportFormat::Csv, "12-23-2026");
-  EXPECT_NE(csv.find(",,,,,,false,,false\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",,,,,,false,,false,,,\n"), std::string::npos) << csv;
 }
 } // namespace
