@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "heart_rate/strap_choice.h"
+#include "heart_rate/sensor_choice.h"
 #include "users/user_file.h"
 #include <cstdio>
 #include <optional>
@@ -58,6 +58,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> mode;      // --report, --history, --progress or --export-fit
   std::optional<std::string_view> display;   // --terminal or --window
   std::optional<std::string_view> heartRate; // --heart-rate=VALUE
+  std::optional<std::string_view> bike;      // --bike=VALUE
+  std::optional<std::string_view> wheel;     // --wheel-mm=N
   std::optional<std::string_view> rider, png;
   std::optional<std::string_view> riderValue, pngValue, folderValue;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -82,6 +84,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       group = &format;
     else if (argument.starts_with("--heart-rate="))
       group = &heartRate;
+    else if (argument.starts_with("--bike="))
+      group = &bike;
+    else if (argument.starts_with("--wheel-mm="))
+      group = &wheel;
     else if (argument.starts_with("-"))
       return refused("unknown option " + quoted(argument));
     else
@@ -116,11 +122,24 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     return clash(*display, *png);
   if (heartRate && mode)
     return clash(*heartRate, *mode);
+  if (bike && mode)
+    return clash(*bike, *mode);
+  if (wheel && mode)
+    return clash(*wheel, *mode);
   const std::string_view strap =
       heartRate ? heartRate->substr(heartRate->find('=') + 1) : std::string_view{};
-  if (heartRate && !parseStrapChoice(strap))
+  if (heartRate && !parseSensorChoice(strap))
     return refused("option " + quoted(*heartRate) +
                    " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
+  const std::string_view bikeChoice = bike ? bike->substr(bike->find('=') + 1) : std::string_view{};
+  if (bike && !parseSensorChoice(bikeChoice))
+    return refused("option " + quoted(*bike) +
+                   " takes off, auto or a device address AA:BB:CC:DD:EE:FF");
+  const std::string_view wheelMm = wheel ? wheel->substr(wheel->find('=') + 1) : std::string_view{};
+  if (wheel && !parseWheelMm(wheelMm))
+    return refused("option " + quoted(*wheel) + " takes a circumference of " +
+                   std::to_string(MinimumWheelMm) + " to " + std::to_string(MaximumWheelMm) +
+                   " mm");
   if (riderValue) {
     const std::string_view slot = *riderValue;
     if (slot.size() != 1 || slot[0] < '1' || slot[0] > '0' + UserFile::Slots)
@@ -153,6 +172,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     line.display = *display == "--terminal" ? Display::Terminal : Display::Window;
   if (heartRate)
     line.heartRate = std::string(strap);
+  if (bike)
+    line.bike = std::string(bikeChoice);
+  if (wheel)
+    line.wheelMm = std::string(wheelMm);
   if (format)
     line.format = *format == "--json" ? ReportFormat::Json : ReportFormat::Csv;
   return line;

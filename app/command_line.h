@@ -18,6 +18,8 @@ struct CommandLine {
   std::optional<int> rider; // --rider: this slot's rides only
   Display display = Display::Either;
   std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
+  std::optional<std::string> bike;      // --bike=VALUE, a valid bike choice
+  std::optional<std::string> wheelMm;   // --wheel-mm=N, a valid circumference
   std::string pngFile;                  // --png: the progress page as a picture file
   std::string exportFolder;             // --export-fit FOLDER
   std::string error; // why the line was refused, with its argument shown safely; empty when taken

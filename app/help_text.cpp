@@ -6,6 +6,7 @@
 
 std::string helpText() {
   return R"(Usage: rideometrics [--home] [--terminal | --window] [--heart-rate=VALUE]
+                   [--bike=VALUE] [--wheel-mm=N]
        rideometrics --report [--json | --csv] [--home]
        rideometrics --history [--rider N] [--json | --csv] [--home]
        rideometrics --export-fit FOLDER [--rider N] [--home]
@@ -33,6 +34,13 @@ Options:
              the Bluetooth heart-rate strap: off, auto (the default: one BlueZ
              knows, else the first one found) or its address AA:BB:CC:DD:EE:FF;
              overrides RIDEOMETRICS_HEART_RATE
+  --bike=VALUE
+             the bike's Bluetooth sensors (Fitness Machine, Cycling Power or
+             Cycling Speed and Cadence): off, auto (the default) or an address,
+             as --heart-rate takes them; overrides RIDEOMETRICS_BIKE
+  --wheel-mm=N
+             the wheel's circumference for speed from wheel revolutions, 1000
+             to 3000 (the default 2105); overrides RIDEOMETRICS_WHEEL_MM
   --report   print where each rider stands and what the next rides will do, then
              end; it only reads spinlog.dat and changes nothing
   --history  print every ride of ridelog.db, oldest first, then end; it only
@@ -56,6 +64,8 @@ Environment:
   RIDEOMETRICS_GRAPHICS  how the terminal shows the pictures: auto (the default:
              asked of the terminal), sixel, kitty, iterm, symbols or blocks
   RIDEOMETRICS_HEART_RATE  the strap, as --heart-rate takes it (which wins)
+  RIDEOMETRICS_BIKE  the bike, as --bike takes it (which wins)
+  RIDEOMETRICS_WHEEL_MM  the wheel's circumference, as --wheel-mm takes it
   DISPLAY, WAYLAND_DISPLAY  where a window can open
   XDG_DATA_HOME, HOME  where --home finds the per-user folder
 

@@ -11,7 +11,7 @@
 #include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
-#include "heart_rate/heart_rate.h"
+#include "heart_rate/sensors.h"
 #include "ride_log/ride_log.h"
 #include "screens/rider_frames.h"
 #include "users/user_file.h"
@@ -49,24 +49,26 @@ BackendChoice backendFor(Display display) {
 }
 
 int runInteractive(const CommandLine& line) {
-  // In the background from the start, so the strap may be measuring by the first ride.
-  auto strap =
-      HeartRate::start(strapSetting(std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate));
+  // In the background from the start, so the sensors may be measuring by the first ride.
+  auto sensors = startSensors(
+      {sensorSetting(Sensor::Strap, std::getenv("RIDEOMETRICS_HEART_RATE"), line.heartRate),
+       sensorSetting(Sensor::Bike, std::getenv("RIDEOMETRICS_BIKE"), line.bike),
+       wheelSetting(std::getenv("RIDEOMETRICS_WHEEL_MM"), line.wheelMm)});
   auto backend = chooseBackend(backendFor(line.display));
   if (!backend)
     return 1;
   // What watches the rides, each added here: made before the program starts, told of
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
-  watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
+  watchers.figures = [&sensors](Nanos now) { return sensors->fresh(now); };
   logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
-  strap->stop();
+  sensors->stop();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
-  if (const std::string late = strap->lateMessage(); !late.empty())
+  for (const std::string& late : sensors->lateMessages())
     print(stderr, printableText(late) + "\n");
   if (status != 0) {
     std::error_code error;

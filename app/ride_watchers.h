@@ -3,18 +3,19 @@
 #include "users/user_profile.h"
 #include "workout/observer_thread.h"
 #include "workout/ride_events.h"
+#include "workout/workout_engine.h"
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Whatever watches the rides of one run of the program, and the pulse the panel shows.
+// Whatever watches the rides of one run of the program, and the sensors the panel shows.
 struct RideWatchers {
   // Declared before their threads, so each thread stops before what it hands on to goes.
   std::vector<std::unique_ptr<RideObserver>> watched;
   std::vector<std::unique_ptr<ObserverThread>> threads;
   std::vector<RideObserver*> observers; // what the ride tells
-  PulseReading pulse;                   // none: no figure on the panel
+  FiguresReading figures;               // none: no figure on the panel
   RideLog* log = nullptr;               // the ride log, one of `watched`; none: no log
 };
 

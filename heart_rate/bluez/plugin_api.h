@@ -1,15 +1,15 @@
 #pragma once
-#include "heart_rate/strap_choice.h"
+#include "heart_rate/sensor_choice.h"
 
-class StrapFeed;
+class SensorFeed;
 
-// What the BlueZ plugin, "rideometrics-bluez.so", offers the program: the strap's whole
-// conversation over the system bus. Loading it maps sdbus-c++ and libsystemd, which a machine
-// without a system bus never needs. Nothing is thrown across the boundary.
+// What the BlueZ plugin, "rideometrics-bluez.so", offers the program: the whole conversation
+// with the strap and the bike over the system bus. Loading it maps sdbus-c++ and libsystemd,
+// which a machine without a system bus never needs. Nothing is thrown across the boundary.
 struct BluezPluginEntry {
   // Runs on the calling thread until the feed's stop descriptor is readable, or returns early
   // when there is no bus to talk to, having told the feed why.
-  void (*run)(const StrapChoice& choice, StrapFeed& feed) noexcept;
+  void (*run)(const SensorChoices& choices, SensorFeed& feed) noexcept;
 };
 
 inline constexpr const char* BluezPluginFile = "rideometrics-bluez.so";

@@ -59,7 +59,11 @@ TEST(RideWatchers, HandleTheWholeRideBeforeTheProfileIsSaved) {
   Seen seen;
   RideWatchers watchers;
   watchRides(watchers, std::make_unique<SlowObserver>(seen, p.folder / "spinlog.dat"));
-  watchers.pulse = [](Nanos) { return std::int16_t{128}; };
+  watchers.figures = [](Nanos now) {
+    FreshFigures figures;
+    figures.pulseBpm = FreshFigure{128, now};
+    return figures;
+  };
   testing::internal::CaptureStderr();
   EXPECT_EQ(runWith(p, std::move(watchers)), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
