@@ -4,7 +4,9 @@
 #include "console/graphics_screen.h"
 #include "console/speaker.h"
 #include "screens/course_geometry.h"
+#include "workout/bike_cells.h"
 #include "workout/heart_rate_cells.h"
+#include "workout/pace_prompt.h"
 #include "workout/pacing.h"
 #include "workout/phase_panel.h"
 #include "workout/ride_timeline.h"
@@ -14,21 +16,25 @@ struct Ride {
   const RideTimeline& timeline;
   const RiderFrames& frames;
   double courseX = 0.0; // a running sum, as the frames have always been placed by it
+  PacePrompt pace{};
 };
 
 // What one quarter-step shows of the sensors.
 struct Measured {
   std::int16_t bpm = 0;
+  BikeShown bike;
 };
 
 std::optional<double> valueOf(const std::optional<FreshFigure>& figure) {
   return figure ? std::optional<double>(figure->value) : std::nullopt;
 }
 
-Measured measured(const FreshFigures& fresh) {
+Measured measured(Ride& ride, const FreshFigures& fresh, Nanos now) {
   Measured m;
   if (fresh.pulseBpm)
     m.bpm = static_cast<std::int16_t>(fresh.pulseBpm->value);
+  m.bike = {valueOf(fresh.cadenceRpm), valueOf(fresh.speedKmh), valueOf(fresh.powerWatts)};
+  m.bike.faster = stepPacePrompt(ride.pace, m.bike.speedKmh, ride.timeline.plan.speed, now);
   return m;
 }
 
@@ -44,6 +50,7 @@ void show(Ride& ride, const QuarterStep& step, const Measured& m) {
                  ride.timeline.plan.speed, step.elapsedSeconds, step.meters);
   if (m.bpm != 0)
     showHeartRate(m.bpm, step.pulseCheck, step.panel.label);
+  showBikeFigures(m.bike);
   Speaker::tone(step.tone.frequencyHz, step.tone.ticks);
 }
 
@@ -75,7 +82,7 @@ RideOutcome runWorkout(const TrainingPlan& plan, const RiderFrames& frames,
     const Nanos began = index == 0 ? outcome.start.monotonic : Clock::monotonicNow();
     const QuarterStep step = quarterStepAt(timeline, index);
     const FreshFigures fresh = reading ? reading(began) : FreshFigures{};
-    const Measured m = measured(fresh);
+    const Measured m = measured(ride, fresh, began);
     show(ride, step, m);
     outcome.phaseReached = step.phase;
     outcome.elapsedSeconds = step.elapsedSeconds;
