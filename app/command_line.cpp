@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 #include "web/serve_address.h"
 #include "app/option_table.h"
-#include "heart_rate/strap_choice.h"
+#include "heart_rate/sensor_choice.h"
 #include "profile/user_file.h"
 #include "rules/printable_text.h"
 #include <array>
@@ -97,7 +97,7 @@ std::string take(CommandLine& line, const Given& given) {
     line.display = Display::Window;
     break;
   case Option::HeartRate:
-    if (!parseStrapChoice(given.value))
+    if (!parseSensorChoice(given.value))
       return valueRefused(given, "takes");
     line.heartRate = std::string(given.value);
     break;
@@ -115,6 +115,16 @@ std::string take(CommandLine& line, const Given& given) {
     break;
   case Option::ForgetPhones:
     line.forgetPhones = true;
+    break;
+  case Option::Bike:
+    if (!parseSensorChoice(given.value))
+      return valueRefused(given, "takes");
+    line.bike = std::string(given.value);
+    break;
+  case Option::WheelMm:
+    if (!parseWheelMm(given.value))
+      return valueRefused(given, "takes");
+    line.wheelMm = std::string(given.value);
     break;
   case Option::Json:
     line.format = ReportFormat::Json;

@@ -19,6 +19,8 @@ struct CommandLine {
   std::optional<int> rider; // --rider: this slot's rides only
   Display display = Display::Either;
   std::optional<std::string> heartRate; // --heart-rate=VALUE, a valid strap choice
+  std::optional<std::string> bike;      // --bike=VALUE, a valid bike choice
+  std::optional<std::string> wheelMm;   // --wheel-mm=N, a valid circumference
   std::string pngFile;                  // --png: the progress page as a picture file
   std::string exportFolder;             // --export-fit FOLDER
   bool allRides = false;                // --all: the export's rides shorter than a minute too

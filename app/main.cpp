@@ -12,7 +12,7 @@
 #include "console/executable_path.h"
 #include "console/fatal.h"
 #include "console/home_folder.h"
-#include "heart_rate/heart_rate.h"
+#include "heart_rate/sensors.h"
 #include "profile/user_file.h"
 #include "program/program.h"
 #include "ride_log/ride_log.h"
@@ -76,8 +76,11 @@ int runInteractive(const CommandLine& line) {
   } catch (const std::exception& error) {
     return failed(error.what(), 1);
   }
-  // In the background from the start, so the strap may be measuring by the first ride.
-  auto strap = HeartRate::start(strapSetting(std::getenv(HeartRateVariable), line.heartRate));
+  // In the background from the start, so the sensors may be measuring by the first ride.
+  auto sensors = startSensors(
+      {sensorSetting(Sensor::Strap, std::getenv(HeartRateVariable), line.heartRate),
+       sensorSetting(Sensor::Bike, std::getenv(BikeVariable), line.bike),
+       wheelSetting(std::getenv(WheelVariable), line.wheelMm)});
   bool window = false;
   std::unique_ptr<Backend> backend =
       webOnly ? phonesOnly(web->hub()) : chooseBackend(backendFor(line.display), &window);
@@ -96,16 +99,16 @@ int runInteractive(const CommandLine& line) {
   // What watches the rides, each added here: made before the program starts, told of
   // every ride, and drained after each before the profile is saved.
   RideWatchers watchers;
-  watchers.pulse = [&strap](Nanos now) { return strap->freshBpm(now); };
+  watchers.figures = [&sensors](Nanos now) { return sensors->fresh(now); };
   logRides(watchers, RideLog::FileName);
   const int status = runProgram(*backend, std::move(watchers));
   backend.reset();
   web.reset();
-  strap->stop();
+  sensors->stop();
   tellLateFailures();
   // The terminal's alternate screen took the report with it; say it once more.
   repeatReport();
-  if (const std::string late = strap->lateMessage(); !late.empty())
+  for (const std::string& late : sensors->lateMessages())
     print(stderr, printableText(late) + "\n");
   if (status != 0) {
     std::error_code error;

@@ -65,6 +65,38 @@ While the strap measures, the ride shows the pulse; when it was asked for by add
 or
 .B auto
 found an adapter but no strap, one line after the program ends says why it was not used.)roff"},
+    {.option = Option::Bike,
+     .group = OptionGroup::Bike,
+     .name = "--bike",
+     .value = OptionValue::Joined,
+     .valueName = "VALUE",
+     .valueNeeded = "off, auto or a device address AA:BB:CC:DD:EE:FF",
+     .with = {Program},
+     .environment = BikeVariable,
+     .help = "the bike's Bluetooth sensors (Fitness Machine, Cycling Power or\n"
+             "Cycling Speed and Cadence): off, auto (the default) or an address,\n"
+             "as --heart-rate takes them; overrides RIDEOMETRICS_BIKE",
+     .manual = R"roff(The bike's Bluetooth sensors (a Fitness Machine, a Cycling Power meter or a Cycling Speed
+and Cadence sensor), chosen as
+.B \-\-heart\-rate
+chooses the strap; the strap and the bike may be one device.
+While the bike measures, the ride shows its cadence, speed and power.
+It overrides
+.BR RIDEOMETRICS_BIKE .)roff"},
+    {.option = Option::WheelMm,
+     .group = OptionGroup::WheelMm,
+     .name = "--wheel-mm",
+     .value = OptionValue::Joined,
+     .valueName = "N",
+     .valueNeeded = "a circumference of 1000 to 3000 mm",
+     .with = {Program},
+     .environment = WheelVariable,
+     .help = "the wheel's circumference for speed from wheel revolutions, 1000\n"
+             "to 3000 (the default 2105); overrides RIDEOMETRICS_WHEEL_MM",
+     .manual = R"roff(The wheel's circumference in millimetres (1000 to 3000, by default 2105), for the speed
+from a sensor's wheel revolutions.
+It overrides
+.BR RIDEOMETRICS_WHEEL_MM .)roff"},
     {.option = Option::Serve,
      .group = OptionGroup::Serve,
      .name = "--serve",
@@ -388,6 +420,16 @@ the terminal takes colours in 24 bits.)roff"},
      .manual = R"roff(The heart-rate strap, as
 .B \-\-heart\-rate
 takes it; the option wins.)roff"},
+    {.names = BikeVariable,
+     .help = "the bike, as --bike takes it (which wins)",
+     .manual = R"roff(The bike, as
+.B \-\-bike
+takes it; the option wins.)roff"},
+    {.names = WheelVariable,
+     .help = "the wheel's circumference, as --wheel-mm takes it",
+     .manual = R"roff(The wheel's circumference, as
+.B \-\-wheel\-mm
+takes it; the option wins.)roff"},
     {.names = "DISPLAY, WAYLAND_DISPLAY",
      .help = "where a window can open",
      .manual =
@@ -400,7 +442,8 @@ finds the per-user folder.)roff"},
 };
 
 constexpr UsageRow Usage[] = {
-    {{Program}, "[--home] [--terminal | --window | --web-only] [--heart-rate=VALUE] [--serve | "
+    {{Program}, "[--home] [--terminal | --window | --web-only] [--heart-rate=VALUE] [--bike=VALUE] "
+                "[--wheel-mm=N] [--serve | "
                 "--serve=ADDRESS:PORT] [--forget-phones]"},
     {{Report}, "--report [--json | --csv] [--home]"},
     {{History}, "--history [--rider N] [--json | --csv] [--home]"},

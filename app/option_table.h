@@ -15,6 +15,8 @@ enum class Option {
   Terminal,
   Window,
   HeartRate,
+  Bike,
+  WheelMm,
   Serve,
   ServeAt,
   WebOnly,
@@ -49,6 +51,8 @@ enum class OptionGroup {
   All,
   Display,
   HeartRate,
+  Bike,
+  WheelMm,
   Serve,
   WebOnly,
   ForgetPhones,
@@ -113,6 +117,9 @@ std::span<const UsageRow> usageTable();
 
 // The variable the heart-rate strap is read from when --heart-rate is not given.
 inline constexpr char HeartRateVariable[] = "RIDEOMETRICS_HEART_RATE";
+// The bike, and its wheel's circumference, likewise.
+inline constexpr char BikeVariable[] = "RIDEOMETRICS_BIKE";
+inline constexpr char WheelVariable[] = "RIDEOMETRICS_WHEEL_MM";
 
 // The option that names a command (--report for RunMode::Report); none for the program.
 const OptionRow* commandOption(RunMode mode);

@@ -97,7 +97,7 @@ bool pass(Run& run) {
     countDown(CountDownLength, "Prepare to start...");
     rideStarting(run.watchers, profile);
     SpareMemory::giveBack();
-    runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
+    runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.figures);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordRide(run, loadedOn);

@@ -2,16 +2,17 @@
 #include "ride_log/ride_log.h"
 #include "profile/user_profile.h"
 #include "ride/ride_events.h"
+#include "workout/workout_engine.h"
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Whatever watches the rides of one run of the program, and the pulse the panel shows.
+// Whatever watches the rides of one run of the program, and the sensors the panel shows.
 struct RideWatchers {
   std::vector<std::unique_ptr<RideObserver>> watched;
   std::vector<RideObserver*> observers; // what the ride tells
-  PulseReading pulse;                   // none: no figure on the panel
+  FiguresReading figures;               // none: no figure on the panel
   RideLog* log = nullptr;               // the ride log, one of `watched`; none: no log
 };
 

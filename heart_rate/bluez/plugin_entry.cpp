@@ -1,8 +1,8 @@
+#include "heart_rate/bluez/bluez_client.h"
 #include "heart_rate/bluez/plugin_api.h"
-#include "heart_rate/bluez/strap_client.h"
 
 namespace {
-constexpr BluezPluginEntry Entry{{PluginFile::ThisBuild}, StrapClient::run};
+constexpr BluezPluginEntry Entry{{PluginFile::ThisBuild}, BluezClient::run};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const BluezPluginEntry*

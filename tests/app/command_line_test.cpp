@@ -177,6 +177,28 @@ TEST(CommandLine, TakesAHeartRateStrapForTheProgramOnly) {
   for (const auto& c : refusals)
     EXPECT_EQ(parsed(c.arguments).error, c.error);
 }
+
+TEST(CommandLine, TakesABikeAndItsWheelForTheProgramOnly) {
+  const CommandLine line = parsed({"--bike=0a:0b:0c:0d:0e:0f", "--wheel-mm=2096"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.bike, "0a:0b:0c:0d:0e:0f");
+  EXPECT_EQ(line.wheelMm, "2096");
+  EXPECT_EQ(parsed({"--home"}).bike, std::nullopt);
+  EXPECT_EQ(parsed({"--home"}).wheelMm, std::nullopt);
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } refusals[] = {
+      {{"--bike=on"}, "option '--bike=on' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--bike=off", "--bike=auto"}, "option '--bike=off' cannot be used with '--bike=auto'"},
+      {{"--history", "--bike=off"}, "option '--bike=off' cannot be used with '--history'"},
+      {{"--wheel-mm=999"}, "option '--wheel-mm=999' takes a circumference of 1000 to 3000 mm"},
+      {{"--wheel-mm=26in"}, "option '--wheel-mm=26in' takes a circumference of 1000 to 3000 mm"},
+      {{"--wheel-mm=2100", "--report"}, "option '--wheel-mm=2100' cannot be used with '--report'"},
+  };
+  for (const auto& c : refusals)
+    EXPECT_EQ(parsed(c.arguments).error, c.error);
+}
 } // namespace
 
 namespace {

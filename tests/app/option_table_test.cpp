@@ -133,6 +133,7 @@ std::vector<std::vector<std::string>> linesOfForm(std::string_view form) {
       split.push_back(given == "VALUE" ? value.substr(0, equals) + "=auto"
                       : given == "BPM" ? value.substr(0, equals) + "=150"
                       : given == "SEX" ? value.substr(0, equals) + "=female"
+                      : given == "N"   ? value.substr(0, equals) + "=2105"
                                        : value);
     }
     return split;
@@ -262,7 +263,7 @@ TEST(OptionTable, AnOverriddenVariableIsToldOfOnBothSides) {
     }
     EXPECT_TRUE(told) << variable;
   }
-  EXPECT_EQ(overriding, 1u); // the strap's, so far
+  EXPECT_EQ(overriding, 3u); // the strap's, the bike's and its wheel's
 }
 
 TEST(OptionTable, EveryFormOfTheUsageIsTakenAndShowsWhatItsCommandTakes) {

@@ -1,5 +1,5 @@
 #include "tests/e2e/pty_session.h"
-#include "tests/heart_rate/fake_strap.h"
+#include "tests/heart_rate/fake_bluez.h"
 #include "tests/heart_rate/silent_bus.h"
 #include "tests/support/other_build.h"
 #include "tests/support/test_paths.h"
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// The real program with a strap asked for and none to be had: the program runs as without
-// one and says why afterwards only where a strap was to be expected.
+// The real program with a strap or a bike asked for and none to be had: the program runs as
+// without one and says why afterwards only where one was to be expected.
 namespace {
 enum class Bus { None, Bare, NoStrap };
 // The BlueZ plugin the program finds: the build's, none, or one of another build.
@@ -46,10 +46,10 @@ class AStrapThatIsNotThere : public testing::TestWithParam<Asked> {};
 
 TEST_P(AStrapThatIsNotThere, LeavesTheRideAsItWasAndSaysWhyWhenItShould) {
   const Asked& c = GetParam();
-  std::unique_ptr<FakeStrap> strap;
+  std::unique_ptr<FakeBluez> strap;
   if (c.bus != Bus::None)
-    strap = std::make_unique<FakeStrap>(c.bus == Bus::NoStrap ? FakeStrap::Bus::WithBluez
-                                                              : FakeStrap::Bus::Bare);
+    strap = std::make_unique<FakeBluez>(c.bus == Bus::NoStrap ? FakeBluez::Bus::WithBluez
+                                                              : FakeBluez::Bus::Bare);
   if (c.bus == Bus::NoStrap)
     (*strap)("adapter");
   PtyLaunch launch{TestPaths::freshFolder(std::string("strap-") + c.name), c.environment};
@@ -106,11 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
               Bus::NoStrap,
               {},
               {},
-              "rideometrics: heart-rate strap not used: no heart-rate strap found"},
+              "rideometrics: heart-rate strap not used: no heart-rate strap found\n"
+              "rideometrics: bike not used: no bike found"},
         Asked{"AddressNotFound",
               Bus::NoStrap,
               {},
-              {"RIDEOMETRICS_HEART_RATE=01:02:03:04:05:06"},
+              {"RIDEOMETRICS_HEART_RATE=01:02:03:04:05:06", "RIDEOMETRICS_BIKE=off"},
               "rideometrics: heart-rate strap not used: 01:02:03:04:05:06: not found"},
         Asked{"AddressWithoutThePlugin",
               Bus::NoStrap,
@@ -126,9 +127,28 @@ INSTANTIATE_TEST_SUITE_P(
               Plugin::OfAnotherBuild},
         Asked{"OffWins",
               Bus::NoStrap,
-              {"--heart-rate=off"},
-              {"RIDEOMETRICS_HEART_RATE=01:02:03:04:05:06"},
+              {"--heart-rate=off", "--bike=off"},
+              {"RIDEOMETRICS_HEART_RATE=01:02:03:04:05:06", "RIDEOMETRICS_BIKE=01:02:03:04:05:07"},
               ""},
+        Asked{"BikeAddressNotFound",
+              Bus::NoStrap,
+              {"--heart-rate=off", "--bike=0a:0b:0c:0d:0e:0f", "--wheel-mm=2096"},
+              {},
+              "rideometrics: bike not used: 0A:0B:0C:0D:0E:0F: not found"},
+        Asked{"BikeAddressWithoutBluez",
+              Bus::Bare,
+              {"--bike=0A:0B:0C:0D:0E:0F"},
+              {},
+              "rideometrics: bike not used: 0A:0B:0C:0D:0E:0F: Bluetooth (BlueZ) is not "
+              "running"},
+        Asked{"NoBikeChoiceOrWheelInTheEnvironment",
+              Bus::None,
+              {},
+              {"RIDEOMETRICS_BIKE=yes", "RIDEOMETRICS_WHEEL_MM=28in"},
+              "rideometrics: bike not used: RIDEOMETRICS_BIKE is neither off, auto nor a device "
+              "address AA:BB:CC:DD:EE:FF\n"
+              "rideometrics: RIDEOMETRICS_WHEEL_MM is no wheel circumference of 1000 to 3000 mm: "
+              "2105 mm taken"},
         Asked{"NoChoiceInTheEnvironment",
               Bus::None,
               {},

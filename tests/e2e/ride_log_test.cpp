@@ -59,7 +59,11 @@ Outcome runOnce(ProgramRun& p, bool logged, std::int16_t pulse = 0, WithLog with
         withLog(p.backend.now(), *log);
       };
     if (pulse != 0)
-      watchers.pulse = [pulse](Nanos) { return pulse; };
+      watchers.figures = [pulse](Nanos now) {
+        FreshFigures figures;
+        figures.pulseBpm = FreshFigure{static_cast<double>(pulse), now};
+        return figures;
+      };
     o.status = runProgram(p.backend, std::move(watchers));
     p.backend.onPresent = nullptr;
   }
