@@ -1,5 +1,5 @@
 #include "heart_rate/bluez/bluez_client.h"
-#include "heart_rate/bluez/plugin_api.h"
+#include "heart_rate/bluez_plugin_api.h"
 
 namespace {
 constexpr BluezPluginEntry Entry{{PluginFile::ThisBuild}, BluezClient::run};
