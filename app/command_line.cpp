@@ -1,14 +1,16 @@
 #include "app/command_line.h"
-#include "web/serve_address.h"
 #include "app/option_table.h"
 #include "heart_rate/sensor_choice.h"
 #include "profile/user_file.h"
 #include "rules/printable_text.h"
+#include "web/serve_address.h"
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace rideo {
 
 static_assert(UserFile::Slots == 7, "the option table tells of slots 1 to 7");
 
@@ -233,3 +235,4 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
         return refused(std::move(error));
   return line;
 }
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Where the program draws: a window when a display is reachable (else the terminal), the
 // terminal it was started from, or a window and nothing else.
 enum class Display { Either, Terminal, Window };
@@ -34,3 +36,4 @@ struct CommandLine {
 
 // The arguments after the program's name, as app/option_table.cpp takes them.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+} // namespace rideo

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 // The export's notes name what the log holds: shown safely, each as the program's line.
 std::string toldLines(const std::string& notes) {
@@ -53,3 +55,4 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
   outcome.notes = toldLines(notes);
   return outcome;
 }
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include "rules/printable_text.h"
 #include <cstdio>
 
+namespace rideo {
+
 namespace {
 // The rider the settings are of, and the age their estimates come from.
 struct HeartRider {
@@ -118,3 +120,4 @@ ReportOutcome heartCommand(const HeartRequest& request) {
   }
   return {0, shown(rider, heart), ""};
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace rideo {
+
 // rideometrics --heart: one rider's heart settings shown, or those given set and then shown.
 struct HeartRequest {
   std::string logFile, profileFile;
@@ -15,3 +17,4 @@ struct HeartRequest {
 // the reason, and nothing is written: the log is opened for writing only to set values that
 // are taken, and only shown it is read and left byte for byte.
 ReportOutcome heartCommand(const HeartRequest& request);
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace rideo {
+
 #ifndef RIDEO_VERSION
 #error "RIDEO_VERSION comes from the build's project version"
 #endif
@@ -104,3 +106,4 @@ heart setting out of its range; 130 after Ctrl+C.
 std::string versionText() {
   return std::string("rideometrics ") + RIDEO_VERSION + "\n";
 }
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include "ride_log/ride_log_reader.h"
 #include "ride_log/rider_loads.h"
 
+namespace rideo {
+
 namespace {
 // Stops the reading at the first piece that could not be written.
 struct NotWritten {};
@@ -50,3 +52,4 @@ ReportOutcome historyOfRides(const std::string& path, std::optional<int> rider, 
   }
   return {};
 }
+} // namespace rideo

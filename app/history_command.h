@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Takes each piece of the history as it is ready; false when it could not be written.
 using HistoryPrint = std::function<bool(std::string_view)>;
 
@@ -15,3 +17,4 @@ using HistoryPrint = std::function<bool(std::string_view)>;
 // file `profileFile` where it is not set.
 ReportOutcome historyOfRides(const std::string& path, std::optional<int> rider, ReportFormat format,
                              const HistoryPrint& print, const std::string& profileFile = {});
+} // namespace rideo

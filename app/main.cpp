@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 bool print(std::FILE* stream, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
@@ -77,10 +79,10 @@ int runInteractive(const CommandLine& line) {
     return failed(error.what(), 1);
   }
   // In the background from the start, so the sensors may be measuring by the first ride.
-  auto sensors = startSensors(
-      {sensorSetting(Sensor::Strap, std::getenv(HeartRateVariable), line.heartRate),
-       sensorSetting(Sensor::Bike, std::getenv(BikeVariable), line.bike),
-       wheelSetting(std::getenv(WheelVariable), line.wheelMm)});
+  auto sensors =
+      startSensors({sensorSetting(Sensor::Strap, std::getenv(HeartRateVariable), line.heartRate),
+                    sensorSetting(Sensor::Bike, std::getenv(BikeVariable), line.bike),
+                    wheelSetting(std::getenv(WheelVariable), line.wheelMm)});
   bool window = false;
   std::unique_ptr<Backend> backend =
       webOnly ? phonesOnly(web->hub()) : chooseBackend(backendFor(line.display), &window);
@@ -237,6 +239,10 @@ int run(int argc, char** argv) {
   throw std::logic_error("no way to run the command asked for");
 }
 } // namespace
+
+} // namespace rideo
+
+using namespace rideo;
 
 int main(int argc, char** argv) {
   // One heap for all threads: the sound's and the log's threads allocate little, and an

@@ -1,6 +1,8 @@
 #include "app/option_table.h"
 #include <bit>
 
+namespace rideo {
+
 namespace {
 using enum RunMode;
 constexpr CommandSet AnyCommand = {Program, Report, History, Progress, ExportFit, Heart};
@@ -76,7 +78,8 @@ found an adapter but no strap, one line after the program ends says why it was n
      .help = "the bike's Bluetooth sensors (Fitness Machine, Cycling Power or\n"
              "Cycling Speed and Cadence): off, auto (the default) or an address,\n"
              "as --heart-rate takes them; overrides RIDEOMETRICS_BIKE",
-     .manual = R"roff(The bike's Bluetooth sensors (a Fitness Machine, a Cycling Power meter or a Cycling Speed
+     .manual =
+         R"roff(The bike's Bluetooth sensors (a Fitness Machine, a Cycling Power meter or a Cycling Speed
 and Cadence sensor), chosen as
 .B \-\-heart\-rate
 chooses the strap; the strap and the bike may be one device.
@@ -93,7 +96,8 @@ It overrides
      .environment = WheelVariable,
      .help = "the wheel's circumference for speed from wheel revolutions, 1000\n"
              "to 3000 (the default 2105); overrides RIDEOMETRICS_WHEEL_MM",
-     .manual = R"roff(The wheel's circumference in millimetres (1000 to 3000, by default 2105), for the speed
+     .manual =
+         R"roff(The wheel's circumference in millimetres (1000 to 3000, by default 2105), for the speed
 from a sensor's wheel revolutions.
 It overrides
 .BR RIDEOMETRICS_WHEEL_MM .)roff"},
@@ -153,7 +157,8 @@ before starting.)roff"},
      .help = "print where each rider stands and what the next rides will do, with\n"
              "fitness, fatigue and form from ridelog.db, then end; it only reads\n"
              "spinlog.dat and ridelog.db and changes nothing",
-     .manual = R"roff(Print where each rider stands and what the next rides will do, then end; a rider with
+     .manual =
+         R"roff(Print where each rider stands and what the next rides will do, then end; a rider with
 rides whose training load is known from their heart rate also gets fitness, fatigue and
 form (see
 .BR \-\-heart ).
@@ -442,9 +447,10 @@ finds the per-user folder.)roff"},
 };
 
 constexpr UsageRow Usage[] = {
-    {{Program}, "[--home] [--terminal | --window | --web-only] [--heart-rate=VALUE] [--bike=VALUE] "
-                "[--wheel-mm=N] [--serve | "
-                "--serve=ADDRESS:PORT] [--forget-phones]"},
+    {{Program},
+     "[--home] [--terminal | --window | --web-only] [--heart-rate=VALUE] [--bike=VALUE] "
+     "[--wheel-mm=N] [--serve | "
+     "--serve=ADDRESS:PORT] [--forget-phones]"},
     {{Report}, "--report [--json | --csv] [--home]"},
     {{History}, "--history [--rider N] [--json | --csv] [--home]"},
     {{ExportFit}, "--export-fit FOLDER [--rider N] [--all] [--home]"},
@@ -487,3 +493,4 @@ std::string optionHeading(const OptionRow& row) {
     heading.append(row.value == OptionValue::Joined ? "=" : " ").append(row.valueName);
   return heading;
 }
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // The command line as data. The parser, --help and the manual page are all made from these
 // rows, so that none of them can take or tell of an option the others do not.
 
@@ -127,3 +129,4 @@ const OptionRow* commandOption(RunMode mode);
 RunMode namedCommand(const OptionRow& row);
 // How --help shows an option: "--png FILE", "--heart-rate=VALUE", "-h, --help".
 std::string optionHeading(const OptionRow& row);
+} // namespace rideo

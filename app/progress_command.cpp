@@ -24,6 +24,8 @@
 
 extern char** environ;
 
+namespace rideo {
+
 namespace {
 // How the terminal on standard output shows the page's pictures and colours, asked of it
 // as the program asks. The page stays on the screen after the program, and a palette set
@@ -176,3 +178,4 @@ ProgressOutcome progressCommand(const ProgressRequest& request) {
     return {1, "cannot write to standard output"};
   return {};
 }
+} // namespace rideo

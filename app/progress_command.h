@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // rideometrics --progress: the page of one rider from the log, in the terminal, a window
 // or a PNG file.
 struct ProgressRequest {
@@ -35,3 +37,4 @@ ProgressOutcome progressCommand(const ProgressRequest& request);
 
 // The size of the PNG: the window's 4:3 at twice the page's width.
 constexpr int ProgressPngWidth = 1280, ProgressPngHeight = 960;
+} // namespace rideo

@@ -1,8 +1,8 @@
 #include "app/report_command.h"
-#include "program/profile_riders.h"
 #include "console/record_snapshot.h"
 #include "profile/user_file.h"
 #include "profile/user_record.h"
+#include "program/profile_riders.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
 #include "ride_log/rider_loads.h"
@@ -10,6 +10,8 @@
 #include "rules/level_table.h"
 #include "users/rider_standing.h"
 #include <algorithm>
+
+namespace rideo {
 
 namespace {
 // Each rider's figures by today, the profile's ages estimating their hearts.
@@ -56,3 +58,4 @@ ReportOutcome reportOnRiders(const std::string& path, ReportFormat format, std::
     addTraining(riders, logPath, path, today);
   return {0, riderReport(riders, format, today), ""};
 }
+} // namespace rideo

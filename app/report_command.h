@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 struct ReportOutcome {
   int status = 0;
   std::string output; // for standard output
@@ -14,3 +16,4 @@ struct ReportOutcome {
 // log that cannot be read leaves them out.
 ReportOutcome reportOnRiders(const std::string& path, ReportFormat format, std::string_view today,
                              const std::string& logPath = {});
+} // namespace rideo

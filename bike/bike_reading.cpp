@@ -1,5 +1,7 @@
 #include "bike/bike_reading.h"
 
+namespace rideo {
+
 BikeReading bikeReading(const IndoorBikeData& data) {
   return {.speedKmh = data.speedKmh,
           .cadenceRpm = data.cadenceRpm,
@@ -22,3 +24,4 @@ BikeReading bikeReading(const CscMeasurement& measurement) {
           .wheel = measurement.wheel,
           .wheelFormat = CscWheelFormat};
 }
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace rideo {
+
 // What one notification of the bike says, whichever of its services sent it: the figures it
 // measured itself and the revolution counts to figure the others from.
 struct BikeReading {
@@ -23,3 +25,4 @@ struct BikeReading {
 BikeReading bikeReading(const IndoorBikeData& data);
 BikeReading bikeReading(const CyclingPowerMeasurement& measurement);
 BikeReading bikeReading(const CscMeasurement& measurement);
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 
+namespace rideo {
+
 #if !defined(RIDEO_BUILD_ID) || !defined(RIDEO_CXX_RUNTIME_LINK)
 #error "RIDEO_BUILD_ID and RIDEO_CXX_RUNTIME_LINK come from the build (cmake/plugins.cmake)"
 #endif
@@ -85,3 +87,4 @@ void loadFrom(std::string folder) {
   fixedFolder() = std::move(folder);
 }
 } // namespace PluginFile
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace rideo {
+
 // The build a plugin comes from, the first member of every plugin's entry table, so that
 // the loader reads it before it trusts the rest of the table.
 struct PluginBuild {
@@ -59,3 +61,4 @@ private:
   std::mutex mutex_;
   std::optional<LoadedPlugin> loaded_;
 };
+} // namespace rideo

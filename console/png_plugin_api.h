@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // What the PNG plugin, "rideometrics-png.so", offers the program: libpng is mapped only
 // once a PNG is written. Failures come back as values: nothing is thrown across.
 struct PngPluginEntry {
@@ -16,3 +18,4 @@ struct PngPluginEntry {
 inline constexpr const char* PngPluginFile = "rideometrics-png.so";
 inline constexpr const char* PngPluginSymbol = "rideometricsPngPlugin";
 extern "C" const PngPluginEntry* rideometricsPngPlugin();
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <exception>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 bool write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
            std::string& why) noexcept {
@@ -23,3 +25,4 @@ constexpr PngPluginEntry Entry{{PluginFile::ThisBuild}, &write};
 extern "C" __attribute__((visibility("default"))) const PngPluginEntry* rideometricsPngPlugin() {
   return &Entry;
 }
+} // namespace rideo

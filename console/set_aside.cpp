@@ -6,6 +6,8 @@
 #include "console/graphics_screen.h"
 #include <memory>
 
+namespace rideo {
+
 namespace {
 struct SetAside {
   Key key{};
@@ -97,3 +99,4 @@ void showAside() {
   state.keys.insert(state.keys.begin(), typedAhead.begin(), typedAhead.end());
 }
 } // namespace Keyboard
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/backend/key.h"
 #include <functional>
 
+namespace rideo {
+
 // A key that the waits for an entry set aside for a page of the program's own: line entry
 // and the timed pause. The page replaces the screen until any next key, which is taken,
 // and the screen comes back exactly as it was. Key polls (a ride, the count-down) never
@@ -26,3 +28,4 @@ struct Aside {
   Aside& operator=(const Aside&) = delete;
 };
 } // namespace Keyboard
+} // namespace rideo

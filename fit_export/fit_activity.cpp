@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+namespace rideo {
+
 namespace {
 namespace P = FitProfile;
 using T = FitBaseType;
@@ -148,3 +150,4 @@ std::vector<FitMessage> fitActivity(const LoggedRide& ride, const LoggedStart& s
                    {}}}});
   return out;
 }
+} // namespace rideo

@@ -4,7 +4,10 @@
 #include "ride_log/start_time.h"
 #include <vector>
 
+namespace rideo {
+
 // The messages of a FIT activity file for one logged ride that started at `start`: what
 // the ride measured (time, and heart rate where a sample is), nothing it did not.
 std::vector<FitMessage> fitActivity(const LoggedRide& ride, const LoggedStart& start,
                                     const std::vector<HeartRateSample>& heartRate);
+} // namespace rideo

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+namespace rideo {
+
 namespace {
 // Why a ride cannot become a file, or nothing when it can.
 std::string unexportable(const LoggedRide& ride, const std::optional<LoggedStart>& start) {
@@ -93,3 +95,4 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
              " shorter than a minute left out (--all exports them too)\n";
   return written;
 }
+} // namespace rideo

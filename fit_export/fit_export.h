@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The heart-rate samples of the ride with this id (none without a strap).
 using HeartRateLookup = std::function<std::vector<HeartRateSample>(std::int64_t ride)>;
 // Told of each file as soon as it is in place, so a later failure cannot hide it.
@@ -28,3 +30,4 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
 
 // Below this many seconds a ride is no activity worth a file of its own.
 constexpr double ShortestExportedSeconds = 60;
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace rideo {
+
 // The message, field and value numbers of the FIT profile that an activity file of ours
 // uses. Times are seconds since 1989-12-31 00:00:00 UTC; durations are in milliseconds.
 namespace FitProfile {
@@ -64,3 +66,4 @@ constexpr std::uint32_t TypeManual = 0;
 
 constexpr std::uint32_t SportCycling = 2, SubSportIndoorCycling = 6;
 } // namespace FitProfile
+} // namespace rideo

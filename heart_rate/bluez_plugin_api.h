@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <type_traits>
 
+namespace rideo {
+
 class SensorFeed;
 
 // What the BlueZ plugin, "rideometrics-bluez.so", offers the program: the whole conversation
@@ -21,3 +23,4 @@ static_assert(std::is_standard_layout_v<BluezPluginEntry> && offsetof(BluezPlugi
 inline constexpr const char* BluezPluginFile = "rideometrics-bluez.so";
 inline constexpr const char* BluezPluginSymbol = "rideometricsBluezPlugin";
 extern "C" const BluezPluginEntry* rideometricsBluezPlugin();
+} // namespace rideo

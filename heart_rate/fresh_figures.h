@@ -2,6 +2,8 @@
 #include "console/backend/time_types.h"
 #include <optional>
 
+namespace rideo {
+
 // A measured figure as the ride saw it: the value, and when the ride first saw it on the
 // program's clock.
 struct FreshFigure {
@@ -20,3 +22,4 @@ struct FreshFigures {
   std::optional<FreshFigure> distanceMetres; // the machine's total since its session began
   friend bool operator==(const FreshFigures&, const FreshFigures&) = default;
 };
+} // namespace rideo

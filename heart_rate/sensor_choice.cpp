@@ -1,5 +1,7 @@
 #include "heart_rate/sensor_choice.h"
 
+namespace rideo {
+
 namespace {
 bool hexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -77,3 +79,4 @@ WheelSetting wheelSetting(const char* environment, std::optional<std::string_vie
     return {*mm, {}};
   return {DefaultWheelMm, "RIDEOMETRICS_WHEEL_MM"};
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // The two sensors the program reads over Bluetooth.
 enum class Sensor { Strap, Bike };
 
@@ -44,3 +46,4 @@ struct WheelSetting {
   std::string bad; // empty when taken
 };
 WheelSetting wheelSetting(const char* environment, std::optional<std::string_view> option);
+} // namespace rideo

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace rideo {
+
 namespace {
 // The machine's clock, which any thread may read; the ride's own clock may be virtual.
 Nanos machineNow() {
@@ -176,3 +178,4 @@ std::string SensorFeed::reason(Sensor sensor) {
   std::lock_guard lock(mutex_);
   return why_[index(sensor)];
 }
+} // namespace rideo

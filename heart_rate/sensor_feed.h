@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+namespace rideo {
+
 // What the sensors' thread hands the ride: the latest of each figure the strap and the bike
 // measured and, for after the program, why a sensor was not used. Arrivals are counted rather
 // than timed on that thread, because the program's clock (virtual in tests) may be read only
@@ -80,3 +82,4 @@ private:
   std::array<Seen, Channels> seen_{};
   RevolutionRate crankRate_, wheelRate_;
 };
+} // namespace rideo

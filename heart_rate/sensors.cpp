@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace {
 // How long the program's end waits for the sensors' thread: room for the client's own
 // farewell calls, a second each. A thread held longer by the bus is left to the process's end.
@@ -173,3 +175,4 @@ std::unique_ptr<Sensors> startSensorsWith(const SensorSettings& settings, BluezC
   running->client = std::move(client);
   return std::make_unique<Sensors>(std::move(running));
 }
+} // namespace rideo

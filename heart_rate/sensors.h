@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 class SensorFeed;
 
 // What the rider asked of the sensors.
@@ -44,3 +46,4 @@ std::unique_ptr<Sensors> startSensors(const SensorSettings& settings);
 
 // The same with the BlueZ client given, for tests that link it rather than load it.
 std::unique_ptr<Sensors> startSensorsWith(const SensorSettings& settings, BluezClientRun client);
+} // namespace rideo

@@ -1,5 +1,7 @@
 #include "load/heart_settings.h"
 
+namespace rideo {
+
 namespace Heart {
 std::optional<HeartSettings> settings(const SetHeart& set, std::optional<int> age) {
   if (!set.maximum && !age)
@@ -33,3 +35,4 @@ std::string problem(const HeartSettings& heart) {
   return {};
 }
 } // namespace Heart
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+namespace rideo {
+
 // What a rider has set of their heart; each value left unset is estimated.
 struct SetHeart {
   std::optional<int> maximum, resting, threshold; // beats a minute
@@ -31,3 +33,4 @@ std::optional<HeartSettings> settings(const SetHeart& set, std::optional<int> ag
 // (both ends allowed), or not resting < threshold < maximum; empty when they can.
 std::string problem(const HeartSettings& heart);
 } // namespace Heart
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace rideo {
+
 namespace Load {
 double trimpPerMinute(int bpm, const HeartSettings& heart) {
   const double reserve = std::clamp(static_cast<double>(bpm - heart.resting) /
@@ -46,3 +48,4 @@ std::optional<RideLoad> rideLoad(std::span<const MeasuredBeat> beats, const Hear
   return ride;
 }
 } // namespace Load
+} // namespace rideo

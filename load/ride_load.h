@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+namespace rideo {
+
 // What a ride's measured beats add up to.
 struct RideLoad {
   static constexpr int Zones = 5;
@@ -27,3 +29,4 @@ std::optional<int> zone(int bpm, const HeartSettings& heart);
 // measured second; `heart` must have no problem.
 std::optional<RideLoad> rideLoad(std::span<const MeasuredBeat> beats, const HeartSettings& heart);
 } // namespace Load
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace rideo {
+
 namespace Load {
 std::vector<TrainingDay> trainingDays(const std::vector<DatedLoad>& rides, DayNumber today) {
   DayNumber first = today + 1;
@@ -29,3 +31,4 @@ std::vector<TrainingDay> trainingDays(const std::vector<DatedLoad>& rides, DayNu
   return days;
 }
 } // namespace Load
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "rules/day_number.h"
 #include <vector>
 
+namespace rideo {
+
 // A ride's load on its day.
 struct DatedLoad {
   DayNumber day = 0;
@@ -22,3 +24,4 @@ constexpr int FitnessDays = 42, FatigueDays = 7;
 // from 0 before the first ride. Rides after today are left out; none before a ride.
 std::vector<TrainingDay> trainingDays(const std::vector<DatedLoad>& rides, DayNumber today);
 } // namespace Load
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include "rules/text_forms.h"
 #include <algorithm>
 
+namespace rideo {
+
 ProfileRiders profileRiders(const std::string& profileFile) {
   const StoredRecords stored = RecordSnapshot::read(profileFile, UserRecord::Size, UserFile::Slots);
   ProfileRiders riders;
@@ -22,3 +24,4 @@ ProfileRiders profileRiders(const std::string& profileFile) {
   }
   return riders;
 }
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace rideo {
+
 // The riders the profile file holds, as the ride log keys them (slot and name as the rides
 // have it), for the estimates of their hearts. A file that cannot be read holds none here.
 struct ProfileRiders {
@@ -12,3 +14,4 @@ struct ProfileRiders {
   std::map<RiderHeart::Key, int> ages;
 };
 ProfileRiders profileRiders(const std::string& profileFile);
+} // namespace rideo

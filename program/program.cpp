@@ -30,6 +30,8 @@
 #include <string>
 #include <utility>
 
+namespace rideo {
+
 namespace {
 constexpr std::int16_t CountDownLength = 15;
 // How long the profile's save waits for the watchers to finish with a ride.
@@ -145,3 +147,4 @@ int runProgram(Backend& backend, RideWatchers watchers) {
     std::fprintf(stderr, "rideometrics: %s\n", printableText(line).c_str());
   return status;
 }
+} // namespace rideo

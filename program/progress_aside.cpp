@@ -4,6 +4,8 @@
 #include "program/progress_view.h"
 #include "ride_log/ride_log.h"
 
+namespace rideo {
+
 void drawProgressAside(const ProgressAside& rider, int view) {
   const std::string today = Clock::today();
   ProgressPage page =
@@ -19,3 +21,4 @@ void drawProgressAside(const ProgressAside& rider, int view) {
   load.prompt = page.prompt;
   drawLoadPage(load);
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "progress/progress_rider.h"
 #include "rules/level_table.h"
 
+namespace rideo {
+
 ProgressPage progressPage(const LogRead& log, int slot, const std::string& name,
                           const std::string& today) {
   LevelTable levels;
@@ -37,3 +39,4 @@ LoadPage loadPage(const LoadRead& loads, const ProgressPage& page, const std::st
   }
   return view;
 }
+} // namespace rideo

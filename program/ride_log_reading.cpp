@@ -3,6 +3,8 @@
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
 
+namespace rideo {
+
 LogRead readRideLog(const std::string& file, int slot) {
   try {
     const RideLogSchema::ReadableLog log = RideLogSchema::openForReading(file);
@@ -46,3 +48,4 @@ LoadRead readRiderLoads(const std::string& file, int slot, const std::string& pr
     return read;
   }
 }
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The rides of one rider in the log file, or why they cannot be had.
 struct LogRead {
   std::vector<LoggedRide> rides;
@@ -23,3 +25,4 @@ struct LoadRead {
   std::string error;
 };
 LoadRead readRiderLoads(const std::string& file, int slot, const std::string& profileFile);
+} // namespace rideo

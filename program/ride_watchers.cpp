@@ -1,5 +1,7 @@
 #include "program/ride_watchers.h"
 
+namespace rideo {
+
 void logRides(RideWatchers& watchers, const std::string& path) {
   auto log = std::make_unique<RideLog>(path);
   watchers.log = log.get();
@@ -28,3 +30,4 @@ std::vector<std::string> rideWatcherFailures(const RideWatchers& watchers) {
       lines.push_back(std::move(failure));
   return lines;
 }
+} // namespace rideo

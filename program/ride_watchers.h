@@ -1,12 +1,14 @@
 #pragma once
-#include "ride_log/ride_log.h"
 #include "profile/user_profile.h"
 #include "ride/ride_events.h"
+#include "ride_log/ride_log.h"
 #include "workout/workout_engine.h"
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace rideo {
 
 // Whatever watches the rides of one run of the program, and the sensors the panel shows.
 struct RideWatchers {
@@ -28,3 +30,4 @@ void rideRecorded(RideWatchers& watchers, const UserProfile& profile);
 bool drainRideWatchers(RideWatchers& watchers, std::chrono::steady_clock::time_point deadline);
 // A line for each watcher that failed, to be shown once the display is restored.
 std::vector<std::string> rideWatcherFailures(const RideWatchers& watchers);
+} // namespace rideo

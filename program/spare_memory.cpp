@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 struct Range {
   std::uintptr_t start, end;
@@ -60,3 +62,4 @@ void giveBack() {
   }
 }
 } // namespace SpareMemory
+} // namespace rideo

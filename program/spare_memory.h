@@ -1,5 +1,7 @@
 #pragma once
 
+namespace rideo {
+
 // Before a ride, the memory it will not touch goes back to the system.
 namespace SpareMemory {
 // The heap's free pages, and the symbol tables of the program and of every library it has
@@ -8,3 +10,4 @@ namespace SpareMemory {
 // again, by a library loaded later, comes back from the file on its first use.
 void giveBack();
 } // namespace SpareMemory
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace rideo {
+
 LoadFigures loadFigures(const std::vector<DatedLoad>& rides, bool measured,
                         std::string_view today) {
   LoadFigures figures;
@@ -110,3 +112,4 @@ std::string loadTable(const LoadPage& page) {
   out += "--png FILE makes the picture of this page.\n";
   return out;
 }
+} // namespace rideo

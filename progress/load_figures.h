@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // The progress page's second view: one rider's training load over the same twelve weeks.
 struct LoadDay {
   double load = 0;
@@ -47,3 +49,4 @@ std::string heartLine(const std::optional<HeartSettings>& heart);
 // The load at the top mark: a round figure at least the largest bar or point of a line.
 int loadTop(const LoadFigures& figures);
 int loadY(double load, int top);
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace rideo {
+
 namespace {
 using namespace ProgressLayout;
 
@@ -109,3 +111,4 @@ void drawLoadPage(const LoadPage& page) {
     centredRow(25, AxisColour, page.prompt);
   Console::setColors(TextColour);
 }
+} // namespace rideo

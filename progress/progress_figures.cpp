@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace rideo {
+
 namespace {
 constexpr int DaysShown = ProgressFigures::Weeks * 7;
 constexpr double WeekMinutes = 7 * 24 * 60;
@@ -115,3 +117,4 @@ ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::strin
   static_assert(DaysShown == 84);
   return figures;
 }
+} // namespace rideo

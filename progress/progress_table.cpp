@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+namespace rideo {
+
 namespace {
 // MM-DD-YYYY as YYYY-MM-DD.
 std::string isoDate(const std::string& date) {
@@ -51,3 +53,4 @@ std::string progressTable(const ProgressPage& page) {
   out += "--png FILE makes the picture of this page.\n";
   return out;
 }
+} // namespace rideo

@@ -1,8 +1,10 @@
 #pragma once
-#include "rules/level_table.h"
 #include "console/backend/time_types.h"
+#include "rules/level_table.h"
 #include <cstdint>
 #include <optional>
+
+namespace rideo {
 
 // What a ride is and what happens in it, as plain data for whoever watches it.
 
@@ -49,3 +51,4 @@ public:
   virtual void quarterStep(const RideStep& step) = 0;
   virtual void rideEnded(const RideOutcome& outcome) = 0;
 };
+} // namespace rideo

@@ -1,10 +1,12 @@
 #pragma once
-#include "ride/ride_events.h"
 #include "load/measured_beat.h"
+#include "ride/ride_events.h"
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace rideo {
 
 // How a logged ride ended; interrupted while the program has not yet told its end.
 enum class LoggedOutcome : std::uint8_t { Completed, Stopped, Interrupted };
@@ -33,3 +35,4 @@ constexpr bool isRiderSlot(std::int64_t slot) {
 
 // One row of the `heart_rate` table (schema 2): the ride's elapsed seconds and the beats.
 using HeartRateSample = MeasuredBeat;
+} // namespace rideo

@@ -1,5 +1,7 @@
 #include "ride_log/logged_values.h"
 
+namespace rideo {
+
 namespace LoggedValues {
 namespace {
 constexpr const char* Phases[] = {"warm-up", "workout", "cool-down"};
@@ -28,3 +30,4 @@ std::optional<LoggedOutcome> outcomeOf(std::string_view text) {
   return std::nullopt;
 }
 } // namespace LoggedValues
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace rideo {
+
 // The words the log's `phase` and `outcome` columns hold for the ride's typed values: the
 // one place each way between them.
 namespace LoggedValues {
@@ -15,3 +17,4 @@ const char* text(LoggedOutcome outcome);
 std::optional<RidePhase> phaseOf(std::string_view text);
 std::optional<LoggedOutcome> outcomeOf(std::string_view text);
 } // namespace LoggedValues
+} // namespace rideo

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 using TextForms::Field;
 
@@ -192,3 +194,4 @@ std::string historyEnd(HistoryForm form, std::size_t rows) {
     return rows ? "\n]\n" : "]\n";
   return "";
 }
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace rideo {
+
 enum class HistoryForm { Table, Json, Csv };
 
 // The rides in the order given, each value as the log stores it: a table for a person, or,
@@ -17,3 +19,4 @@ std::string historyStart(HistoryForm form, bool loads = false);
 std::string historyRow(const StoredRide& ride, const std::optional<RideLoad>& load,
                        HistoryForm form, std::size_t before);
 std::string historyEnd(HistoryForm form, std::size_t rows);
+} // namespace rideo

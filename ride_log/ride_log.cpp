@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace rideo {
+
 // What the ride's thread and the log's thread share. The worker holds it too, so a worker
 // that never came back (a disk that hangs) outlives the RideLog safely.
 struct RideLog::Shared {
@@ -299,3 +301,4 @@ std::string RideLog::failure() const {
     return s.failure;
   return notKept(s, s.unwritten);
 }
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+namespace rideo {
+
 // The rider as the program knows them when a ride begins.
 struct RideLogRider {
   int slot = 1;
@@ -70,3 +72,4 @@ private:
   RidePhase lastPhase_ = RidePhase::WarmUp;
   bool dirty_ = false;
 };
+} // namespace rideo

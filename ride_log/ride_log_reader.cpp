@@ -2,6 +2,8 @@
 #include "ride_log/ride_log_schema.h"
 #include <limits>
 
+namespace rideo {
+
 namespace RideLogReader {
 namespace {
 StoredValue stored(const Sqlite::Statement& select, int column) {
@@ -86,3 +88,4 @@ std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log
   return samples;
 }
 } // namespace RideLogReader
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The ride log read as it is, of any version up to ours, and never changed.
 // A missing file is an empty log; an unusable one is a RideLogError.
 namespace RideLogReader {
@@ -27,3 +29,4 @@ bool hasHeartRate(const RideLogSchema::ReadableLog& log);
 std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,
                                            std::int64_t ride);
 } // namespace RideLogReader
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace rideo {
+
 namespace RideLogSchema {
 namespace {
 using Sqlite::Database;
@@ -207,3 +209,4 @@ ReadableLog openForReading(const std::string& path) {
   return readable(std::make_unique<Database>(path, Sqlite::Access::Unchanging));
 }
 } // namespace RideLogSchema
+} // namespace rideo

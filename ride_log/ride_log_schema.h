@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace rideo {
+
 // The ride log's schema, kept in PRAGMA user_version and raised one step at a time.
 namespace RideLogSchema {
 constexpr int Version = 4;
@@ -29,3 +31,4 @@ struct ReadableLog {
 };
 ReadableLog openForReading(const std::string& path);
 } // namespace RideLogSchema
+} // namespace rideo

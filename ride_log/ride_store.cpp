@@ -1,6 +1,8 @@
 #include "ride_log/ride_store.h"
 #include "ride_log/logged_values.h"
 
+namespace rideo {
+
 namespace RideStore {
 namespace {
 // The writer always knows both; the empty word stands for what it never writes.
@@ -64,3 +66,4 @@ std::int64_t write(Sqlite::Database& db, const LoggedRide& ride,
   return id;
 }
 } // namespace RideStore
+} // namespace rideo

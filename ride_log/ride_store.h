@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace rideo {
+
 // A ride's row and its measurements, written to an open log.
 namespace RideStore {
 // The row brought up to `ride` (put in when `ride.id` is 0), with the new measurements and
@@ -12,3 +14,4 @@ namespace RideStore {
 std::int64_t write(Sqlite::Database& db, const LoggedRide& ride,
                    std::span<const HeartRateSample> newSamples);
 } // namespace RideStore
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "ride_log/rider_heart.h"
 #include <limits>
 
+namespace rideo {
+
 namespace RiderHeart {
 namespace {
 constexpr char Columns[] = "max_heart_rate, resting_heart_rate, threshold_heart_rate, sex";
@@ -65,3 +67,4 @@ void write(Sqlite::Database& db, const Key& rider, const SetHeart& set) {
   transaction.commit();
 }
 } // namespace RiderHeart
+} // namespace rideo

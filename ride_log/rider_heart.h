@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace rideo {
+
 // The riders' heart settings in the log's table `heart_settings` (schema 4), keyed by the slot
 // and the rider's name as the rides have it. A value another tool stored that is no whole
 // number, or a sex other than "female" or "male", counts as not set.
@@ -19,3 +21,4 @@ std::map<Key, SetHeart> readAll(const RideLogSchema::ReadableLog& log);
 // open for writing.
 void write(Sqlite::Database& db, const Key& rider, const SetHeart& set);
 } // namespace RiderHeart
+} // namespace rideo

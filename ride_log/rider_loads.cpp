@@ -3,6 +3,8 @@
 #include "ride_log/start_time.h"
 #include <cstdio>
 
+namespace rideo {
+
 namespace RiderLoads {
 Hearts hearts(const RideLogSchema::ReadableLog& log, std::map<RiderHeart::Key, int> ages) {
   return {RiderHeart::readAll(log), std::move(ages)};
@@ -67,3 +69,4 @@ DayNumber rideDay(const StoredValue& started) {
   return dayNumber(date);
 }
 } // namespace RiderLoads
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+namespace rideo {
+
 // Each ride's load from the log, worked out when it is shown from the beats and the settings
 // of the ride's own rider (by slot and name), so that a change of settings applies to every
 // ride.
@@ -36,3 +38,4 @@ DailyLoads dailyLoads(const RideLogSchema::ReadableLog& log, const Hearts& heart
 // The local day a ride started on; 0 when its start is no date.
 DayNumber rideDay(const StoredValue& started);
 } // namespace RiderLoads
+} // namespace rideo

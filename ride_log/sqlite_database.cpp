@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sqlite3.h>
 
+namespace rideo {
+
 namespace Sqlite {
 namespace {
 std::string systemReason(int error) {
@@ -282,3 +284,4 @@ void Transaction::commit() {
   open_ = false;
 }
 } // namespace Sqlite
+} // namespace rideo

@@ -10,6 +10,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace rideo {
+
 // SQLite as the ride log uses it: one connection, prepared statements, transactions.
 // Every failure is a RideLogError with a plain reason.
 namespace Sqlite {
@@ -105,3 +107,4 @@ private:
 // The reason for a result code of SQLite, in plain words.
 std::string plainReason(int code, int systemError, std::string_view message);
 } // namespace Sqlite
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace rideo {
+
 namespace StartTime {
 std::string isoText(const LocalDateTime& local, int offsetMinutes) {
   const int east = std::abs(offsetMinutes);
@@ -47,3 +49,4 @@ std::optional<LoggedStart> parse(std::string_view text) {
   return start;
 }
 } // namespace StartTime
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // A ride's start as the log keeps it, `2026-12-24T18:30:05+01:00`: the local date and
 // time as written, and the instant they name.
 struct LoggedStart {
@@ -22,3 +24,4 @@ std::string isoText(const LocalDateTime& local, int offsetMinutes);
 // real calendar date and time.
 std::optional<LoggedStart> parse(std::string_view text);
 } // namespace StartTime
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace rideo {
+
 namespace {
 int saturated(std::int64_t value) {
   constexpr std::int64_t Low = std::numeric_limits<int>::min();
@@ -62,3 +64,4 @@ LoggedRide loggedRide(const StoredRide& row) {
   ride.maxHeartRate = maybeWholeField(row.maxHeartRate);
   return ride;
 }
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace rideo {
+
 namespace TextForms {
 Field number(const char* name, std::int64_t value) {
   return {name, Field::Kind::Number, std::to_string(value)};
@@ -169,3 +171,4 @@ Shown storedText(std::string_view stored) {
   return shown;
 }
 } // namespace TextForms
+} // namespace rideo

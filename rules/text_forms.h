@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // The forms in which the reports hand stored texts to other programs and to a terminal.
 namespace TextForms {
 // One value of the machine forms, under its column's name: numbers and yes or no as they
@@ -56,3 +58,4 @@ struct Shown {
 };
 Shown storedText(std::string_view stored);
 } // namespace TextForms
+} // namespace rideo

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+using namespace rideo;
+
 namespace {
 // A name as roff prints it: its hyphens as minus signs, as man pages spell options.
 std::string roff(std::string_view text) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace rideo {
+
 namespace {
 using TextForms::date;
 using TextForms::Field;
@@ -144,3 +146,4 @@ std::string riderReport(const std::vector<RiderStanding>& riders, ReportFormat f
   }
   return table(riders, today);
 }
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Where one rider stands by a given day, and what the next rides will do. Texts are
 // safe to show: trailing padding gone, zero bytes as blanks, control bytes as '?',
 // the PC's characters above 127 as their Unicode equivalents (UTF-8).
@@ -49,3 +51,4 @@ RiderStanding riderStanding(const UserProfile& profile, const LevelTable& levels
 
 // The longest run of daily rides the search for a rise tries; more than any level asks.
 inline constexpr int RideSearchBound = 8;
+} // namespace rideo

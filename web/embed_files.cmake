@@ -1,7 +1,7 @@
 # Writes OUTPUT, a C++ file holding each of FILES (a list separated by "|") as bytes, for
 # page_files.cpp: cmake -DOUTPUT=... -DFILES=a|b -P embed_files.cmake
 string(REPLACE "|" ";" files "${FILES}")
-set(text "#include \"web/page_file_table.h\"\n#include <array>\n\nnamespace {\n")
+set(text "#include \"web/page_file_table.h\"\n#include <array>\n\nnamespace rideo {\nnamespace {\n")
 set(entries "")
 set(index 0)
 foreach(file ${files})
@@ -15,7 +15,7 @@ foreach(file ${files})
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND text "constexpr std::array<EmbeddedFile, ${index}> table{{\n${entries}}};\n} // namespace\n\n")
-string(APPEND text "const std::span<const EmbeddedFile> EmbeddedFiles{table};\n")
+string(APPEND text "const std::span<const EmbeddedFile> EmbeddedFiles{table};\n} // namespace rideo\n")
 file(WRITE ${OUTPUT}.new "${text}")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.new)

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace rideo {
+
 namespace {
 constexpr std::array<std::pair<std::string_view, Key>, 16> Named{{
     {"Enter", Keys::Enter},
@@ -39,3 +41,4 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
   return Keys::character(*code);
 }
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "web/page_files.h"
 #include "web/page_file_table.h"
 
+namespace rideo {
+
 namespace {
 std::string_view typeOf(std::string_view name) {
   if (name.ends_with(".html"))
@@ -19,3 +21,4 @@ std::optional<PageFile> pageFile(std::string_view name) {
       return PageFile{file.name, file.body, typeOf(name)};
   return std::nullopt;
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string_view>
 
+namespace rideo {
+
 // The page's files, built into the program from web/ (nothing is fetched).
 struct PageFile {
   std::string_view name; // as asked for: "page.js"
@@ -10,3 +12,4 @@ struct PageFile {
 };
 
 std::optional<PageFile> pageFile(std::string_view name);
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <openssl/evp.h>
 #include <stdexcept>
 
+namespace rideo {
+
 namespace PairingRules {
 namespace {
 constexpr std::uint32_t Million = 1'000'000;
@@ -90,3 +92,4 @@ std::string tokenHash(std::string_view token) {
   return hexOf({reinterpret_cast<const char*>(digest), length});
 }
 } // namespace PairingRules
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Who may pair: the one six-digit code shown now, and the wrong tries of it so far.
 struct Pairing {
   std::string code;
@@ -40,3 +42,4 @@ std::string newToken();
 std::string tokenHash(std::string_view token);
 std::string hexOf(std::string_view bytes);
 } // namespace PairingRules
+} // namespace rideo

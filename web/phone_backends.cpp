@@ -2,6 +2,8 @@
 #include "console/backends/common/host_clock.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 // How long the wait for a key looks at the keyboard before it looks at the phones again:
 // short while a phone is there, so its keys show within a frame or two.
@@ -96,3 +98,4 @@ std::unique_ptr<Backend> withPhones(std::unique_ptr<Backend> inner, PhoneHub& hu
 std::unique_ptr<Backend> phonesOnly(PhoneHub& hub) {
   return std::make_unique<PhonesOnly>(hub);
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <utility>
 
+namespace rideo {
+
 namespace {
 // The sounds waiting for the server, at most: the tones of a few seconds.
 constexpr std::size_t SoundsKept = 256;
@@ -87,3 +89,4 @@ std::vector<PhoneSound> PhoneHub::takeSounds() {
   const std::lock_guard lock(mutex_);
   return std::exchange(sounds_, {});
 }
+} // namespace rideo

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace rideo {
+
 // One tone or silence on its way to the phones, in the order the speaker told them.
 struct PhoneSound {
   bool silence = false;
@@ -56,3 +58,4 @@ private:
   std::deque<InputEvent> events_;
   std::atomic<int> phones_{0};
 };
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace PhoneTokenFile {
 namespace {
 constexpr std::size_t HashLength = 64;
@@ -55,3 +57,4 @@ void forget(const std::string& file) {
     failOn(file, "cannot remove");
 }
 } // namespace PhoneTokenFile
+} // namespace rideo

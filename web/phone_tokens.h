@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // The paired phones, kept as the hashes of their tokens in a file beside the ride log, one
 // a line, so that a phone stays paired across runs and a copy of the file lets no one in.
 struct PhoneTokens {
@@ -21,3 +23,4 @@ bool known(const PhoneTokens& tokens, std::string_view token);
 // Every phone forgotten: the file removed.
 void forget(const std::string& file);
 } // namespace PhoneTokenFile
+} // namespace rideo

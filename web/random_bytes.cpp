@@ -4,6 +4,8 @@
 #include <sys/random.h>
 #include <system_error>
 
+namespace rideo {
+
 namespace RandomBytes {
 std::string take(std::size_t count) {
   std::string bytes(count, '\0');
@@ -19,3 +21,4 @@ std::string take(std::size_t count) {
   return bytes;
 }
 } // namespace RandomBytes
+} // namespace rideo

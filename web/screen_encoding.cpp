@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace rideo {
+
 namespace ScreenEncoding {
 namespace {
 constexpr int Cells = Screen::Rows * Screen::Columns;
@@ -225,3 +227,4 @@ void apply(Screen& screen, std::string_view message) {
     throw std::invalid_argument("bytes after the message");
 }
 } // namespace ScreenEncoding
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace rideo {
+
 // What the server sends a page, each message one binary WebSocket frame whose first byte
 // names it. Numbers are little-endian; times are nanoseconds on the program's monotonic
 // clock as 64-bit floats, each message of them carrying the program's time when sent.
@@ -37,3 +39,4 @@ std::string silence(Nanos at, Nanos now);
 // What a page makes of the messages, for the tests and to read them back.
 void apply(Screen& screen, std::string_view message);
 } // namespace ScreenEncoding
+} // namespace rideo

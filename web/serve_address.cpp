@@ -2,6 +2,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+namespace rideo {
+
 namespace {
 std::optional<int> portOf(std::string_view text) {
   if (text.empty() || text.size() > 5)
@@ -50,3 +52,4 @@ std::string serveUrl(const ServeAddress& where) {
   return "http://" + (six ? "[" + where.address + "]" : where.address) + ":" +
          std::to_string(where.port) + "/";
 }
+} // namespace rideo

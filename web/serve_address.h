@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Where the web front end listens: --serve[=[ADDRESS:]PORT].
 struct ServeAddress {
   static constexpr int DefaultPort = 8377;
@@ -16,3 +18,4 @@ struct ServeAddress {
 std::optional<ServeAddress> parseServeAddress(std::string_view text);
 // The address as a browser is given it: http://ADDRESS:PORT/.
 std::string serveUrl(const ServeAddress& where);
+} // namespace rideo

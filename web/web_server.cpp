@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace rideo {
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -514,3 +516,4 @@ PhoneHub& WebServer::hub() {
 std::string WebServer::url() const {
   return state_->url();
 }
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace rideo {
+
 // The web front end's server: the page, pairing, and one WebSocket per page, on a thread
 // of its own. It reads nothing of the console but what the hub is handed.
 struct WebServerSettings {
@@ -32,3 +34,4 @@ public:
 private:
   std::shared_ptr<State> state_;
 };
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include "workout/pace_prompt.h"
 #include <cmath>
 
+namespace rideo {
+
 namespace {
 constexpr char Faster = '\x1e'; // ▲ in code page 437
 constexpr int BikeRow = 24;
@@ -39,3 +41,4 @@ void showBikeFigures(const BikeShown& shown) {
   Console::locate(BikeRow, 1);
   Console::print(centred(line, 80));
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+namespace rideo {
+
 // What the panel shows of the bike: its fresh figures, and whether to pedal faster.
 struct BikeShown {
   std::optional<double> cadenceRpm{};
@@ -17,3 +19,4 @@ std::string bikeLine(const BikeShown& shown);
 // The line centred on row 24 of the phase panel, which the panel leaves empty, in the panel's
 // colours; nothing at all without a figure. Draw it after the panel.
 void showBikeFigures(const BikeShown& shown);
+} // namespace rideo

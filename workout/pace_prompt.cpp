@@ -1,6 +1,8 @@
 #include "workout/pace_prompt.h"
 #include <cmath>
 
+namespace rideo {
+
 namespace {
 constexpr double KmPerMile = 1.609344;
 constexpr int Slack = 10; // tenths: within 1 mph of the pace is on pace
@@ -22,3 +24,4 @@ bool stepPacePrompt(PacePrompt& prompt, std::optional<double> speedKmh, std::int
     prompt.faster = true;
   return prompt.faster;
 }
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace rideo {
+
 // A speed as the panel shows it: in tenths of a mile an hour, rounded.
 int tenthsOfMph(double kmh);
 
@@ -17,3 +19,4 @@ inline constexpr Nanos PaceLagFor = 5 * NanosPerSecond;
 // Takes the speed fresh at `now` (none when none is); gives whether to prompt.
 bool stepPacePrompt(PacePrompt& prompt, std::optional<double> speedKmh, std::int16_t paceMph,
                     Nanos now);
+} // namespace rideo

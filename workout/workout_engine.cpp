@@ -11,6 +11,8 @@
 #include "workout/pacing.h"
 #include "workout/phase_panel.h"
 
+namespace rideo {
+
 namespace {
 struct Ride {
   const RideTimeline& timeline;
@@ -101,3 +103,4 @@ RideOutcome runWorkout(const TrainingPlan& plan, const RiderFrames& frames,
     observer->rideEnded(outcome);
   return outcome;
 }
+} // namespace rideo

@@ -1,10 +1,12 @@
 #pragma once
 #include "heart_rate/fresh_figures.h"
+#include "ride/ride_events.h"
 #include "rules/level_table.h"
 #include "screens/rider_frames.h"
-#include "ride/ride_events.h"
 #include <functional>
 #include <span>
+
+namespace rideo {
 
 // What the sensors measured that is fresh now, asked once a quarter-step.
 using FiguresReading = std::function<FreshFigures(Nanos now)>;
@@ -17,3 +19,4 @@ using FiguresReading = std::function<FreshFigures(Nanos now)>;
 RideOutcome runWorkout(const TrainingPlan& plan, const RiderFrames& frames,
                        std::span<RideObserver* const> observers = {},
                        const FiguresReading& reading = {});
+} // namespace rideo

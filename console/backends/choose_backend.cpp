@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace rideo {
+
 namespace {
 bool isSet(const char* name) {
   const char* value = std::getenv(name);
@@ -54,3 +56,4 @@ void tellLateFailures() {
 LocalDateTime hostLocalNow() {
   return HostClock::localNow();
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/backend/backend.h"
 #include <memory>
 
+namespace rideo {
+
 // Where the program may draw.
 enum class BackendChoice { Either, TerminalOnly, WindowOnly };
 
@@ -18,3 +20,4 @@ bool displayReachable();
 void tellLateFailures();
 // The machine's local time, for what runs without a backend (the rider report).
 LocalDateTime hostLocalNow();
+} // namespace rideo

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 using Clock = RetryClock;
 using Properties = std::map<std::string, sdbus::Variant>;
@@ -531,3 +533,4 @@ void run(const SensorChoices& choices, SensorFeed& feed) noexcept {
   }
 }
 } // namespace BluezClient
+} // namespace rideo

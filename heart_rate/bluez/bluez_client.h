@@ -1,6 +1,8 @@
 #pragma once
 #include "heart_rate/sensor_choice.h"
 
+namespace rideo {
+
 class SensorFeed;
 
 namespace BluezClient {
@@ -11,3 +13,4 @@ namespace BluezClient {
 // early only when no system bus opens. Throws nothing.
 void run(const SensorChoices& choices, SensorFeed& feed) noexcept;
 } // namespace BluezClient
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "heart_rate/bluez/bluez_objects.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -70,3 +72,4 @@ std::string adapter(const BluezObjects& objects) {
   return any ? *any : std::string{};
 }
 } // namespace BluezChoice
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // What the sensors' thread knows of BlueZ's objects, as plain data: the few properties of
 // adapters, devices and GATT characteristics that choosing and reading a sensor needs.
 struct BluezObject {
@@ -42,3 +44,4 @@ std::string adapter(const BluezObjects& objects);
 
 bool sameUuid(const std::string& a, const std::string& b);
 } // namespace BluezChoice
+} // namespace rideo

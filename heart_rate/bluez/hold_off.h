@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace rideo {
+
 // A call that failed, or did not do what it should, is made again only after a wait that
 // doubles while it keeps failing, up to LongestRetry, for as long as the program runs.
 using RetryClock = std::chrono::steady_clock;
@@ -19,3 +21,4 @@ inline RetryClock::time_point holdOff(HoldOff& held, RetryClock::time_point now)
   held.wait = std::min(2 * held.wait, LongestRetry);
   return held.until;
 }
+} // namespace rideo

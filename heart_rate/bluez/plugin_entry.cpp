@@ -1,6 +1,8 @@
 #include "heart_rate/bluez/bluez_client.h"
 #include "heart_rate/bluez_plugin_api.h"
 
+namespace rideo {
+
 namespace {
 constexpr BluezPluginEntry Entry{{PluginFile::ThisBuild}, BluezClient::run};
 } // namespace
@@ -9,3 +11,4 @@ extern "C" __attribute__((visibility("default"))) const BluezPluginEntry*
 rideometricsBluezPlugin() {
   return &Entry;
 }
+} // namespace rideo

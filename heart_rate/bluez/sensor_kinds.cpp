@@ -1,6 +1,8 @@
 #include "heart_rate/bluez/sensor_kinds.h"
 #include "heart_rate/bluez/bluez_objects.h"
 
+namespace rideo {
+
 namespace {
 constexpr const char* StrapServices[] = {HeartRateServiceUuid};
 constexpr const char* StrapReadings[] = {HeartRateMeasurementUuid};
@@ -23,3 +25,4 @@ const SensorKind Bike{BikeServices, BikeReadings, "no bike found",
 const SensorKind& kindOf(Sensor sensor) {
   return sensor == Sensor::Strap ? Strap : Bike;
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "heart_rate/sensor_choice.h"
 #include <span>
 
+namespace rideo {
+
 // What the client looks for of a sensor, and what it says when it finds none.
 struct SensorKind {
   std::span<const char* const> services; // what auto takes a device for, and discovers
@@ -12,3 +14,4 @@ struct SensorKind {
 };
 
 const SensorKind& kindOf(Sensor sensor);
+} // namespace rideo

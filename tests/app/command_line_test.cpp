@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 CommandLine parsed(std::vector<std::string_view> arguments) {
   return parseCommandLine(arguments);
@@ -86,7 +88,8 @@ TEST(CommandLine, RefusesEverythingElseWithOneReason) {
       {{"--history", "--history"}, "option '--history' given twice"},
       {{"--report", "--history"}, "option '--report' cannot be used with '--history'"},
       {{"--history", "--version"}, "option '--version' cannot be used with '--history'"},
-      {{"--rider", "2"}, "option '--rider' needs '--history', '--progress', '--export-fit' or '--heart'"},
+      {{"--rider", "2"},
+       "option '--rider' needs '--history', '--progress', '--export-fit' or '--heart'"},
       {{"--report", "--rider", "2"},
        "option '--rider' needs '--history', '--progress', '--export-fit' or '--heart'"},
       {{"--export-fit"}, "option '--export-fit' needs a folder"},

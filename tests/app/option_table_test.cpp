@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+using namespace rideo;
+
 // The option table against what a user reads of it: --help, the manual page as the build
 // writes it, and what the parser takes.
 namespace {

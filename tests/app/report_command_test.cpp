@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using namespace rideo;
+
 namespace {
 using Bytes = std::vector<unsigned char>;
 
@@ -84,7 +86,7 @@ const char* const FixtureJson = R"([
 #define REPORT_CSV_HEADER                                                                          \
   "slot,name,age,level,level_at_next_start,plan_minutes,plan_rides_per_week,plan_speed_mph,"       \
   "plan_meters_per_ride,start_date,last_ride_1,last_ride_2,last_ride_3,last_ride_4,"               \
-  "days_since_last_ride,keep_level_until,ride_today_raises_level,rides_to_raise_level,damaged,"  \
+  "days_since_last_ride,keep_level_until,ride_today_raises_level,rides_to_raise_level,damaged,"    \
   "fitness,fatigue,form\n"
 const char* const FixtureCsv = REPORT_CSV_HEADER
     R"(1,Ann,35,4,4,12,3,20,10666,2026-12-01,2026-12-22,2026-12-20,,,1,2026-12-29,true,1,false,,,

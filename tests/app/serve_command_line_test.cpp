@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 // The web front end's options: where it listens, the phones alone, and forgetting them.
 namespace {
 TEST(ServeCommandLine, TakesTheWebOptionsAndRefusesTheirClashes) {
@@ -18,17 +20,35 @@ TEST(ServeCommandLine, TakesTheWebOptionsAndRefusesTheirClashes) {
       {{"--web-only"}, "", true, false, ""},
       {{"--web-only", "--serve=9000", "--home"}, "9000", true, false, ""},
       {{"--forget-phones"}, std::nullopt, false, true, ""},
-      {{"--serve="}, std::nullopt, false, false,
+      {{"--serve="},
+       std::nullopt,
+       false,
+       false,
        "option '--serve=' takes [ADDRESS:]PORT, a port 1 to 65535"},
-      {{"--serve=70000"}, std::nullopt, false, false,
+      {{"--serve=70000"},
+       std::nullopt,
+       false,
+       false,
        "option '--serve=70000' takes [ADDRESS:]PORT, a port 1 to 65535"},
-      {{"--serve", "--serve=1"}, std::nullopt, false, false,
+      {{"--serve", "--serve=1"},
+       std::nullopt,
+       false,
+       false,
        "option '--serve' cannot be used with '--serve=1'"},
-      {{"--web-only", "--terminal"}, std::nullopt, false, false,
+      {{"--web-only", "--terminal"},
+       std::nullopt,
+       false,
+       false,
        "option '--web-only' cannot be used with '--terminal'"},
-      {{"--serve", "--report"}, std::nullopt, false, false,
+      {{"--serve", "--report"},
+       std::nullopt,
+       false,
+       false,
        "option '--serve' cannot be used with '--report'"},
-      {{"--history", "--forget-phones"}, std::nullopt, false, false,
+      {{"--history", "--forget-phones"},
+       std::nullopt,
+       false,
+       false,
        "option '--forget-phones' cannot be used with '--history'"},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+using namespace rideo;
+
 // The loader takes a plugin of its own build only, whatever else its folder holds; the PNG
 // plugin stands for them all.
 namespace {

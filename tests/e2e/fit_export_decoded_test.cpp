@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace rideo;
+
 // Two rides in virtual time, kept by the ride log, exported by the real program and read
 // back by Garmin's official decoder.
 namespace {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace rideo;
+
 // rideometrics --progress as a user runs it, the PNG read back by ImageMagick.
 namespace {
 struct Picture {

@@ -17,6 +17,8 @@
 #include <memory>
 #include <utility>
 
+using namespace rideo;
+
 // The progress page of a log written by plain SQL with just the documented columns: in the
 // program behind F2, and from the command line as a PNG read back by ImageMagick.
 namespace {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace rideo;
+
 // rideometrics --progress in a terminal that shows images: the page's chart arrives as an
 // image of the sixteen colours, in each image mode.
 namespace {

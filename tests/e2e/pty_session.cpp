@@ -13,6 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace rideo;
+
 extern char** environ;
 
 namespace TerminalGrids {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+using namespace rideo;
+
 // The whole program in virtual time with its ride log, read back with the sqlite3 library.
 namespace {
 namespace fs = std::filesystem;

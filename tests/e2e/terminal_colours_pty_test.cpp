@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 // The real program in xterm -ti vt340 as the test plays it: sixel, cells of 10x20 pixels,
 // no word of 24-bit colour, and a palette that takes OSC 4 and answers it.
 namespace {

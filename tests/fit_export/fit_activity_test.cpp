@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+using namespace rideo;
+
 namespace {
 namespace P = FitProfile;
 

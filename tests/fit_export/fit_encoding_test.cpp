@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+using namespace rideo;
+
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 

@@ -2,6 +2,8 @@
 #include "ride_log/logged_ride.h"
 #include <vector>
 
+using namespace rideo;
+
 // Rides as the log holds them, for the export's tests.
 namespace RideFixtures {
 // A 6-minute plan ridden to its end: warm-up 240 s, workout 360 s, cool-down 240 s.

@@ -1,6 +1,6 @@
-#include "rules/level_table.h"
 #include "heart_rate/bluez/bluez_client.h"
 #include "heart_rate/sensor_feed.h"
+#include "rules/level_table.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/heart_rate/bike_bytes.h"
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
+
+using namespace rideo;
 
 // Rides in virtual time with the scripted bike notifying in real time: each ride second the
 // bike's script is played and its measurement waited for before the ride goes on, so what the

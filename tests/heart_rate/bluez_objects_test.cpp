@@ -2,6 +2,8 @@
 #include "heart_rate/bluez/sensor_kinds.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 BluezObject device(const char* address, std::vector<std::string> uuids, bool connected = false,
                    bool paired = false) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+using namespace rideo;
+
 // The BlueZ client on its own thread, as the program runs it.
 struct ClientReader {
   explicit ClientReader(SensorChoices choices, int wheelMm = DefaultWheelMm)

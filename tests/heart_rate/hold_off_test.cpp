@@ -1,6 +1,8 @@
 #include "heart_rate/bluez/hold_off.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 using namespace std::chrono_literals;
 

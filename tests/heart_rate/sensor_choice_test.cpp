@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+using namespace rideo;
+
 namespace {
 using Kind = SensorChoice::Kind;
 

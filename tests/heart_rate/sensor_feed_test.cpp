@@ -2,6 +2,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Second = NanosPerSecond;
 

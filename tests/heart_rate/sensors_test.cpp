@@ -11,6 +11,8 @@
 #include <memory>
 #include <thread>
 
+using namespace rideo;
+
 namespace {
 // The strap as given, the bike off unless given too.
 SensorSettings setting(const char* strap, const char* bike = "off") {

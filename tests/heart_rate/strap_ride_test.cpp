@@ -1,9 +1,9 @@
-#include "rules/level_table.h"
 #include "fit_export/fit_export.h"
 #include "heart_rate/bluez/bluez_client.h"
 #include "heart_rate/sensor_feed.h"
 #include "ride_log/ride_log.h"
 #include "ride_log/ride_log_reader.h"
+#include "rules/level_table.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/heart_rate/fake_bluez.h"
@@ -18,6 +18,8 @@
 #include <map>
 #include <sstream>
 #include <thread>
+
+using namespace rideo;
 
 // A ride in virtual time with the scripted strap beating in real time: each ride second the
 // strap's script is played and its beat waited for before the ride goes on, so what the ride

@@ -1,6 +1,8 @@
 #include "load/heart_settings.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 TEST(HeartSettings, WhatIsNotSetIsEstimatedFromTheAge) {
   const HeartSettings heart = *Heart::settings({}, 35);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 HeartSettings heart(int maximum, int resting, int threshold, bool female = false) {
   HeartSettings h;

@@ -1,6 +1,8 @@
 #include "load/training_load.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 // Worked by hand: a day's load of 100 adds 100 (1 - e^(-1/42)) = 2.352831 to fitness and
 // 100 (1 - e^(-1/7)) = 13.312210 to fatigue, and a day keeps e^(-1/42) and e^(-1/7) of them.

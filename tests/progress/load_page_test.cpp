@@ -6,6 +6,8 @@
 #include "rules/day_number.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 // The progress page's second view on a known day: 12-23-2026, a Wednesday, is day 79 of the
 // twelve weeks from 10-05-2026.
 namespace {

@@ -2,6 +2,8 @@
 #include "tests/progress/ride_fixtures.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 ProgressPage pageOf(const std::vector<LoggedRide>& rides, const std::string& name) {
   LevelTable levels;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 inline LoggedRide loggedRide(std::int64_t id, int slot, const std::string& started, int level,
                              double seconds, const std::string& outcome,
                              std::optional<int> levelAfter) {

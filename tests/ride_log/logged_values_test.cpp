@@ -1,6 +1,8 @@
 #include "ride_log/logged_values.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 TEST(LoggedValues, EachValueHasOneWordAndBack) {
   for (const RidePhase phase : {RidePhase::WarmUp, RidePhase::Workout, RidePhase::CoolDown})
     EXPECT_EQ(LoggedValues::phaseOf(LoggedValues::text(phase)), phase);

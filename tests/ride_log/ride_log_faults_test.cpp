@@ -17,6 +17,8 @@
 #include <optional>
 #include <sys/resource.h>
 
+using namespace rideo;
+
 // Every way the log can be unusable: the ride's calls all return, the program's wait at the
 // end is short, the rider is told once with the file's name, the reason and what of the ride
 // the log holds, and a file that is not ours to change keeps every byte.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace rideo;
+
 // The reader on values another tool wrote by plain SQL: each as SQLite stores it, and as one of
 // the program's rides only what such a ride can hold.
 namespace {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+using namespace rideo;
+
 // The log's schema as another tool sees it: made, upgraded and read through plain SQL.
 namespace {
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 // The writer driven by a ride's events, read back with the sqlite3 library.
 namespace {
 namespace fs = std::filesystem;

@@ -4,6 +4,8 @@
 #include "tests/support/test_paths.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 // The heart settings through the log, written by the program and read back by plain SQL, and
 // written by another tool and read by the program.
 namespace {

@@ -1,6 +1,8 @@
 #include "ride_log/start_time.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 TEST(LoggedStart, ReadsTheLocalTimeAndTheInstant) {
   struct Case {
     const char* text;

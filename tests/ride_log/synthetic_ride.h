@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace rideo;
+
 // A ride's events as the ride model gives them, without a console: quarter-steps of half a
 // second through a warm-up of four minutes, the plan's minutes and the cool-down.
 struct SyntheticRide {

@@ -1,5 +1,7 @@
 #include "console/plugin_file.h"
 
+using namespace rideo;
+
 // The tests and benchmarks load the plugins of their own build, from the build folder
 // where they are made, before anything asks for one.
 namespace {

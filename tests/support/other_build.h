@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace rideo;
+
 // Plugins as another build would have made them: a copy of this build's, its identity
 // changed in place.
 namespace OtherBuild {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace rideo;
+
 namespace {
 using PairingRules::Outcome;
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace rideo;
+
 namespace {
 std::unique_ptr<Screen> screenWith(const std::function<void(Screen&)>& change) {
   auto screen = std::make_unique<Screen>();

@@ -2,6 +2,8 @@
 #include "workout/pace_prompt.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Second = NanosPerSecond;
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Millis = 1'000'000;
 const std::string Heart = "\u2665"; // code page 437's 3

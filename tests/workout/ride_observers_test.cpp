@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Millis = 1'000'000;
 

@@ -3,6 +3,8 @@
 #include "console/plugin_file.h"
 #include <memory>
 
+namespace rideo {
+
 // What the ALSA plugin, "rideometrics-alsa.so", offers the program: the terminal's sound.
 // libasound is mapped only once it is loaded. Nothing is thrown across the boundary.
 struct AlsaPluginEntry {
@@ -14,3 +16,4 @@ struct AlsaPluginEntry {
 inline constexpr const char* AlsaPluginFile = "rideometrics-alsa.so";
 inline constexpr const char* AlsaPluginSymbol = "rideometricsAlsaPlugin";
 extern "C" const AlsaPluginEntry* rideometricsAlsaPlugin();
+} // namespace rideo

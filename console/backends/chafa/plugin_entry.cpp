@@ -2,6 +2,8 @@
 #include <chafa.h>
 #include <memory>
 
+namespace rideo {
+
 namespace {
 struct Unref {
   void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
@@ -72,3 +74,4 @@ extern "C" __attribute__((visibility("default"))) const ChafaPluginEntry*
 rideometricsChafaPlugin() {
   return &Entry;
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace rideo {
+
 // What the SDL plugin, "rideometrics-sdl.so", offers the program through its one entry
 // point. SDL and the few dozen libraries it links are mapped only once it is loaded.
 // Failures come back as values: nothing is thrown across the boundary.
@@ -16,3 +18,4 @@ struct SdlPluginEntry {
 inline constexpr const char* SdlPluginFile = "rideometrics-sdl.so";
 inline constexpr const char* SdlPluginSymbol = "rideometricsSdlPlugin";
 extern "C" const SdlPluginEntry* rideometricsSdlPlugin();
+} // namespace rideo

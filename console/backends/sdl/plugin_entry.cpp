@@ -2,6 +2,8 @@
 #include "console/backends/sdl/window_backend.h"
 #include <SDL.h>
 
+namespace rideo {
+
 namespace {
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -24,3 +26,4 @@ constexpr SdlPluginEntry Entry{{PluginFile::ThisBuild}, &openWindow};
 extern "C" __attribute__((visibility("default"))) const SdlPluginEntry* rideometricsSdlPlugin() {
   return &Entry;
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace rideo {
+
 namespace {
 // A sequence made at compile time, so that a signal handler only writes it.
 struct Sequence {
@@ -149,3 +151,4 @@ bool confirmsPalette(const TerminalReply& reply, GraphicsMode mode) {
   return true;
 }
 } // namespace CellColourChoice
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+namespace rideo {
+
 // How text cells show the page's sixteen colours. Beside an image, which has them, the
 // terminal's own sixteen would show as boxes of another blue: there the cells are given
 // the images' colours in 24 bits, or the terminal's palette is set to them for the run, or
@@ -45,3 +47,4 @@ std::string_view paletteReset() noexcept;
 std::string_view paletteTrial(GraphicsMode mode) noexcept;
 bool confirmsPalette(const TerminalReply& reply, GraphicsMode mode);
 } // namespace CellColourChoice
+} // namespace rideo

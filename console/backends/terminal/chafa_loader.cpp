@@ -2,6 +2,8 @@
 #include "console/backends/terminal/chafa_plugin_api.h"
 #include "console/plugin_file.h"
 
+namespace rideo {
+
 namespace {
 constinit OncePlugin<ChafaPluginEntry> chafaPlugin(ChafaPluginFile, ChafaPluginSymbol);
 } // namespace
@@ -25,3 +27,4 @@ KnownImages knownImages(char** envp) {
   return plugin ? plugin->knownImages(envp) : KnownImages::None;
 }
 } // namespace ChafaPlugin
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The program's side of the libchafa plugin: loaded on first use, once.
 namespace ChafaPlugin {
 // Whether the plugin loads (and so iTerm2's images can be made).
@@ -15,3 +17,4 @@ std::optional<std::string> iterm(const std::vector<std::uint8_t>& rgba, int colu
 // The terminal database's images for the environment; None without the plugin.
 KnownImages knownImages(char** envp);
 } // namespace ChafaPlugin
+} // namespace rideo

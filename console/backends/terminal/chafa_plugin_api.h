@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace rideo {
+
 // What the libchafa plugin, "rideometrics-chafa.so", offers the terminal: iTerm2's images
 // and the terminal database. GLib and libchafa are mapped only once it is loaded, which a
 // terminal that answers the start-up queries never needs. Nothing is thrown across.
@@ -20,3 +22,4 @@ struct ChafaPluginEntry {
 inline constexpr const char* ChafaPluginFile = "rideometrics-chafa.so";
 inline constexpr const char* ChafaPluginSymbol = "rideometricsChafaPlugin";
 extern "C" const ChafaPluginEntry* rideometricsChafaPlugin();
+} // namespace rideo

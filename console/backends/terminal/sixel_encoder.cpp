@@ -2,6 +2,8 @@
 #include "console/backends/common/palette.h"
 #include <array>
 
+namespace rideo {
+
 namespace {
 void run(std::string& out, char sixel, int count) {
   if (count > 3) {
@@ -76,3 +78,4 @@ std::string encode(const std::vector<std::uint8_t>& colours, int width, int heig
   return out;
 }
 } // namespace SixelEncoder
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 namespace SixelEncoder {
 // A colour channel as a sixel colour gives it, in percent, and what a terminal shows of
 // that, rounded to the nearest as xterm does: the page's 0xAA comes back as 0xAB.
@@ -17,3 +19,4 @@ constexpr std::uint8_t shownChannel(std::uint8_t value) {
 // sixteen colours exactly and exactly as high as asked, drawn from the cursor's cell.
 std::string encode(const std::vector<std::uint8_t>& colours, int width, int height);
 } // namespace SixelEncoder
+} // namespace rideo

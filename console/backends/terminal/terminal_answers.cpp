@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace {
 bool sameForegroundTerminal(int input, int output) {
   struct stat in {
@@ -71,3 +73,4 @@ TerminalReplies ask(int input, int output, bool askKitty) {
   return replies;
 }
 } // namespace TerminalAnswers
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include "console/backends/terminal/graphics_mode.h"
 
+namespace rideo {
+
 // The start-up queries asked once and waited for, as the terminal backend asks them, for a
 // page that is printed and left on the terminal's own screen.
 namespace TerminalAnswers {
@@ -11,3 +13,4 @@ namespace TerminalAnswers {
 // terminal ours to read: the replies then say nothing.
 TerminalReplies ask(int input, int output, bool askKitty);
 } // namespace TerminalAnswers
+} // namespace rideo

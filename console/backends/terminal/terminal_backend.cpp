@@ -21,6 +21,8 @@
 
 extern char** environ;
 
+namespace rideo {
+
 namespace {
 constexpr int Input = STDIN_FILENO;
 constexpr int Output = STDOUT_FILENO;
@@ -349,3 +351,4 @@ std::unique_ptr<Backend> makeTerminalBackend(std::unique_ptr<ToneSink> sound) {
     return nullptr;
   return std::make_unique<TerminalBackend>(std::move(sound));
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include "console/glyphs/utf8.h"
 #include <optional>
 
+namespace rideo {
+
 namespace {
 constexpr char Esc = 0x1B;
 // A sequence longer than this is garbage, not a key; it is dropped.
@@ -485,3 +487,4 @@ DecodedInput flush(InputDecoder& decoder) {
   return out;
 }
 } // namespace TerminalInput
+} // namespace rideo

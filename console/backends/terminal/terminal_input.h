@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // Turns the bytes a terminal sends into the program's keys. Pure: the caller reads the
 // bytes and keeps the time.
 struct InputDecoder {
@@ -47,3 +49,4 @@ Nanos patience(const InputDecoder& decoder);
 // cut short is dropped.
 DecodedInput flush(InputDecoder& decoder);
 } // namespace TerminalInput
+} // namespace rideo

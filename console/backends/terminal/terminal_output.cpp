@@ -3,6 +3,8 @@
 #include "console/backends/terminal/text_cells.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 
 constexpr int Cells = ShownCells;
@@ -172,3 +174,4 @@ std::string_view restoreSequence() {
   return "\x1b[0m\x1b[?25h\x1b[?1049l";
 }
 } // namespace TerminalOutput
+} // namespace rideo

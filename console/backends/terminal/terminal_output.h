@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // What one terminal cell shows.
 struct ShownCell {
   std::uint8_t code = ' '; // code page 437 character
@@ -75,3 +77,4 @@ std::string_view restoreSequence();
 // Takes every kitty image off the screen.
 std::string_view kittyClear();
 } // namespace TerminalOutput
+} // namespace rideo

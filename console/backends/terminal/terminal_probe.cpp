@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+namespace rideo {
+
 namespace TerminalProbe {
 std::string queries(bool askKitty) {
   std::string out;
@@ -87,3 +89,4 @@ bool mayNameIterm(char** envp) {
   return false;
 }
 } // namespace TerminalProbe
+} // namespace rideo

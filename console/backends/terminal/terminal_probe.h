@@ -4,6 +4,8 @@
 #include "console/backends/terminal/terminal_input.h"
 #include <string>
 
+namespace rideo {
+
 // The start-up queries, and what their replies say. The replies come in among the keys,
 // and TerminalInput tells them apart.
 namespace TerminalProbe {
@@ -27,3 +29,4 @@ GraphicsChoice choice(const TerminalReplies& replies, GraphicsEnvironment& envir
 // names iTerm2 (or a terminal with its images); TERM alone never does.
 bool mayNameIterm(char** envp);
 } // namespace TerminalProbe
+} // namespace rideo

@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace rideo {
+
 // Present only in a sanitizer build, whose reports end the program without a signal.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
@@ -234,3 +236,4 @@ void end() {
     }
 }
 } // namespace TerminalSession
+} // namespace rideo

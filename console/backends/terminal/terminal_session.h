@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace rideo {
+
 // The terminal's mode while the program runs in it: raw input without echo or signal keys,
 // and the alternate screen. Every way out puts the terminal back as it was: end(), exit,
 // an uncaught exception, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals. A stop
@@ -18,3 +20,4 @@ void setsPalette(std::string_view set);
 // Safe to call more than once, and without begin().
 void end();
 } // namespace TerminalSession
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/glyphs/cp437.h"
 #include "console/glyphs/utf8.h"
 
+namespace rideo {
+
 namespace {
 using CellColourChoice::AnsiOf;
 
@@ -127,3 +129,4 @@ void placeCursor(CellWriter& writer, const Screen& screen) {
   view.cursorColumn = cursorColumn;
 }
 } // namespace TextCells
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 std::int32_t packed(Rgb c) {
   return c.r << 16 | c.g << 8 | c.b;

@@ -21,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace rideo;
+
 namespace {
 // How long the child is busy before it first reads, and its COLORTERM (none: unset); set
 // before the fork.

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 std::string at(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
