@@ -1,4 +1,5 @@
 #include "web/phone_hub.h"
+#include "console/bounded_wait.h"
 #include <chrono>
 #include <utility>
 
@@ -65,7 +66,7 @@ bool PhoneHub::waitForEvent(std::optional<Nanos> deadline) {
   }
   // The host's monotonic clock is the steady clock's.
   const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(*deadline)};
-  return arrived_.wait_until(lock, until, ready);
+  return BoundedWait::until(arrived_, lock, BoundedWait::at(until), ready);
 }
 
 void PhoneHub::push(InputEvent event) {

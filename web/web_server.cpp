@@ -1,5 +1,6 @@
 #include "web/web_server.h"
 #include "console/backends/common/host_clock.h"
+#include "console/bounded_wait.h"
 #include "web/key_names.h"
 #include "web/page_files.h"
 #include "web/pairing.h"
@@ -482,7 +483,8 @@ WebServer::~WebServer() {
   asio::post(s.io, [&s] { s.shutDown(); });
   // Closed sockets end their handlers at once; should one hang, the run is stopped anyway.
   std::unique_lock lock(s.endMutex);
-  if (!s.endCondition.wait_for(lock, std::chrono::seconds(2), [&s] { return s.ended; }))
+  if (!BoundedWait::until(s.endCondition, lock, BoundedWait::after(std::chrono::seconds(2)),
+                          [&s] { return s.ended; }))
     s.io.stop();
   lock.unlock();
   s.thread.join();

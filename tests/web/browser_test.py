@@ -83,7 +83,10 @@ def browser(folder):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    # The browser keeps the machine's own clock when the suite runs under a time shifter: it
+    # stands for the rider's phone, and Chromium's timers do not survive a preloaded clock.
+    own_clock = {k: v for k, v in os.environ.items() if k not in ("LD_PRELOAD", "FAKETIME")}
+    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver", env=own_clock)
     driver = webdriver.Chrome(service=service, options=options)
     driver.set_page_load_timeout(20)
     driver.set_script_timeout(20)
