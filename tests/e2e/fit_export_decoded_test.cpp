@@ -91,7 +91,7 @@ TEST(FitExportDecoded, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialD
   EXPECT_EQ(rows[0].phase, "cool-down");
   EXPECT_EQ(rows[1].outcome, "stopped");
   ASSERT_EQ(rows[1].phase, "workout");
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
 
   // The completed ride measured by a strap, as the log keeps it.
   std::string beats = "INSERT INTO heart_rate (ride, second, bpm) VALUES ";

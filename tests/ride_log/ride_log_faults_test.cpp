@@ -99,10 +99,10 @@ std::vector<Fault> faults() {
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 5);
+         LogFaults::claimingVersion(folder / "ridelog.db", 6);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 5; this one knows 4)", true},
+       "it was made by a newer version of the program (schema version 6; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
