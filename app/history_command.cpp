@@ -45,9 +45,8 @@ ReportOutcome historyOfRides(const std::string& path, std::optional<int> rider, 
     RideLogReader::forEachRow(log, [&](const StoredRide& ride) {
       if (rider && storedInteger(ride.slot) != *rider)
         return;
-      put(historyRow(ride,
-                     columns.loads ? RiderLoads::rideLoad(log, hearts, ride) : std::nullopt, form,
-                     rows++, columns));
+      put(historyRow(ride, columns.loads ? RiderLoads::rideLoad(log, hearts, ride) : std::nullopt,
+                     form, rows++, columns));
     });
     put(historyEnd(form, rows));
   } catch (const RideLogError& error) {

@@ -41,8 +41,8 @@ using HeartRateSample = MeasuredBeat;
 
 // One row of the `bike` table (schema 5): a quarter-step with a fresh figure of the bike's.
 struct BikeSample {
-  double second = 0; // elapsed, as the panel showed them
-  std::optional<int> cadence; // rpm
+  double second = 0;           // elapsed, as the panel showed them
+  std::optional<int> cadence;  // rpm
   std::optional<double> speed; // km/h
   std::optional<int> power;    // W
   bool operator==(const BikeSample&) const = default;

@@ -277,10 +277,8 @@ void RideLog::keepBike(const RideStep& step) {
   if (step.distanceMetres) {
     if (!firstDistance_)
       firstDistance_ = *step.distanceMetres;
-    row.distanceMeasured =
-        static_cast<double>(*step.distanceMetres >= *firstDistance_
-                                ? *step.distanceMetres - *firstDistance_
-                                : 0);
+    row.distanceMeasured = static_cast<double>(
+        *step.distanceMetres >= *firstDistance_ ? *step.distanceMetres - *firstDistance_ : 0);
   } else if (step.speedKmh && !firstDistance_ && seconds > 0) {
     speedMetres_ += *step.speedKmh / 3.6 * seconds;
     row.distanceMeasured = std::round(speedMetres_ * 100) / 100;

@@ -37,12 +37,14 @@ void forEachRow(const RideLogSchema::ReadableLog& log,
           " FROM rides ORDER BY id");
   while (select.step()) {
     StoredRide row;
-    StoredValue* columns[] = {&row.id,          &row.slot,       &row.rider,
-                              &row.started,     &row.level,      &row.plannedMinutes,
-                              &row.seconds,     &row.meters,     &row.phase,
-                              &row.outcome,     &row.levelAfter, &row.avgHeartRate,
-                              &row.maxHeartRate, &row.distanceMeasured, &row.avgCadence,
-                              &row.avgPower};
+    StoredValue* columns[] = {&row.id,           &row.slot,
+                              &row.rider,        &row.started,
+                              &row.level,        &row.plannedMinutes,
+                              &row.seconds,      &row.meters,
+                              &row.phase,        &row.outcome,
+                              &row.levelAfter,   &row.avgHeartRate,
+                              &row.maxHeartRate, &row.distanceMeasured,
+                              &row.avgCadence,   &row.avgPower};
     for (int c = 0; c < 16; ++c)
       *columns[c] = stored(select, c);
     use(row);

@@ -116,6 +116,57 @@ TEST(RideHistory, PrintsALogWrittenByPlainSqlInEachForm) {
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"ridelog.db"});
 }
 
+// The bike's columns are in the table only for a log with such a value, each on its own.
+TEST(RideHistory, TheBikesFiguresAreShownWhereTheLogHasThem) {
+  const std::string Version5 =
+      std::string(PlainSqlite::VersionOneSchema) +
+      "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+      "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+      "ALTER TABLE rides ADD COLUMN distance_measured REAL;"
+      "ALTER TABLE rides ADD COLUMN avg_cadence INTEGER;"
+      "ALTER TABLE rides ADD COLUMN avg_power INTEGER;"
+      "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+      "CREATE TABLE bike (ride INTEGER REFERENCES rides(id), second REAL, cadence INTEGER, "
+      "speed REAL, power INTEGER);"
+      "PRAGMA application_id = 1380533317; PRAGMA user_version = 5;"
+      "INSERT INTO rides VALUES (2, 4, 'Bo', '2026-12-21T19:15:30-05:00', 1, 12, 300.5, 1207.0, "
+      "'warm-up', 'stopped', 1, NULL, NULL, NULL, NULL, NULL);";
+  const std::string Bo = "2026-12-21 19:15     4  Bo                          12         5.0  "
+                         "stopped      1 -> 1    -";
+  const std::string Ann = "2026-12-20 08:00     1  Ann                         20        28.0  "
+                          "completed    3 -> 4    -";
+  const std::string Start = Header.substr(0, Header.size() - 1);
+  const struct {
+    const char* name;
+    const char* ann; // distance_measured, avg_cadence, avg_power
+    std::string table;
+    const char* csv; // Ann's bike columns
+  } cases[] = {
+      {"all three", "12345.6, 88, 151",
+       Start + "  Cadence  Power       Km\n" + Ann + "                     88    151    12.35\n" +
+           Bo + "                      -      -        -\n",
+       ",12345.6,88,151,"},
+      {"a distance alone", "800, NULL, NULL",
+       Start + "       Km\n" + Ann + "                   0.80\n" + Bo + "                      -\n",
+       ",800,,,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = TestPaths::freshFolder("history-bike");
+    PlainSqlite::run(folder / "ridelog.db",
+                     Version5 +
+                         "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-20T08:00:00+01:00', 3, "
+                         "20, 1680.0, 9012.5, 'cool-down', 'completed', 4, NULL, NULL, " +
+                         c.ann + ");");
+    const BinaryRun table = runBinary({"--history"}, folder);
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(table.output, c.table);
+    const BinaryRun csv = runBinary({"--history", "--csv"}, folder);
+    EXPECT_TRUE(csv.output.starts_with(CsvHeader)) << csv.output;
+    EXPECT_NE(csv.output.find(std::string("4,,") + c.csv), std::string::npos) << csv.output;
+  }
+}
+
 TEST(RideHistory, AVersion1LogIsShownWithoutPulseAndNotUpgraded) {
   const fs::path folder = TestPaths::freshFolder("history-v1");
   PlainSqlite::run(folder / "ridelog.db",

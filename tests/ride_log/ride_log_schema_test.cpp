@@ -181,9 +181,10 @@ TEST(RideLogSchema, ReadingAnOlderLogGivesItsRowsAndChangesNoByte) {
 TEST(RideLogSchema, TheReaderGivesTheHeartRateOfVersion2) {
   const fs::path log = TestPaths::freshFolder("schema-read-new") / "ridelog.db";
   RideLogSchema::openForWriting(log);
-  PlainSqlite::run(log, "INSERT INTO rides VALUES (7, 2, 'Cy', '2026-12-24T18:30:05+01:00', 5, "
-                        "24, 12.0, 40.0, 'warm-up', 'interrupted', NULL, 131, 140, NULL, NULL, NULL);"
-                        "INSERT INTO heart_rate VALUES (7, 2.0, 140), (7, 1.0, 122);");
+  PlainSqlite::run(log,
+                   "INSERT INTO rides VALUES (7, 2, 'Cy', '2026-12-24T18:30:05+01:00', 5, "
+                   "24, 12.0, 40.0, 'warm-up', 'interrupted', NULL, 131, 140, NULL, NULL, NULL);"
+                   "INSERT INTO heart_rate VALUES (7, 2.0, 140), (7, 1.0, 122);");
   const std::vector<LoggedRide> rides = RideLogReader::readRides(log);
   ASSERT_EQ(rides.size(), 1u);
   EXPECT_EQ(rides[0].avgHeartRate, 131);
