@@ -45,7 +45,7 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
         [&](const std::filesystem::path& written) {
           outcome.output += printableText(written.string()) + "\n";
         },
-        allRides);
+        allRides, [&](std::int64_t ride) { return RideLogReader::readBike(opened, ride); });
   } catch (const RideLogError& error) {
     return {1, outcome.output, toldLines(notes),
             "cannot read the ride log '" + logPath + "': " + error.reason};

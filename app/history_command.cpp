@@ -23,26 +23,30 @@ ReportOutcome historyOfRides(const std::string& path, std::optional<int> rider, 
     if (!print(piece))
       throw NotWritten{};
   };
-  bool loads = false;
+  HistoryColumns columns;
   // The start waits for the first row, so a log that fails at once prints nothing.
   const auto put = [&](const std::string& piece) {
     if (!started) {
       started = true;
-      write(historyStart(form, loads));
+      write(historyStart(form, columns));
     }
     write(piece);
   };
   try {
     const RideLogSchema::ReadableLog log = RideLogSchema::openForReading(path);
-    loads = RideLogReader::hasHeartRate(log);
+    columns.loads = RideLogReader::hasHeartRate(log);
+    const RideLogReader::BikeFigures bike = RideLogReader::bikeFigures(log);
+    columns.cadence = bike.cadence;
+    columns.power = bike.power;
+    columns.km = bike.distance;
     const RiderLoads::Hearts hearts =
         RiderLoads::hearts(log, profileFile.empty() ? std::map<RiderHeart::Key, int>{}
                                                     : profileRiders(profileFile).ages);
     RideLogReader::forEachRow(log, [&](const StoredRide& ride) {
       if (rider && storedInteger(ride.slot) != *rider)
         return;
-      put(historyRow(ride, loads ? RiderLoads::rideLoad(log, hearts, ride) : std::nullopt, form,
-                     rows++));
+      put(historyRow(ride, columns.loads ? RiderLoads::rideLoad(log, hearts, ride) : std::nullopt,
+                     form, rows++, columns));
     });
     put(historyEnd(form, rows));
   } catch (const RideLogError& error) {

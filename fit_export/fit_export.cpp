@@ -60,7 +60,7 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
                                              std::string& notes, const FitFileWritten& wrote,
-                                             bool shortRides) {
+                                             bool shortRides, const BikeLookup& bike) {
   std::vector<std::filesystem::path> written;
   std::set<std::string> taken;
   bool folderMade = false;
@@ -75,8 +75,8 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
       ++shortOnes;
       continue;
     }
-    const std::vector<std::uint8_t> bytes =
-        FitEncoding::file(fitActivity(ride, *start, heartRate(ride.id)));
+    const std::vector<std::uint8_t> bytes = FitEncoding::file(fitActivity(
+        ride, *start, heartRate(ride.id), bike ? bike(ride.id) : std::vector<BikeSample>{}));
     if (!folderMade) {
       std::error_code error;
       std::filesystem::create_directories(folder, error);

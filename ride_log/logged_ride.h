@@ -26,6 +26,9 @@ struct LoggedRide {
   std::optional<LoggedOutcome> outcome;
   std::optional<int> levelAfter;
   std::optional<int> avgHeartRate, maxHeartRate; // schema 2; none without measurements
+  // Schema 5, none without the bike's measurements: metres it counted, and the averages.
+  std::optional<double> distanceMeasured;
+  std::optional<int> avgCadence, avgPower;
 };
 
 // Whether a slot is one of the program's seven riders'; another tool may log any number.
@@ -35,4 +38,13 @@ constexpr bool isRiderSlot(std::int64_t slot) {
 
 // One row of the `heart_rate` table (schema 2): the ride's elapsed seconds and the beats.
 using HeartRateSample = MeasuredBeat;
+
+// One row of the `bike` table (schema 5): a quarter-step with a fresh figure of the bike's.
+struct BikeSample {
+  double second = 0;           // elapsed, as the panel showed them
+  std::optional<int> cadence;  // rpm
+  std::optional<double> speed; // km/h
+  std::optional<int> power;    // W
+  bool operator==(const BikeSample&) const = default;
+};
 } // namespace rideo

@@ -62,6 +62,9 @@ TextForms::Record fieldsOf(const StoredRide& ride, const std::optional<RideLoad>
       field("level_after", ride.levelAfter, form),
       field("avg_heart_rate", ride.avgHeartRate, form),
       field("max_heart_rate", ride.maxHeartRate, form),
+      field("distance_measured", ride.distanceMeasured, form),
+      field("avg_cadence", ride.avgCadence, form),
+      field("avg_power", ride.avgPower, form),
   };
   addLoad(fields, load, form);
   return fields;
@@ -144,23 +147,47 @@ LoadCells loadCells(const std::optional<RideLoad>& load) {
   return {text, zones};
 }
 
+// The bike's figures: average cadence and power, the measured distance in kilometres to
+// the hundredth.
+struct BikeCells {
+  std::string cadence, power, km;
+};
+
+BikeCells bikeCells(const StoredRide& ride) {
+  BikeCells cells{shown(ride.avgCadence), shown(ride.avgPower), shown(ride.distanceMeasured)};
+  const auto* whole = std::get_if<std::int64_t>(&ride.distanceMeasured);
+  const auto* real = std::get_if<double>(&ride.distanceMeasured);
+  if (whole || real) {
+    const double km = (whole ? static_cast<double>(*whole) : *real) / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, std::fabs(km) < 1e9 ? "%.2f" : "%g", km);
+    cells.km = text;
+  }
+  return cells;
+}
+
 std::string tableRow(const std::string& started, const std::string& slot, const std::string& rider,
                      const std::string& plan, const std::string& ridden, const std::string& outcome,
-                     const std::string& level, const std::string& pulse,
-                     const LoadCells& load = {}) {
+                     const std::string& level, const std::string& pulse, const LoadCells& load,
+                     const BikeCells& bike, HistoryColumns columns) {
   std::string line = padded(started, 16) + "  " + padded(slot, 4, true) + "  " + padded(rider, 20) +
                      "  " + padded(plan, 8, true) + "  " + padded(ridden, 10, true) + "  " +
-                     padded(outcome, 11) + "  " + padded(level, 8) + "  " +
-                     (load.load.empty() ? pulse
-                                        : padded(pulse, 15) + "  " + padded(load.load, 6, true) +
-                                              "  " + load.zones);
+                     padded(outcome, 11) + "  " + padded(level, 8) + "  " + padded(pulse, 15);
+  if (columns.cadence)
+    line += "  " + padded(bike.cadence, 7, true);
+  if (columns.power)
+    line += "  " + padded(bike.power, 5, true);
+  if (columns.km)
+    line += "  " + padded(bike.km, 7, true);
+  if (columns.loads)
+    line += "  " + padded(load.load, 6, true) + "  " + load.zones;
   while (!line.empty() && line.back() == ' ')
     line.pop_back();
   return line + "\n";
 }
 } // namespace
 
-std::string historyStart(HistoryForm form, bool loads) {
+std::string historyStart(HistoryForm form, HistoryColumns columns) {
   switch (form) {
   case HistoryForm::Json:
     return "[";
@@ -171,11 +198,12 @@ std::string historyStart(HistoryForm form, bool loads) {
   }
   // The plan counts the workout's minutes, the ridden figure the whole ride's.
   return tableRow("Started", "Slot", "Rider", "Plan min", "Ridden min", "Outcome", "Level",
-                  "Pulse avg / max", loads ? LoadCells{"Load", "Zone min 1/2/3/4/5"} : LoadCells{});
+                  "Pulse avg / max", LoadCells{"Load", "Zone min 1/2/3/4/5"},
+                  BikeCells{"Cadence", "Power", "Km"}, columns);
 }
 
 std::string historyRow(const StoredRide& ride, const std::optional<RideLoad>& load,
-                       HistoryForm form, std::size_t before) {
+                       HistoryForm form, std::size_t before, HistoryColumns columns) {
   switch (form) {
   case HistoryForm::Json:
     return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride, load, form));
@@ -186,7 +214,7 @@ std::string historyRow(const StoredRide& ride, const std::optional<RideLoad>& lo
   }
   return tableRow(shownStart(ride.started), shown(ride.slot), shown(ride.rider),
                   shown(ride.plannedMinutes), minutesRidden(ride.seconds), shown(ride.outcome),
-                  levels(ride), pulse(ride), loadCells(load));
+                  levels(ride), pulse(ride), loadCells(load), bikeCells(ride), columns);
 }
 
 std::string historyEnd(HistoryForm form, std::size_t rows) {

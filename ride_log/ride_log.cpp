@@ -28,6 +28,7 @@ struct RideLog::Shared {
   std::uint64_t ride = 0;                  // counts the rides begun
   bool riding = false;                     // between the start and the level after
   std::vector<HeartRateSample> newSamples; // not in the log yet
+  std::vector<BikeSample> newBikeSamples;  // likewise
   std::optional<LoggedRide> kept;          // the ride as the log holds it, once its row is in
   std::string unwritten; // why the last write of the ride failed; empty once one went in
   std::uint64_t requested = 0, written = 0;
@@ -93,11 +94,12 @@ Sqlite::WaitForLock givingWay(RideLog::Shared& s, const std::uint64_t& writing) 
 // was before.
 std::string write(std::unique_ptr<Sqlite::Database>& db, const std::string& path,
                   const Sqlite::WaitForLock& wait, LoggedRide& row,
-                  const std::vector<HeartRateSample>& samples) {
+                  const std::vector<HeartRateSample>& samples,
+                  const std::vector<BikeSample>& bikeSamples) {
   try {
     if (!db)
       db = RideLogSchema::openForWriting(path, wait);
-    row.id = RideStore::write(*db, row, samples);
+    row.id = RideStore::write(*db, row, samples, bikeSamples);
     return "";
   } catch (const RideLogError& error) {
     db.reset();
@@ -126,9 +128,11 @@ void work(const std::shared_ptr<RideLog::Shared>& shared) {
     LoggedRide row = s.row;
     std::vector<HeartRateSample> samples;
     samples.swap(s.newSamples);
+    std::vector<BikeSample> bikeSamples;
+    bikeSamples.swap(s.newBikeSamples);
     if (!s.givenUp) {
       lock.unlock();
-      const std::string failure = write(db, s.path, wait, row, samples);
+      const std::string failure = write(db, s.path, wait, row, samples, bikeSamples);
       lock.lock();
       if (s.ride != ride) {
         // A new ride began meanwhile: this one was given up, and told of, before.
@@ -139,6 +143,7 @@ void work(const std::shared_ptr<RideLog::Shared>& shared) {
       } else {
         // Kept for the next write, in the ride's order.
         s.newSamples.insert(s.newSamples.begin(), samples.begin(), samples.end());
+        s.newBikeSamples.insert(s.newBikeSamples.begin(), bikeSamples.begin(), bikeSamples.end());
         s.unwritten = failure;
       }
     }
@@ -222,6 +227,9 @@ void RideLog::rideStarted(const RideStart& start) {
   row.outcome = LoggedOutcome::Interrupted;
   lastUpdate_ = 0;
   lastSample_.reset();
+  lastStepSeconds_ = 0;
+  firstDistance_.reset();
+  speedMetres_ = 0;
   lastPhase_ = RidePhase::WarmUp;
   startWorker();
   std::lock_guard lock(shared_->mutex);
@@ -232,6 +240,7 @@ void RideLog::rideStarted(const RideStart& start) {
   s.row = std::move(row);
   ++s.ride;
   s.newSamples.clear();
+  s.newBikeSamples.clear();
   s.kept.reset();
   s.unwritten.clear();
   s.riding = true;
@@ -249,11 +258,40 @@ void RideLog::quarterStep(const RideStep& step) {
     shared_->newSamples.push_back({step.elapsedSeconds, step.bpm});
     lastSample_ = step.elapsedSeconds;
   }
+  keepBike(step);
   if (step.elapsedSeconds - lastUpdate_ >= UpdateEverySeconds || step.phase != lastPhase_) {
     lastUpdate_ = step.elapsedSeconds;
     lastPhase_ = step.phase;
     request();
   }
+}
+
+// The machine's own count of metres where it sends one, from its first in the ride (it may
+// have counted before); else the measured speed over the time it was fresh.
+void RideLog::keepBike(const RideStep& step) {
+  const double seconds = step.elapsedSeconds - lastStepSeconds_;
+  lastStepSeconds_ = step.elapsedSeconds;
+  if (!step.cadenceRpm && !step.speedKmh && !step.powerWatts && !step.distanceMetres)
+    return;
+  LoggedRide& row = shared_->row;
+  if (step.distanceMetres) {
+    if (!firstDistance_)
+      firstDistance_ = *step.distanceMetres;
+    row.distanceMeasured = static_cast<double>(
+        *step.distanceMetres >= *firstDistance_ ? *step.distanceMetres - *firstDistance_ : 0);
+  } else if (step.speedKmh && !firstDistance_ && seconds > 0) {
+    speedMetres_ += *step.speedKmh / 3.6 * seconds;
+    row.distanceMeasured = std::round(speedMetres_ * 100) / 100;
+  }
+  if (!step.cadenceRpm && !step.speedKmh && !step.powerWatts)
+    return;
+  BikeSample sample{step.elapsedSeconds, std::nullopt, step.speedKmh, std::nullopt};
+  if (step.cadenceRpm)
+    sample.cadence = static_cast<int>(std::lround(*step.cadenceRpm));
+  if (step.powerWatts)
+    sample.power = *step.powerWatts;
+  shared_->newBikeSamples.push_back(sample);
+  dirty_ = true;
 }
 
 void RideLog::rideEnded(const RideOutcome& outcome) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ride/ride_events.h"
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,12 +64,16 @@ public:
 private:
   void request();
   void startWorker();
+  void keepBike(const RideStep& step);
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
   // The ride's own bookkeeping, touched only by the ride's thread.
   RideLogRider rider_;
   float lastUpdate_ = 0;
   std::optional<float> lastSample_;
+  float lastStepSeconds_ = 0;
+  std::optional<std::uint32_t> firstDistance_; // the machine's count at its first in the ride
+  double speedMetres_ = 0;                     // the measured speed's, without the machine's count
   RidePhase lastPhase_ = RidePhase::WarmUp;
   bool dirty_ = false;
 };

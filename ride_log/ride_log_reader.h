@@ -28,5 +28,15 @@ bool hasHeartRate(const RideLogSchema::ReadableLog& log);
 // The same from a log already open, for one ride after another.
 std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,
                                            std::int64_t ride);
+
+// Which of the bike's figures any ride of the log has: its average cadence, average power,
+// measured distance.
+struct BikeFigures {
+  bool cadence = false, power = false, distance = false;
+};
+BikeFigures bikeFigures(const RideLogSchema::ReadableLog& log);
+// The bike's measurements of ride `ride`, in the ride's order; a value of another type than
+// the schema's is none, a row whose second is no number left out.
+std::vector<BikeSample> readBike(const RideLogSchema::ReadableLog& log, std::int64_t ride);
 } // namespace RideLogReader
 } // namespace rideo

@@ -19,6 +19,8 @@ constexpr std::array RideColumns = {
     "seconds", "meters", "phase", "outcome", "level_after"};
 constexpr std::array HeartRateColumns = {"avg_heart_rate", "max_heart_rate"};
 constexpr std::array HeartRateSampleColumns = {"ride", "second", "bpm"};
+constexpr std::array BikeColumns = {"distance_measured", "avg_cadence", "avg_power"};
+constexpr std::array BikeSampleColumns = {"ride", "second", "cadence", "speed", "power"};
 constexpr std::array HeartSettingsColumns = {
     "slot", "rider", "max_heart_rate", "resting_heart_rate", "threshold_heart_rate", "sex"};
 
@@ -70,9 +72,22 @@ void addHeartSettings(Database& db) {
              "threshold_heart_rate INTEGER, sex TEXT, PRIMARY KEY (slot, rider))");
 }
 
+// The bike's own measurements, beside the strap's.
+void addBike(Database& db) {
+  const std::vector<std::string> columns = columnsOf(db, "rides");
+  const char* types[] = {"REAL", "INTEGER", "INTEGER"};
+  for (std::size_t c = 0; c < BikeColumns.size(); ++c)
+    if (!has(columns, BikeColumns[c]))
+      db.execute(std::string("ALTER TABLE rides ADD COLUMN ") + BikeColumns[c] + " " + types[c]);
+  db.execute("CREATE TABLE IF NOT EXISTS bike ("
+             "ride INTEGER REFERENCES rides(id), second REAL, cadence INTEGER, speed REAL, "
+             "power INTEGER);"
+             "CREATE INDEX IF NOT EXISTS bike_by_ride ON bike(ride)");
+}
+
 // Step n raises version n to n + 1.
-constexpr std::array<void (*)(Database&), Version> Migrations = {createRides, addHeartRate,
-                                                                 markAsOurs, addHeartSettings};
+constexpr std::array<void (*)(Database&), Version> Migrations = {
+    createRides, addHeartRate, markAsOurs, addHeartSettings, addBike};
 
 std::string newerVersion(int version) {
   return "it was made by a newer version of the program (schema version " +
@@ -135,7 +150,11 @@ std::unique_ptr<Database> openForWriting(const std::string& path, Sqlite::WaitFo
     requireColumns("rides", rides, RideColumns);
     if (version >= 2)
       requireColumns("rides", rides, HeartRateColumns);
+    if (version >= 5)
+      requireColumns("rides", rides, BikeColumns);
   }
+  if (const std::vector<std::string> bike = columnsOf(*db, "bike"); !bike.empty())
+    requireColumns("bike", bike, BikeSampleColumns);
   if (const std::vector<std::string> heartRate = columnsOf(*db, "heart_rate"); !heartRate.empty())
     requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
   if (const std::vector<std::string> heart = columnsOf(*db, "heart_settings"); !heart.empty())
@@ -179,6 +198,11 @@ ReadableLog readable(std::unique_ptr<Database> database) {
                               [&](const char* c) { return has(rides, c); }) &&
                   std::all_of(HeartRateSampleColumns.begin(), HeartRateSampleColumns.end(),
                               [&](const char* c) { return has(heartRate, c); });
+  const std::vector<std::string> bike = columnsOf(db, "bike");
+  log.bike = std::all_of(BikeColumns.begin(), BikeColumns.end(),
+                         [&](const char* c) { return has(rides, c); }) &&
+             std::all_of(BikeSampleColumns.begin(), BikeSampleColumns.end(),
+                         [&](const char* c) { return has(bike, c); });
   return log;
 }
 } // namespace

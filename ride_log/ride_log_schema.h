@@ -7,7 +7,7 @@ namespace rideo {
 
 // The ride log's schema, kept in PRAGMA user_version and raised one step at a time.
 namespace RideLogSchema {
-constexpr int Version = 4;
+constexpr int Version = 5;
 // PRAGMA application_id of our logs from version 3: "RIDE" in ASCII.
 constexpr int ApplicationId = 0x52494445;
 // How long a connection waits for another program's lock before it gives up.
@@ -28,6 +28,7 @@ struct ReadableLog {
   bool hasRides = false;      // a log made but never ridden in may have no table yet
   bool heartRate = false;     // the columns and the table of version 2 are there
   bool heartSettings = false; // the table of version 4 is there
+  bool bike = false;          // the columns and the table of version 5 are there
 };
 ReadableLog openForReading(const std::string& path);
 } // namespace RideLogSchema

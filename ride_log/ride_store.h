@@ -12,6 +12,7 @@ namespace RideStore {
 // the average and maximum of all of them, in one transaction: the log holds all of it or
 // none. Gives the row's id.
 std::int64_t write(Sqlite::Database& db, const LoggedRide& ride,
-                   std::span<const HeartRateSample> newSamples);
+                   std::span<const HeartRateSample> newSamples,
+                   std::span<const BikeSample> newBikeSamples = {});
 } // namespace RideStore
 } // namespace rideo

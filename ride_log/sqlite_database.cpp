@@ -209,6 +209,13 @@ Statement& Statement::bind(int index, std::string_view text) {
   return *this;
 }
 
+Statement& Statement::bind(int index, std::optional<double> value) {
+  if (value)
+    return bind(index, *value);
+  check(database_.handle(), sqlite3_bind_null(statement_, index));
+  return *this;
+}
+
 Statement& Statement::bind(int index, std::optional<int> value) {
   if (value)
     return bind(index, *value);

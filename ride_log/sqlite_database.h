@@ -67,6 +67,7 @@ public:
   Statement& bind(int index, double value);
   Statement& bind(int index, std::string_view text);
   Statement& bind(int index, std::optional<int> value);
+  Statement& bind(int index, std::optional<double> value);
   // True while a row is ready; false once the statement is done.
   bool step();
   // Runs it to its end.

@@ -62,6 +62,11 @@ LoggedRide loggedRide(const StoredRide& row) {
   ride.levelAfter = maybeWholeField(row.levelAfter);
   ride.avgHeartRate = maybeWholeField(row.avgHeartRate);
   ride.maxHeartRate = maybeWholeField(row.maxHeartRate);
+  if (std::holds_alternative<double>(row.distanceMeasured) ||
+      std::holds_alternative<std::int64_t>(row.distanceMeasured))
+    ride.distanceMeasured = realField(row.distanceMeasured);
+  ride.avgCadence = maybeWholeField(row.avgCadence);
+  ride.avgPower = maybeWholeField(row.avgPower);
   return ride;
 }
 } // namespace rideo

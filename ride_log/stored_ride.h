@@ -15,7 +15,7 @@ using StoredValue = std::variant<std::monostate, std::int64_t, double, std::stri
 // log of schema 1.
 struct StoredRide {
   StoredValue id, slot, rider, started, level, plannedMinutes, seconds, meters, phase, outcome,
-      levelAfter, avgHeartRate, maxHeartRate;
+      levelAfter, avgHeartRate, maxHeartRate, distanceMeasured, avgCadence, avgPower;
 };
 
 // The whole number a value holds: an integer, or a real without a fraction that an integer

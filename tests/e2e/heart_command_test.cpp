@@ -71,7 +71,7 @@ TEST(HeartCommand, ValuesSetAreKeptInTheLogAndShownAsSet) {
                         "  Threshold heart rate  167 bpm (estimated: 90 % of the maximum)\n"
                         "  Sex                   female, factor 1.67\n");
   const fs::path log = folder / "ridelog.db";
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
   EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides"), "1");
   run = runBinary({"--heart", "--rider", "1", "rest=52", "threshold=165"}, folder);
   EXPECT_EQ(run.status, 0) << run.error;

@@ -103,12 +103,12 @@ TEST(RideLoadHistory, TheTableAndTheCsvShowTheLoadWhereARideHasBeats) {
   const BinaryRun csv = runBinary({"--history", "--csv", "--rider", "2"}, folder);
   const std::string row = csv.output.substr(csv.output.find('\n') + 1);
   EXPECT_TRUE(row.starts_with("4,2,Bob,")) << row;
-  EXPECT_NE(row.find(",150,150,1.29898"), std::string::npos) << row;
+  EXPECT_NE(row.find(",150,150,,,,1.29898"), std::string::npos) << row;
   EXPECT_TRUE(row.ends_with(",0,0,60,0,0\n")) << row;
   // Without a profile there is no age to estimate Ann's maximum from: no load, but Bob's.
   fs::remove(folder / "spinlog.dat");
   const BinaryRun without = runBinary({"--history", "--csv"}, folder);
-  EXPECT_NE(without.output.find(",171,171,,,,,,,\n"), std::string::npos) << without.output;
+  EXPECT_NE(without.output.find(",171,171,,,,,,,,,,\n"), std::string::npos) << without.output;
   EXPECT_TRUE(without.output.ends_with(",0,0,60,0,0\n")) << without.output;
 }
 } // namespace

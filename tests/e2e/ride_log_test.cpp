@@ -103,7 +103,7 @@ TEST(RideLogRun, ACompletedRideIsItsRowWithTheLevelAfter) {
   EXPECT_TRUE(rows[0][2].ends_with("+01:00")) << rows[0][2];
   EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "840");
   EXPECT_EQ(PlainSqlite::value(log, "SELECT meters > 0 FROM rides"), "1");
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
 }
 
 TEST(RideLogRun, AStoppedRideAndARideCutShortByABreak) {
@@ -177,7 +177,7 @@ std::vector<RunFault> runFaults() {
          LogFaults::claimingVersion(folder / "ridelog.db", 7);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 7; this one knows 4)", true},
+       "it was made by a newer version of the program (schema version 7; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          PlainSqlite::run(folder / "ridelog.db", "PRAGMA journal_mode = WAL;" +

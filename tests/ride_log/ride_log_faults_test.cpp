@@ -99,10 +99,10 @@ std::vector<Fault> faults() {
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 5);
+         LogFaults::claimingVersion(folder / "ridelog.db", 6);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 5; this one knows 4)", true},
+       "it was made by a newer version of the program (schema version 6; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
@@ -238,6 +238,7 @@ TEST(RideLogFaults, ARideLockedOutOfTheLogIsWrittenWholeOnceTheLockIsLetGo) {
       writer.nextRider({2, "Cy", 4});
       SyntheticRide ride{writer};
       ride.pulse = [](float) -> std::int16_t { return 120; };
+      ride.bike = [](RideStep& step) { step.cadenceRpm = 90; };
       if (c.lockedFrom == 0)
         other.emplace(log.string(), c.begin);
       ride.start();
@@ -266,6 +267,12 @@ TEST(RideLogFaults, ARideLockedOutOfTheLogIsWrittenWholeOnceTheLockIsLetGo) {
                                       "FROM heart_rate"),
               "600");
     EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "600");
+    // The bike's figure of every quarter-step, each once.
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(DISTINCT second) || ' ' || count(*) || ' ' || "
+                                      "min(second) || ' ' || max(second) FROM bike "
+                                      "WHERE cadence = 90"),
+              "1200 1200 0.5 600.0");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT avg_cadence FROM rides"), "90");
     EXPECT_EQ(PlainSqlite::value(log, "PRAGMA integrity_check"), "ok");
   }
 }

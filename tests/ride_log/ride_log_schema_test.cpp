@@ -50,10 +50,10 @@ Rows columnsOf(const fs::path& log, const std::string& table) {
   return columns;
 }
 
-TEST(RideLogSchema, ANewLogHasVersion4OurIdAndExactlyTheDocumentedColumns) {
+TEST(RideLogSchema, ANewLogHasVersion5OurIdAndExactlyTheDocumentedColumns) {
   const fs::path log = TestPaths::freshFolder("schema-new") / "ridelog.db";
   RideLogSchema::openForWriting(log);
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
   EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
   EXPECT_EQ(PlainSqlite::value(log, "PRAGMA journal_mode"), "wal");
   const Rows rides = {{"id", "INTEGER"},
@@ -68,8 +68,17 @@ TEST(RideLogSchema, ANewLogHasVersion4OurIdAndExactlyTheDocumentedColumns) {
                       {"outcome", "TEXT"},
                       {"level_after", "INTEGER"},
                       {"avg_heart_rate", "INTEGER"},
-                      {"max_heart_rate", "INTEGER"}};
+                      {"max_heart_rate", "INTEGER"},
+                      {"distance_measured", "REAL"},
+                      {"avg_cadence", "INTEGER"},
+                      {"avg_power", "INTEGER"}};
   EXPECT_EQ(columnsOf(log, "rides"), rides);
+  EXPECT_EQ(columnsOf(log, "bike"), (Rows{{"ride", "INTEGER"},
+                                          {"second", "REAL"},
+                                          {"cadence", "INTEGER"},
+                                          {"speed", "REAL"},
+                                          {"power", "INTEGER"}}));
+  EXPECT_EQ(PlainSqlite::query(log, "PRAGMA foreign_key_list(bike)")[0][2], "rides");
   EXPECT_EQ(columnsOf(log, "heart_rate"),
             (Rows{{"ride", "INTEGER"}, {"second", "REAL"}, {"bpm", "INTEGER"}}));
   EXPECT_EQ(PlainSqlite::query(log, "PRAGMA foreign_key_list(heart_rate)")[0][2], "rides");
@@ -105,20 +114,36 @@ TEST(RideLogSchema, OlderLogsAreUpgradedInPlaceKeepingEveryRow) {
            "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
            "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
            "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;"},
+      {"version 4 with beats and hearts",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           "CREATE TABLE heart_settings (slot INTEGER, rider TEXT, max_heart_rate INTEGER, "
+           "resting_heart_rate INTEGER, threshold_heart_rate INTEGER, sex TEXT, "
+           "PRIMARY KEY (slot, rider));"
+           "INSERT INTO heart_rate SELECT id, 20.0, 120 FROM rides;"
+           "INSERT INTO heart_settings VALUES (1, 'Ann', 190, 50, 170, 'female');"
+           "PRAGMA application_id = 1380533317; PRAGMA user_version = 4;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path log = TestPaths::freshFolder("schema-upgrade") / "ridelog.db";
     PlainSqlite::run(log, c.sql);
     RideLogSchema::openForWriting(log);
-    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
     EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
     EXPECT_EQ(PlainSqlite::query(log, AllRideColumns), VersionOneValues);
     EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM rides WHERE avg_heart_rate IS NULL "
                                       "AND max_heart_rate IS NULL"),
               (Rows{{"3"}}));
-    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
-    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_settings"), "0");
+    const bool four = std::string(c.name).starts_with("version 4");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), four ? "3" : "0");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_settings"), four ? "1" : "0");
+    EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM rides WHERE distance_measured IS NULL "
+                                      "AND avg_cadence IS NULL AND avg_power IS NULL"),
+              (Rows{{"3"}}));
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM bike"), "0");
     if (std::string(c.name).ends_with("own")) {
       EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides WHERE note = 'mine'"), "3");
     }
@@ -156,9 +181,10 @@ TEST(RideLogSchema, ReadingAnOlderLogGivesItsRowsAndChangesNoByte) {
 TEST(RideLogSchema, TheReaderGivesTheHeartRateOfVersion2) {
   const fs::path log = TestPaths::freshFolder("schema-read-new") / "ridelog.db";
   RideLogSchema::openForWriting(log);
-  PlainSqlite::run(log, "INSERT INTO rides VALUES (7, 2, 'Cy', '2026-12-24T18:30:05+01:00', 5, "
-                        "24, 12.0, 40.0, 'warm-up', 'interrupted', NULL, 131, 140);"
-                        "INSERT INTO heart_rate VALUES (7, 2.0, 140), (7, 1.0, 122);");
+  PlainSqlite::run(log,
+                   "INSERT INTO rides VALUES (7, 2, 'Cy', '2026-12-24T18:30:05+01:00', 5, "
+                   "24, 12.0, 40.0, 'warm-up', 'interrupted', NULL, 131, 140, NULL, NULL, NULL);"
+                   "INSERT INTO heart_rate VALUES (7, 2.0, 140), (7, 1.0, 122);");
   const std::vector<LoggedRide> rides = RideLogReader::readRides(log);
   ASSERT_EQ(rides.size(), 1u);
   EXPECT_EQ(rides[0].avgHeartRate, 131);
@@ -235,7 +261,7 @@ TEST(RideLogSchema, OnlyAnEmptyDatabaseOrALogIsTakenAsOurs) {
     EXPECT_EQ(std::to_string(RideLogReader::readRides(log).size()), c.rides);
     EXPECT_EQ(bytesOf(log), before);
     RideLogSchema::openForWriting(log);
-    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "4");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
     EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
     EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides"), c.rides);
     EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
@@ -253,9 +279,9 @@ TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
       {"newer version",
        [](const fs::path& log) {
          PlainSqlite::run(log, std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-                                   "PRAGMA user_version = 5;");
+                                   "PRAGMA user_version = 6;");
        },
-       "it was made by a newer version of the program (schema version 5; this one knows 4)"},
+       "it was made by a newer version of the program (schema version 6; this one knows 5)"},
       {"not a database",
        [](const fs::path& log) {
          std::ofstream(log) << "slot,rider\n1,Ann\n" << std::string(600, 'x');
@@ -371,7 +397,7 @@ TEST(RideLogSchema, ALogLeftWithItsJournalIsReadWithItAndNotCarriedIntoTheFile) 
   // Made newer there by another version: the writer refuses it and leaves both as they are.
   sqlite3_open(log.c_str(), &db);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 5", nullptr, nullptr,
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 6", nullptr, nullptr,
                nullptr);
   sqlite3_close(db);
   const std::string newerFile = bytesOf(log), newerJournal = bytesOf(folder / "ridelog.db-wal");
