@@ -108,7 +108,8 @@ TEST_P(SixelReplies, ChooseImagesAndNeverArriveAsKeys) {
   EXPECT_LT(child.output.find("\x1b_Gi=31,"), asked) << "kitty is asked too, before them";
   child.type("g");
   ASSERT_TRUE(child.readUntil("K103/"));
-  EXPECT_NE(child.output.find("\x1b[3;2H\x1bP0;1;0q\"1;1;10;20"), std::string::npos)
+  // The picture may follow the key's line in a later read.
+  EXPECT_TRUE(child.readUntil("\x1b[3;2H\x1bP0;1;0q\"1;1;10;20"))
       << "the tick's cell as one sixel image of 10x20 pixels";
   // Nothing of the replies came as keys: only z and g were shown.
   EXPECT_EQ(child.output.find("K27/"), std::string::npos);
@@ -130,7 +131,7 @@ TEST(TerminalGraphicsPty, ATerminalThatAnswersNothingGetsSymbolsAfterTheTimeLimi
   ASSERT_TRUE(child.readUntil("K103/"));
   EXPECT_LT(HostClock::monotonicNow() - start, 2 * NanosPerSecond);
   EXPECT_EQ(child.output.find("\x1bP"), std::string::npos);
-  EXPECT_NE(child.output.find("\x1b[0;93;44m\xE2\x96"), std::string::npos)
+  EXPECT_TRUE(child.readUntil("\x1b[0;93;44m\xE2\x96"))
       << "the tick's cell as a yellow block on blue";
   EXPECT_TRUE(child.ends());
 }
