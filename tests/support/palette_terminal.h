@@ -73,15 +73,15 @@ private:
       return;
     while (!rest.empty()) {
       const int n = number(field(rest));
-      const std::string_view spec = field(rest);
+      const std::string_view told = field(rest);
       if (n < 0 || n >= 16)
         continue;
-      if (spec == "?") {
+      if (told == "?") {
         const std::int32_t c = colours[n];
         answers += "\x1b]4;" + std::to_string(n) + ";rgb:" + fourDigits(c >> 16 & 255) + "/" +
                    fourDigits(c >> 8 & 255) + "/" + fourDigits(c & 255) + "\x1b\\";
-      } else if (spec.substr(0, 4) == "rgb:") {
-        std::string_view channels = spec.substr(4);
+      } else if (told.substr(0, 4) == "rgb:") {
+        std::string_view channels = told.substr(4);
         const int r = hex(slashed(channels)), g = hex(slashed(channels)),
                   b = hex(slashed(channels));
         colours[n] = r << 16 | g << 8 | b;
