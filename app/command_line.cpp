@@ -1,13 +1,16 @@
 #include "app/command_line.h"
 #include "app/option_table.h"
-#include "heart_rate/strap_choice.h"
+#include "heart_rate/sensor_choice.h"
 #include "profile/user_file.h"
 #include "rules/printable_text.h"
+#include "web/serve_address.h"
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace rideo {
 
 static_assert(UserFile::Slots == 7, "the option table tells of slots 1 to 7");
 
@@ -73,6 +76,16 @@ std::string valueRefused(const Given& given, std::string_view verb) {
          std::string(given.row->valueNeeded);
 }
 
+// Beats a minute as digits; their range is the command's to check, against the others.
+std::optional<int> beatsOf(std::string_view value) {
+  if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != value.npos)
+    return std::nullopt;
+  int beats = 0;
+  for (const char c : value)
+    beats = beats * 10 + (c - '0');
+  return beats;
+}
+
 // Puts the option into the line; gives why its value is refused, or nothing.
 std::string take(CommandLine& line, const Given& given) {
   switch (given.row->option) {
@@ -86,9 +99,34 @@ std::string take(CommandLine& line, const Given& given) {
     line.display = Display::Window;
     break;
   case Option::HeartRate:
-    if (!parseStrapChoice(given.value))
+    if (!parseSensorChoice(given.value))
       return valueRefused(given, "takes");
     line.heartRate = std::string(given.value);
+    break;
+  case Option::Serve:
+    line.serve = line.serve.value_or("");
+    break;
+  case Option::ServeAt:
+    if (given.value.empty() || !parseServeAddress(given.value))
+      return valueRefused(given, "takes");
+    line.serve = std::string(given.value);
+    break;
+  case Option::WebOnly:
+    line.webOnly = true;
+    line.serve = line.serve.value_or(""); // the phones need the server
+    break;
+  case Option::ForgetPhones:
+    line.forgetPhones = true;
+    break;
+  case Option::Bike:
+    if (!parseSensorChoice(given.value))
+      return valueRefused(given, "takes");
+    line.bike = std::string(given.value);
+    break;
+  case Option::WheelMm:
+    if (!parseWheelMm(given.value))
+      return valueRefused(given, "takes");
+    line.wheelMm = std::string(given.value);
     break;
   case Option::Json:
     line.format = ReportFormat::Json;
@@ -116,9 +154,29 @@ std::string take(CommandLine& line, const Given& given) {
     line.rider = slot[0] - '0';
     break;
   }
+  case Option::Load:
+    line.loadView = true;
+    break;
+  case Option::Maximum:
+  case Option::Resting:
+  case Option::Threshold: {
+    const std::optional<int> beats = beatsOf(given.value);
+    if (!beats)
+      return valueRefused(given, "needs");
+    (given.row->option == Option::Maximum   ? line.heart.maximum
+     : given.row->option == Option::Resting ? line.heart.resting
+                                            : line.heart.threshold) = *beats;
+    break;
+  }
+  case Option::Sex:
+    if (given.value != "female" && given.value != "male")
+      return valueRefused(given, "takes");
+    line.heart.female = given.value == "female";
+    break;
   case Option::Report:
   case Option::History:
   case Option::Progress:
+  case Option::Heart:
   case Option::Help:
   case Option::Version:
     break; // the command, which the line's mode already is
@@ -177,3 +235,4 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
         return refused(std::move(error));
   return line;
 }
+} // namespace rideo

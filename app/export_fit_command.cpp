@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 // The export's notes name what the log holds: shown safely, each as the program's line.
 std::string toldLines(const std::string& notes) {
@@ -43,7 +45,7 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
         [&](const std::filesystem::path& written) {
           outcome.output += printableText(written.string()) + "\n";
         },
-        allRides);
+        allRides, [&](std::int64_t ride) { return RideLogReader::readBike(opened, ride); });
   } catch (const RideLogError& error) {
     return {1, outcome.output, toldLines(notes),
             "cannot read the ride log '" + logPath + "': " + error.reason};
@@ -53,3 +55,4 @@ ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> ri
   outcome.notes = toldLines(notes);
   return outcome;
 }
+} // namespace rideo

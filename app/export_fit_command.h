@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace rideo {
+
 // rideometrics --export-fit: every ride of the log at `logPath` (of slot `rider` only when
 // given) as a FIT file in `folder`; `allRides` (--all) asks for the rides shorter than a
 // minute too. The output lists the paths written, one a line; the notes are the rides left
@@ -13,3 +15,4 @@ struct ExportOutcome {
 };
 ExportOutcome exportRidesAsFit(const std::string& logPath, std::optional<int> rider,
                                const std::string& folder, bool allRides = false);
+} // namespace rideo

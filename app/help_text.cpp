@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace rideo {
+
 #ifndef RIDEO_VERSION
 #error "RIDEO_VERSION comes from the build's project version"
 #endif
@@ -90,16 +92,18 @@ Keys: Enter after the health warning; a slot number 1 to 7 and Enter to pick a
 rider; on the summary C (change rider), E (edit or reset), S (start a workout)
 or X (exit), then Enter. Esc stops a workout. Ctrl+C stops the program with
 the report "*Break*", which waits for a key. In the window, Alt+Enter toggles
-full screen. F2 at any prompt shows the rider's progress page; any key returns.
+full screen. F2 at any prompt shows the rider's progress page, F2 on it the
+training load and F2 again the minutes; any other key returns.
 
 Exit status: 0 after X (or a closed window), a report, a history, an export, a
 progress page, --help or --version; 1 after a fatal report, when the per-user
 folder, the profile file, the ride log or a file to write cannot be used, or
-when --window opens no window; 2 for a command line it does not take; 130
-after Ctrl+C.
+when --window opens no window; 2 for a command line it does not take or a
+heart setting out of its range; 130 after Ctrl+C.
 )";
 }
 
 std::string versionText() {
   return std::string("rideometrics ") + RIDEO_VERSION + "\n";
 }
+} // namespace rideo

@@ -1,9 +1,11 @@
 #include "app/option_table.h"
 #include <bit>
 
+namespace rideo {
+
 namespace {
 using enum RunMode;
-constexpr CommandSet AnyCommand = {Program, Report, History, Progress, ExportFit};
+constexpr CommandSet AnyCommand = {Program, Report, History, Progress, ExportFit, Heart};
 
 // In the order --help and the manual list them.
 constexpr OptionRow Options[] = {
@@ -65,15 +67,105 @@ While the strap measures, the ride shows the pulse; when it was asked for by add
 or
 .B auto
 found an adapter but no strap, one line after the program ends says why it was not used.)roff"},
+    {.option = Option::Bike,
+     .group = OptionGroup::Bike,
+     .name = "--bike",
+     .value = OptionValue::Joined,
+     .valueName = "VALUE",
+     .valueNeeded = "off, auto or a device address AA:BB:CC:DD:EE:FF",
+     .with = {Program},
+     .environment = BikeVariable,
+     .help = "the bike's Bluetooth sensors (Fitness Machine, Cycling Power or\n"
+             "Cycling Speed and Cadence): off, auto (the default) or an address,\n"
+             "as --heart-rate takes them; overrides RIDEOMETRICS_BIKE",
+     .manual =
+         R"roff(The bike's Bluetooth sensors (a Fitness Machine, a Cycling Power meter or a Cycling Speed
+and Cadence sensor), chosen as
+.B \-\-heart\-rate
+chooses the strap; the strap and the bike may be one device.
+While the bike measures, the ride shows its cadence, speed and power.
+It overrides
+.BR RIDEOMETRICS_BIKE .)roff"},
+    {.option = Option::WheelMm,
+     .group = OptionGroup::WheelMm,
+     .name = "--wheel-mm",
+     .value = OptionValue::Joined,
+     .valueName = "N",
+     .valueNeeded = "a circumference of 1000 to 3000 mm",
+     .with = {Program},
+     .environment = WheelVariable,
+     .help = "the wheel's circumference for speed from wheel revolutions, 1000\n"
+             "to 3000 (the default 2105); overrides RIDEOMETRICS_WHEEL_MM",
+     .manual =
+         R"roff(The wheel's circumference in millimetres (1000 to 3000, by default 2105), for the speed
+from a sensor's wheel revolutions.
+It overrides
+.BR RIDEOMETRICS_WHEEL_MM .)roff"},
+    {.option = Option::Serve,
+     .group = OptionGroup::Serve,
+     .name = "--serve",
+     .with = {Program},
+     .help = "the console also on a phone's browser at http://127.0.0.1:8377/,\n"
+             "paired once by the code printed on standard error",
+     .manual = R"roff(Also show the console in a phone's browser at
+.B http://127.0.0.1:8377/
+(this machine only). A phone pairs once with the six-digit code printed on standard
+error (in the window and web-only); it keeps a cookie, whose hash is kept in the file
+.I phones
+beside the ride log.)roff"},
+    {.option = Option::ServeAt,
+     .group = OptionGroup::Serve,
+     .name = "--serve",
+     .value = OptionValue::Joined,
+     .valueName = "ADDRESS:PORT",
+     .valueNeeded = "[ADDRESS:]PORT, a port 1 to 65535",
+     .with = {Program},
+     .help = "the same at ADDRESS:PORT, or PORT of 127.0.0.1 (0.0.0.0:8377 lets\n"
+             "phones on the network in)",
+     .manual = R"roff(The same at
+.BI http:// ADDRESS : PORT /\fR,
+or at
+.I PORT
+of 127.0.0.1 where the address is left out;
+.B 0.0.0.0:8377
+lets phones on the network in.)roff"},
+    {.option = Option::WebOnly,
+     .group = OptionGroup::WebOnly,
+     .name = "--web-only",
+     .with = {Program},
+     .excludes = OptionGroup::Display,
+     .help = "the phone's page alone, as when there is no terminal and no\n"
+             "display with --serve; X from a phone or SIGTERM ends it",
+     .manual = R"roff(The phone's page is the only front end (at the address of
+.BR \-\-serve ,
+which it implies), as it is with
+.B \-\-serve
+when standard input is no terminal and no display is reachable. X chosen from a phone, or
+SIGTERM, ends the program.)roff"},
+    {.option = Option::ForgetPhones,
+     .group = OptionGroup::ForgetPhones,
+     .name = "--forget-phones",
+     .with = {Program},
+     .help = "forget every paired phone (the file phones) before starting",
+     .manual = R"roff(Forget every paired phone (remove the file
+.IR phones )
+before starting.)roff"},
     {.option = Option::Report,
      .group = OptionGroup::Command,
      .name = "--report",
      .with = {Report},
-     .help = "print where each rider stands and what the next rides will do, then\n"
-             "end; it only reads spinlog.dat and changes nothing",
-     .manual = R"roff(Print where each rider stands and what the next rides will do, then end.
+     .help = "print where each rider stands and what the next rides will do, with\n"
+             "fitness, fatigue and form from ridelog.db, then end; it only reads\n"
+             "spinlog.dat and ridelog.db and changes nothing",
+     .manual =
+         R"roff(Print where each rider stands and what the next rides will do, then end; a rider with
+rides whose training load is known from their heart rate also gets fitness, fatigue and
+form (see
+.BR \-\-heart ).
 It only reads
 .I spinlog.dat
+and
+.I ridelog.db
 and changes nothing.)roff"},
     {.option = Option::History,
      .group = OptionGroup::Command,
@@ -134,7 +226,8 @@ also the rides shorter than a minute.)roff"},
      .with = {Progress},
      .help = "print one rider's last twelve weeks from the ride log as a picture:\n"
              "minutes a week against the level's target, and the level; then end\n"
-             "(with --window: shown in a window until a key is pressed)",
+             "(with --window: shown in a window until a key is pressed); to a file,\n"
+             "a pipe or TERM=dumb: a plain table of the weeks instead",
      .manual =
          R"roff(Print one rider's progress page in the terminal, then end: the minutes ridden in each
 of the last twelve weeks (Monday to Sunday) as bars against the weekly target of the
@@ -142,10 +235,36 @@ rider's level (its rides a week times its workout minutes) as a dashed line, the
 after each ride as a step line, and the totals.
 It is read from the ride log
 .I ridelog.db
-and shown as an image where the terminal shows images, otherwise in symbols; with
+and shown as an image where the terminal shows images, otherwise in symbols, the terminal
+asked what it shows as the program asks it; with
 .B \-\-window
 it is shown in a window until a key is pressed.
+Where standard output is no terminal, or
+.B TERM
+is
+.B dumb
+or unset, no escape sequence is written: the weeks as a plain table instead, one row a week
+(its Monday as YYYY\-MM\-DD, minutes ridden, the target minutes, met yes or no, the level at
+the week's end), after the rider's line and before a line saying that
+.BI \-\-png " FILE"
+makes the picture.
+In a terminal of exactly 25 rows the prompt comes back on the page's empty last row, so the
+title stays on the screen.
 A log that cannot be read is one line on standard error and status 1.)roff"},
+    {.option = Option::Load,
+     .group = OptionGroup::Load,
+     .name = "--load",
+     .with = {Progress},
+     .help = "with --progress: the training load instead: each day's load over the\n"
+             "twelve weeks, fitness and fatigue, today's form and the heart settings",
+     .manual = R"roff(With
+.BR \-\-progress :
+the page's second view (F2 on the progress page shows it too): the load of each day of the
+twelve weeks as bars, fitness (42 days) and fatigue (7 days) as two lines, today's fitness,
+fatigue and form (fitness less fatigue), and the heart settings the loads are worked out with,
+each marked estimated until the rider sets it with
+.BR \-\-heart .
+A plain table of the days' loads where no picture can be shown, as for the minutes.)roff"},
     {.option = Option::Png,
      .group = OptionGroup::Png,
      .name = "--png",
@@ -159,15 +278,93 @@ A log that cannot be read is one line on standard error and status 1.)roff"},
 write the page to
 .I FILE
 as a 1280 by 960 PNG instead of printing it.)roff"},
+    {.option = Option::Heart,
+     .group = OptionGroup::Command,
+     .name = "--heart",
+     .with = {Heart},
+     .help = "show one rider's heart settings, or set those given as max=BPM,\n"
+             "rest=BPM, threshold=BPM or sex=female|male; then end",
+     .manual =
+         R"roff(Show the heart settings that each ride's training load is worked out with, of the rider
+in slot
+.I N
+with
+.BR \-\-rider ,
+else of the rider of the last logged ride; with
+.BR max= ,
+.BR rest= ,
+.B threshold=
+or
+.B sex=
+set those and show them all.
+Until set, each is estimated: the maximum 220 less the age in
+.IR spinlog.dat ,
+resting 60, the threshold 90 % of the maximum, the factor of Banister's TRIMP 1.92 (1.67 with
+.BR sex=female ).
+They are kept in the ride log by the slot and the rider's name, so a slot given to a new rider
+starts again from the estimates.
+The maximum must be 100 to 230, resting 30 to 120, and resting below the threshold below the
+maximum (a value given alone is checked against the others as they stand); otherwise the
+reason is told, nothing is written and the status is 2.
+Showing them changes nothing in the log.)roff"},
+    {.option = Option::Maximum,
+     .group = OptionGroup::Maximum,
+     .name = "max",
+     .value = OptionValue::Joined,
+     .valueName = "BPM",
+     .valueNeeded = "a whole number of beats a minute",
+     .with = {Heart},
+     .help = "with --heart: the maximum heart rate, 100 to 230",
+     .manual = R"roff(With
+.BR \-\-heart :
+the rider's maximum heart rate, 100 to 230 beats a minute.)roff"},
+    {.option = Option::Resting,
+     .group = OptionGroup::Resting,
+     .name = "rest",
+     .value = OptionValue::Joined,
+     .valueName = "BPM",
+     .valueNeeded = "a whole number of beats a minute",
+     .with = {Heart},
+     .help = "with --heart: the resting heart rate, 30 to 120",
+     .manual = R"roff(With
+.BR \-\-heart :
+the rider's resting heart rate, 30 to 120 beats a minute.)roff"},
+    {.option = Option::Threshold,
+     .group = OptionGroup::Threshold,
+     .name = "threshold",
+     .value = OptionValue::Joined,
+     .valueName = "BPM",
+     .valueNeeded = "a whole number of beats a minute",
+     .with = {Heart},
+     .help = "with --heart: the threshold heart rate, where an hour's load is 100",
+     .manual = R"roff(With
+.BR \-\-heart :
+the rider's threshold heart rate, above resting and below the maximum: an hour at it is a
+load of 100.)roff"},
+    {.option = Option::Sex,
+     .group = OptionGroup::Sex,
+     .name = "sex",
+     .value = OptionValue::Joined,
+     .valueName = "SEX",
+     .valueNeeded = "female or male",
+     .with = {Heart},
+     .help = "with --heart: female or male, for the factor of Banister's TRIMP",
+     .manual = R"roff(With
+.BR \-\-heart :
+.B female
+(the factor 1.67) or
+.B male
+(1.92), for Banister's TRIMP.)roff"},
     {.option = Option::Rider,
      .group = OptionGroup::Rider,
      .name = "--rider",
      .value = OptionValue::Next,
      .valueName = "N",
      .valueNeeded = "a slot 1 to 7",
-     .with = {History, Progress, ExportFit},
-     .help = "with --history, --export-fit or --progress: the rider in slot N\n"
-             "(1 to 7) only; --progress takes the one who rode last by default",
+     .with = {History, Progress, ExportFit, Heart},
+     .help = "with --history, --export-fit, --progress or --heart: the rider in\n"
+             "slot N (1 to 7) only; --progress and --heart take the one who rode\n"
+             "last by default",
      .manual = R"roff(With
 .B \-\-history
 or
@@ -175,8 +372,10 @@ or
 only the rides of slot
 .I N
 (1 to 7); with
-.BR \-\-progress :
-the page of slot
+.B \-\-progress
+or
+.BR \-\-heart :
+the page or the settings of slot
 .IR N ,
 without it of the rider of the last logged ride.)roff"},
     {.option = Option::Help,
@@ -209,11 +408,32 @@ constexpr EnvironmentRow Environment[] = {
 .B symbols
 (best-fitting characters) or
 .B blocks
-(half and full blocks only, for the Linux console).)roff"},
+(half and full blocks only, for the Linux console).
+Beside sixel, kitty and iTerm2 images the text cells get the images' colours: in 24 bits
+where
+.B COLORTERM
+says so, else through the terminal's sixteen colours set for the run (OSC 4) and put back
+at every end (OSC 104), else by drawing the graphics page's text in the images too.)roff"},
+    {.names = "COLORTERM",
+     .help = "truecolor or 24bit: text beside the pictures in 24-bit colours",
+     .manual = R"roff(.B truecolor
+or
+.BR 24bit :
+the terminal takes colours in 24 bits.)roff"},
     {.names = HeartRateVariable,
      .help = "the strap, as --heart-rate takes it (which wins)",
      .manual = R"roff(The heart-rate strap, as
 .B \-\-heart\-rate
+takes it; the option wins.)roff"},
+    {.names = BikeVariable,
+     .help = "the bike, as --bike takes it (which wins)",
+     .manual = R"roff(The bike, as
+.B \-\-bike
+takes it; the option wins.)roff"},
+    {.names = WheelVariable,
+     .help = "the wheel's circumference, as --wheel-mm takes it",
+     .manual = R"roff(The wheel's circumference, as
+.B \-\-wheel\-mm
 takes it; the option wins.)roff"},
     {.names = "DISPLAY, WAYLAND_DISPLAY",
      .help = "where a window can open",
@@ -227,11 +447,15 @@ finds the per-user folder.)roff"},
 };
 
 constexpr UsageRow Usage[] = {
-    {{Program}, "[--home] [--terminal | --window] [--heart-rate=VALUE]"},
+    {{Program},
+     "[--home] [--terminal | --window | --web-only] [--heart-rate=VALUE] [--bike=VALUE] "
+     "[--wheel-mm=N] [--serve | "
+     "--serve=ADDRESS:PORT] [--forget-phones]"},
     {{Report}, "--report [--json | --csv] [--home]"},
     {{History}, "--history [--rider N] [--json | --csv] [--home]"},
     {{ExportFit}, "--export-fit FOLDER [--rider N] [--all] [--home]"},
-    {{Progress}, "--progress [--rider N] [--png FILE | --window] [--home]"},
+    {{Progress}, "--progress [--rider N] [--load] [--png FILE | --window] [--home]"},
+    {{Heart}, "--heart [--rider N] [max=BPM] [rest=BPM] [threshold=BPM] [sex=SEX] [--home]"},
     {{Help, Version}, "-h | --help | -V | --version"},
 };
 } // namespace
@@ -269,3 +493,4 @@ std::string optionHeading(const OptionRow& row) {
     heading.append(row.value == OptionValue::Joined ? "=" : " ").append(row.valueName);
   return heading;
 }
+} // namespace rideo

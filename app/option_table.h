@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // The command line as data. The parser, --help and the manual page are all made from these
 // rows, so that none of them can take or tell of an option the others do not.
 
@@ -15,6 +17,12 @@ enum class Option {
   Terminal,
   Window,
   HeartRate,
+  Bike,
+  WheelMm,
+  Serve,
+  ServeAt,
+  WebOnly,
+  ForgetPhones,
   Report,
   History,
   Json,
@@ -22,7 +30,13 @@ enum class Option {
   ExportFit,
   All,
   Progress,
+  Load,
   Png,
+  Heart,
+  Maximum,
+  Resting,
+  Threshold,
+  Sex,
   Rider,
   Help,
   Version
@@ -31,10 +45,30 @@ enum class Option {
 // The options of one group exclude each other: two of them, or one twice, is a clash. A line
 // is checked group by group in this order, so that of several faults the first is told.
 // Alone: --help and --version, which take nothing else; Command: the option naming the command.
-enum class OptionGroup { Alone, Format, Rider, Png, All, Display, HeartRate, Command, Home };
+enum class OptionGroup {
+  Alone,
+  Format,
+  Rider,
+  Png,
+  All,
+  Display,
+  HeartRate,
+  Bike,
+  WheelMm,
+  Serve,
+  WebOnly,
+  ForgetPhones,
+  Load,
+  Maximum,
+  Resting,
+  Threshold,
+  Sex,
+  Command,
+  Home // the last
+};
 
 // How an option takes its value: not at all, as the next argument (--png FILE) or after '='
-// in the same argument (--heart-rate=VALUE).
+// in the same argument (--heart-rate=VALUE, and the arguments without dashes: max=BPM).
 enum class OptionValue { None, Next, Joined };
 
 // A set of commands.
@@ -85,6 +119,9 @@ std::span<const UsageRow> usageTable();
 
 // The variable the heart-rate strap is read from when --heart-rate is not given.
 inline constexpr char HeartRateVariable[] = "RIDEOMETRICS_HEART_RATE";
+// The bike, and its wheel's circumference, likewise.
+inline constexpr char BikeVariable[] = "RIDEOMETRICS_BIKE";
+inline constexpr char WheelVariable[] = "RIDEOMETRICS_WHEEL_MM";
 
 // The option that names a command (--report for RunMode::Report); none for the program.
 const OptionRow* commandOption(RunMode mode);
@@ -92,3 +129,4 @@ const OptionRow* commandOption(RunMode mode);
 RunMode namedCommand(const OptionRow& row);
 // How --help shows an option: "--png FILE", "--heart-rate=VALUE", "-h, --help".
 std::string optionHeading(const OptionRow& row);
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "screens/rider_frames.h"
 #include <filesystem>
 
+namespace rideo {
+
 std::string missingPictureHint(std::string_view report, bool pictureHere,
                                const std::vector<std::string>& installed) {
   if (pictureHere || !report.starts_with("File not found"))
@@ -22,3 +24,4 @@ std::string missingPictureHint(std::string_view report, bool pictureHere,
   }
   return hint + " (the installed one is " + source + ").\n";
 }
+} // namespace rideo

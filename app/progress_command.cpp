@@ -1,9 +1,9 @@
 #include "app/progress_command.h"
-#include "program/progress_view.h"
 #include "console/backends/choose_backend.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/backends/sdl/frame_render.h"
 #include "console/backends/sdl/frame_scaler.h"
+#include "console/backends/terminal/terminal_answers.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_probe.h"
 #include "console/clock.h"
@@ -11,43 +11,84 @@
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
 #include "console/png_writer.h"
+#include "program/progress_view.h"
+#include "progress/progress_table.h"
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 extern char** environ;
 
+namespace rideo {
+
 namespace {
-// What the terminal on standard output can show, from the environment and its size alone:
-// a page printed once asks the terminal nothing.
-GraphicsChoice terminalGraphics(int& rows) {
+// How the terminal on standard output shows the page's pictures and colours, asked of it
+// as the program asks. The page stays on the screen after the program, and a palette set
+// for it would be put back with it still there: an image mode without 24-bit colours
+// draws the whole page in the image.
+struct PrintedLook {
+  GraphicsChoice graphics;
+  CellColours colours = CellColours::Terminal;
+  int rows = 0; // the terminal's; 0: not known
+};
+
+PrintedLook terminalLook() {
+  PrintedLook look;
   TerminalReplies replies;
   winsize size{};
-  rows = 0;
-  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
-      size.ws_row > 0) {
-    rows = size.ws_row;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    look.rows = size.ws_row;
     replies.windowCellWidth = size.ws_xpixel / size.ws_col;
     replies.windowCellHeight = size.ws_ypixel / size.ws_row;
   }
-  return GraphicsModes::choose(replies, TerminalProbe::environment(environ));
+  GraphicsEnvironment environment = TerminalProbe::named(environ);
+  if (GraphicsModes::needsQueries(environment)) {
+    const TerminalReplies answers =
+        TerminalAnswers::ask(STDIN_FILENO, STDOUT_FILENO, !environment.multiplexer);
+    const int width = replies.windowCellWidth, height = replies.windowCellHeight;
+    replies = answers;
+    replies.windowCellWidth = width;
+    replies.windowCellHeight = height;
+  }
+  look.graphics = TerminalProbe::choice(replies, environment, environ);
+  look.colours = CellColourChoice::wanted(look.graphics.mode,
+                                          CellColourChoice::saysTrueColour(environ), replies.kitty);
+  if (look.colours == CellColours::Palette)
+    look.colours = CellColours::Pictured;
+  return look;
+}
+
+// No escape sequences at all: the output is no terminal, or one that takes none.
+bool plainText() {
+  const char* term = std::getenv("TERM");
+  return !isatty(STDOUT_FILENO) || term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0;
 }
 
 // The screen's rows are pushed up into the scroll-back first, so the page takes the whole
-// screen and what was there stays to be read; the cursor ends below the page.
-std::string printedPage(const Screen& screen, GraphicsChoice graphics, int terminalRows) {
-  std::string out(static_cast<std::size_t>(std::max(terminalRows, Screen::Rows)), '\n');
+// screen and what was there stays to be read; the cursor ends below the page. In a
+// terminal of exactly the page's rows its last row, empty when printed, is left to the
+// prompt: a line end there would scroll the title away.
+std::string printedPage(const Screen& screen, const PrintedLook& look) {
+  std::string out(static_cast<std::size_t>(std::max(look.rows, Screen::Rows)), '\n');
   TerminalView view;
-  view.graphics = graphics;
+  view.graphics = look.graphics;
+  view.colours = look.colours;
+  const bool exactFit = look.rows == Screen::Rows;
+  if (exactFit)
+    view.pageRows = Screen::Rows - 1;
   out += TerminalOutput::frame(view, screen);
-  out += "\x1b[0m\x1b[" + std::to_string(Screen::Rows) + ";1H\r\n\x1b[?25h";
+  out += "\x1b[0m\x1b[" + std::to_string(Screen::Rows) + (exactFit ? ";1H" : ";1H\r\n");
+  out += "\x1b[?25h";
   return out;
 }
 
 // Until a key, or until the window is closed.
-ProgressOutcome showInWindow(ProgressPage page) {
+template <typename Page> ProgressOutcome showInWindow(Page page, void (*draw)(const Page&)) {
   auto backend = chooseBackend(BackendChoice::WindowOnly);
   if (!backend)
     return {1, ""}; // the reason is told already
@@ -57,7 +98,7 @@ ProgressOutcome showInWindow(ProgressPage page) {
     Devices::Attached attached(*backend);
     try {
       GraphicsScreen::enter();
-      drawProgressPage(page);
+      draw(page);
       Clock::sleep(0);
     } catch (const QuitRequest&) {
     } catch (const BreakRequest&) {
@@ -86,6 +127,14 @@ Screen progressScreen(const ProgressPage& page) {
   return Devices::screen();
 }
 
+Screen loadScreen(const LoadPage& page) {
+  HeadlessBackend backend;
+  Devices::Attached attached(backend);
+  GraphicsScreen::enter();
+  drawLoadPage(page);
+  return Devices::screen();
+}
+
 std::vector<std::uint8_t> windowPicture(const Screen& screen, int width, int height) {
   ScaledFrame scaled;
   FrameScaler::scale(FrameRender::render(screen), width, height, scaled);
@@ -103,9 +152,16 @@ ProgressOutcome progressCommand(const ProgressRequest& request) {
   if (!log.error.empty())
     return {1, request.logFile + ": " + log.error};
   const ProgressPage page = progressPage(log, request.rider, "", request.today);
+  std::optional<LoadPage> load;
+  if (request.load) {
+    const LoadRead loads = readRiderLoads(request.logFile, request.rider, request.profileFile);
+    if (!loads.error.empty())
+      return {1, request.logFile + ": " + loads.error};
+    load = loadPage(loads, page, request.today);
+  }
   if (request.window)
-    return showInWindow(page);
-  const Screen screen = progressScreen(page);
+    return load ? showInWindow(*load, drawLoadPage) : showInWindow(page, drawProgressPage);
+  const Screen screen = load ? loadScreen(*load) : progressScreen(page);
   if (!request.pngFile.empty()) {
     try {
       PngWriter::write(request.pngFile, ProgressPngWidth, ProgressPngHeight,
@@ -115,9 +171,11 @@ ProgressOutcome progressCommand(const ProgressRequest& request) {
     }
     return {};
   }
-  int rows = 0;
-  const GraphicsChoice graphics = terminalGraphics(rows);
-  if (!writeAll(printedPage(screen, graphics, rows)))
+  const std::string out = !plainText() ? printedPage(screen, terminalLook())
+                          : load       ? loadTable(*load)
+                                       : progressTable(page);
+  if (!writeAll(out))
     return {1, "cannot write to standard output"};
   return {};
 }
+} // namespace rideo

@@ -1,6 +1,6 @@
 """What the heart-rate strap costs in memory, by what the machine offers: the program is
 started in a pseudo-terminal with no strap, and with `auto` where there is no system bus, a
-bus without BlueZ, and a fake BlueZ with an adapter (tests/heart_rate/fake_strap.py), and
+bus without BlueZ, and a fake BlueZ with an adapter (tests/heart_rate/fake_bluez.py), and
 measured once it shows the warning's prompt; the time from its start to the title is taken too. Usage: heart_rate_memory.py <build-dir>"""
 
 import os
@@ -13,7 +13,7 @@ import bench_common as common
 from drive_terminal import PtyProgram
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FAKE_STRAP = os.path.join(HERE, "..", "tests", "heart_rate", "fake_strap.py")
+FAKE_STRAP = os.path.join(HERE, "..", "tests", "heart_rate", "fake_bluez.py")
 SETTLE = 1.0  # seconds after the prompt, for the strap's thread to have done its start
 
 
@@ -83,7 +83,7 @@ def main():
     results = {}
     for name, setting, fake in cases:
         bus = FakeBus(fake[0], fake[1], folder) if fake else None
-        env = dict(base, RIDEOMETRICS_HEART_RATE=setting,
+        env = dict(base, RIDEOMETRICS_HEART_RATE=setting, RIDEOMETRICS_BIKE=setting,
                    DBUS_SYSTEM_BUS_ADDRESS=bus.address if bus else nowhere)
         try:
             results[name] = measure(binary, folder, env)

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
+using namespace rideo;
+
 // One quarter-step's work on each backend: the two puts, the panel and the present.
 namespace {
 void quarterStepHeadless(benchmark::State& state) {

@@ -2,10 +2,12 @@
 #include "bench/play_folder.h"
 #include "console/console.h"
 #include "console/graphics_screen.h"
+#include "rules/distance.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
-#include "rules/distance.h"
 #include "workout/phase_panel.h"
+
+using namespace rideo;
 
 namespace {
 const RiderFrame& frame(const QuarterStepScene& scene, int number) {

@@ -2,6 +2,8 @@
 #include "rules/level_table.h"
 #include "screens/rider_frames.h"
 
+using namespace rideo;
+
 // The workout screen of a 6-minute plan with the resting rider at the start, and the
 // drawing work of one quarter-step on it, as the workout engine does it: erase the last
 // frame, draw the next a step further, redraw the panel. The console services must be

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+using namespace rideo;
+
 // The terminal's bytes for one quarter-step in each way of showing the page's pixels
 // (cells of 10x20 pixels for the images), and for the whole redraw after a workout.
 namespace {

@@ -1,9 +1,11 @@
-#include "program/program.h"
 #include "bench/play_folder.h"
 #include "console/backends/headless/headless_backend.h"
+#include "program/program.h"
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <string>
+
+using namespace rideo;
 
 // The whole program through a 25-minute plan (level 12) on the virtual clock: the title,
 // the warning, the choice, S, the count-down, 3960 quarter-steps, the save and X.

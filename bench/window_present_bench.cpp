@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
+using namespace rideo;
+
 // Where the window's present spends its time on SDL's software renderer (what a machine
 // without a GPU, Xvfb among them, ends up with), beside one nearest-pixel pass for scale.
 // The argument is the window's size in steps of 640x480.

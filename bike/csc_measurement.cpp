@@ -1,6 +1,8 @@
 #include "bike/csc_measurement.h"
 #include "bike/field_walk.h"
 
+namespace rideo {
+
 namespace {
 constexpr std::uint8_t Wheel = 0x01;
 constexpr std::uint8_t Crank = 0x02;
@@ -20,3 +22,4 @@ std::optional<CscMeasurement> decodeCscMeasurement(std::span<const std::uint8_t>
     return std::nullopt;
   return measurement;
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <optional>
 #include <span>
 
+namespace rideo {
+
 // One CSC Measurement (characteristic 0x2A5B of the Cycling Speed and Cadence service): the
 // revolution counts the sensor sends, for speed and cadence.
 struct CscMeasurement {
@@ -14,3 +16,4 @@ struct CscMeasurement {
 
 // Nothing when the bytes are too short for the fields their flags announce.
 std::optional<CscMeasurement> decodeCscMeasurement(std::span<const std::uint8_t> bytes);
+} // namespace rideo

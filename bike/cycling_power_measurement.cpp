@@ -2,6 +2,8 @@
 #include "bike/field_walk.h"
 #include "bike/plausible_figures.h"
 
+namespace rideo {
+
 namespace {
 // The flags of the fields up to the crank's, in the order the fields are sent.
 constexpr std::uint16_t PedalBalance = 0x0001;
@@ -32,3 +34,4 @@ decodeCyclingPowerMeasurement(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
   return measurement;
 }
+} // namespace rideo

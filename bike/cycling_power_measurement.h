@@ -4,6 +4,8 @@
 #include <optional>
 #include <span>
 
+namespace rideo {
+
 // One Cycling Power Measurement (characteristic 0x2A63 of the Cycling Power service): the
 // power, and the revolution counts for cadence and speed where the meter sends them.
 struct CyclingPowerMeasurement {
@@ -17,3 +19,4 @@ struct CyclingPowerMeasurement {
 // their flags announce; the fields after those are not read.
 std::optional<CyclingPowerMeasurement>
 decodeCyclingPowerMeasurement(std::span<const std::uint8_t> bytes);
+} // namespace rideo

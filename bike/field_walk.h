@@ -4,6 +4,8 @@
 #include <optional>
 #include <span>
 
+namespace rideo {
+
 // The fields of a characteristic's value, taken in the order its flags announce them.
 struct FieldWalk {
   std::span<const std::uint8_t> bytes;
@@ -37,3 +39,4 @@ inline std::uint32_t readUint24(std::span<const std::uint8_t> bytes, std::size_t
 inline std::uint32_t readUint32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return readUint24(bytes, at) | std::uint32_t{bytes[at + 3]} << 24;
 }
+} // namespace rideo

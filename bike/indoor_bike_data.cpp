@@ -2,6 +2,8 @@
 #include "bike/field_walk.h"
 #include "bike/plausible_figures.h"
 
+namespace rideo {
+
 namespace {
 // The fields' flags, in the order the fields are sent.
 constexpr std::uint16_t MoreData = 0x0001; // set: no instantaneous speed in this one
@@ -57,3 +59,4 @@ std::optional<IndoorBikeData> decodeIndoorBikeData(std::span<const std::uint8_t>
     return std::nullopt;
   return data;
 }
+} // namespace rideo

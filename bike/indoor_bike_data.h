@@ -3,6 +3,8 @@
 #include <optional>
 #include <span>
 
+namespace rideo {
+
 // One Indoor Bike Data notification (characteristic 0x2AD2 of the Fitness Machine service):
 // the figures it carries, each absent when not sent or not plausible. A machine may split one
 // measurement over several notifications, each carrying some of the fields; they are decoded
@@ -19,3 +21,4 @@ struct IndoorBikeData {
 
 // Nothing when the bytes are too short for the fields their flags announce.
 std::optional<IndoorBikeData> decodeIndoorBikeData(std::span<const std::uint8_t> bytes);
+} // namespace rideo

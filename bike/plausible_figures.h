@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace rideo {
+
 // Above these a figure is a garbled value or a counter reset, never a rider on a bike.
 constexpr double MaximumCadenceRpm = 250;
 constexpr double MaximumSpeedKmh = 120;
@@ -13,3 +15,4 @@ inline std::optional<std::int16_t> plausiblePower(std::int16_t watts) {
     return std::nullopt;
   return watts < 0 ? std::int16_t{0} : watts;
 }
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace rideo {
+
 // A sensor's cumulative revolutions and the time of the latest, as it sends them.
 struct RevolutionData {
   std::uint32_t revolutions = 0;
@@ -17,3 +19,4 @@ constexpr RevolutionFormat CscWheelFormat{32, 1024};
 constexpr RevolutionFormat CscCrankFormat{16, 1024};
 constexpr RevolutionFormat PowerWheelFormat{32, 2048};
 constexpr RevolutionFormat PowerCrankFormat{16, 1024};
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "bike/revolution_rate.h"
 #include "bike/plausible_figures.h"
 
+namespace rideo {
+
 std::optional<double> rpmBetween(RevolutionData previous, RevolutionData current,
                                  RevolutionFormat format, double maximumRpm) {
   const std::uint32_t mask =
@@ -38,3 +40,4 @@ std::optional<double> currentRpm(const RevolutionRate& rate, Nanos now) {
     return std::nullopt;
   return now - rate.rpmAt < RevolutionHoldFor ? *rate.rpm : 0.0;
 }
+} // namespace rideo

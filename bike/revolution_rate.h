@@ -3,6 +3,8 @@
 #include "console/backend/time_types.h"
 #include <optional>
 
+namespace rideo {
+
 // Revolutions per minute from one sample to the next, the counter and the event time each
 // taken as rolled over at most once. Nothing when the event time did not move (no revolution
 // since), when the counter did not, or above `maximumRpm` (a counter reset, a garbled sample).
@@ -36,3 +38,4 @@ void stepRevolutionRate(RevolutionRate& rate, RevolutionData sample, Nanos arriv
 // The latest figure until it is RevolutionHoldFor old, then 0; nothing before the first.
 // Whether the sensor still sends at all is the caller's to judge.
 std::optional<double> currentRpm(const RevolutionRate& rate, Nanos now);
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "bike/wheel_speed.h"
 #include "bike/plausible_figures.h"
 
+namespace rideo {
+
 namespace {
 constexpr double MmPerKm = 1e6;
 constexpr double MinutesPerHour = 60;
@@ -14,3 +16,4 @@ RevolutionRate wheelRevolutionRate(RevolutionFormat format, int wheelMm) {
   return RevolutionRate{.format = format,
                         .maximumRpm = MaximumSpeedKmh * MmPerKm / MinutesPerHour / wheelMm};
 }
+} // namespace rideo

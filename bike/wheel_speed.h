@@ -1,6 +1,8 @@
 #pragma once
 #include "bike/revolution_rate.h"
 
+namespace rideo {
+
 // The wheel's circumference, which the rider may set within the range.
 constexpr int DefaultWheelMm = 2105;
 constexpr int MinimumWheelMm = 1000;
@@ -11,3 +13,4 @@ double wheelSpeedKmh(double rpm, int wheelMm);
 
 // A wheel's rate, up to MaximumSpeedKmh on that wheel; `wheelMm` within the range.
 RevolutionRate wheelRevolutionRate(RevolutionFormat format, int wheelMm);
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace BoundedWait {
 namespace {
 std::timespec kernelNow() {
@@ -53,3 +55,4 @@ bool Mutex::try_lock_for(std::chrono::nanoseconds limit) {
   return true;
 }
 } // namespace BoundedWait
+} // namespace rideo

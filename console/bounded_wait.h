@@ -5,6 +5,8 @@
 #include <ctime>
 #include <mutex>
 
+namespace rideo {
+
 // Timed waits on the kernel's own monotonic clock. A wait that takes its deadline from
 // std::chrono::steady_clock hands the kernel a time read through the C library, which a
 // preloaded time shifter (libfaketime and the like) may move by years: the wait would then
@@ -45,3 +47,4 @@ private:
   bool held_ = false;
 };
 } // namespace BoundedWait
+} // namespace rideo

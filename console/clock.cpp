@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace rideo {
+
 namespace {
 // A clock tick is 65536 periods of the PC timer.
 constexpr Nanos ticksToNanos(std::int64_t ticks) {
@@ -68,3 +70,4 @@ bool reached(Deadline deadline) {
   return Devices::state().backend->monotonicNow() >= deadline.at;
 }
 } // namespace Clock
+} // namespace rideo

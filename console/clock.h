@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace rideo {
+
 namespace Clock {
 // Seconds since local midnight, to the hundredth.
 float seconds();
@@ -25,3 +27,4 @@ struct Deadline {
 Deadline after(double seconds);
 bool reached(Deadline deadline);
 } // namespace Clock
+} // namespace rideo

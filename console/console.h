@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 enum class ClearScope { Whole, Graphics, Text };
 
 // The 80x25 text console: cursor, text viewport, colours, printing, line entry, key poll.
@@ -42,3 +44,4 @@ std::optional<Key> takeKey();
 // Blocks until a key waits in the buffer or the deadline passes; true when a key waits.
 bool waitForKey(Clock::Deadline deadline);
 } // namespace Console
+} // namespace rideo

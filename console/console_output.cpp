@@ -6,6 +6,8 @@
 #include "console/fatal.h"
 #include "console/run_time_errors.h"
 
+namespace rideo {
+
 namespace {
 using RunTimeError::IllegalFunctionCall;
 
@@ -137,3 +139,4 @@ void printGlyphs(std::string_view text) {
   TextWriter::writeItem(Devices::state(), text, true);
 }
 } // namespace Console
+} // namespace rideo

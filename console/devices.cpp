@@ -5,6 +5,8 @@
 #include "console/files.h"
 #include <memory>
 
+namespace rideo {
+
 namespace Devices {
 DeviceState& state() {
   static DeviceState devices;
@@ -50,3 +52,4 @@ void drain() {
   }
 }
 } // namespace Devices
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include "console/backend/time_types.h"
 #include <optional>
 
+namespace rideo {
+
 struct DeviceState;
 
 // The devices the console services drive, attached to one backend for a run. Their
@@ -33,3 +35,4 @@ struct Attached {
   Attached& operator=(const Attached&) = delete;
 };
 } // namespace Devices
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace rideo {
+
 namespace EntryItems {
 namespace {
 bool isBlank(char c) {
@@ -184,3 +186,4 @@ IntegerItem integerItem(std::string_view entry) {
   return {NumberStatus::Ok, *value};
 }
 } // namespace EntryItems
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Splitting an entered line into its item.
 namespace EntryItems {
 // The text item; nothing when the entry is not acceptable.
@@ -29,3 +31,4 @@ NumberPrefix readNumberPrefix(std::string_view text);
 // Rounds to the nearest integer, halves to even; nothing when outside -32768 to 32767.
 std::optional<std::int16_t> toInteger16(double value);
 } // namespace EntryItems
+} // namespace rideo

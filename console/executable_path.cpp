@@ -2,6 +2,8 @@
 #include <climits>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace System {
 std::string executablePath() {
   char path[PATH_MAX];
@@ -9,3 +11,4 @@ std::string executablePath() {
   return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 } // namespace System
+} // namespace rideo

@@ -13,6 +13,8 @@
 #include <new>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace {
 using ReportLine = std::array<char, 192>;
 
@@ -151,3 +153,4 @@ int reportEscaped(Where where) noexcept {
   writeLine(line.data());
   return 1;
 }
+} // namespace rideo

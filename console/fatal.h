@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // A failure of a device or file operation, or an argument out of range.
 struct FatalError : std::exception {
   FatalError(std::string message, Where where) : message(std::move(message)), where(where) {}
@@ -44,3 +46,4 @@ template <typename Body> int runGuarded(Body&& body) noexcept {
     return reportEscaped(Where::current());
   }
 }
+} // namespace rideo

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace Files {
 bool anyOpen() {
   return RecordFile::isOpen() || NumberFile::isOpen();
@@ -30,3 +32,4 @@ void requireRegularFile(int descriptor, const std::string& path, Where where) {
   }
 }
 } // namespace Files
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/where.h"
 #include <string>
 
+namespace rideo {
+
 // At most one file is open at a time, of either kind.
 namespace Files {
 bool anyOpen();
@@ -11,3 +13,4 @@ void closeAll() noexcept;
 // on failure closes it and ends the program with the matching message.
 void requireRegularFile(int descriptor, const std::string& path, Where where);
 } // namespace Files
+} // namespace rideo

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace rideo {
+
 namespace {
 using RunTimeError::IllegalFunctionCall;
 
@@ -148,3 +150,4 @@ void putImage(float fx, float fy, std::span<const std::int16_t> image, PutMode, 
   ScreenCells::markGraphic(state, x, y, x + width - 1, y + height - 1);
 }
 } // namespace GraphicsScreen
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace rideo {
+
 enum class PutMode { Xor };
 
 // The 640x200 sixteen-colour page. Coordinates are relative to the viewport's origin;
@@ -17,3 +19,4 @@ void line(float x1, float y1, float x2, float y2, int colour, std::uint16_t patt
 void putImage(float x, float y, std::span<const std::int16_t> image, PutMode mode,
               Where where = Where::current());
 } // namespace GraphicsScreen
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace HomeFolder {
 namespace {
 bool isAbsolute(const char* path) {
@@ -112,3 +114,4 @@ std::optional<std::string> enter(const std::string& folder, const std::string& p
   return std::nullopt;
 }
 } // namespace HomeFolder
+} // namespace rideo

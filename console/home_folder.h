@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The per-user folder that holds the program's two files.
 namespace HomeFolder {
 // ${XDG_DATA_HOME:-$HOME/.local/share}/rideometrics, where an XDG_DATA_HOME that is not
@@ -19,3 +21,4 @@ std::vector<std::string> pictureSources(const std::string& executable,
 std::optional<std::string> enter(const std::string& folder, const std::string& pictureFile,
                                  const std::vector<std::string>& pictureSources);
 } // namespace HomeFolder
+} // namespace rideo

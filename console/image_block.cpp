@@ -1,5 +1,7 @@
 #include "console/image_block.h"
 
+namespace rideo {
+
 namespace ImageBlock {
 namespace {
 constexpr long HeaderBytes = 4;
@@ -35,3 +37,4 @@ std::uint8_t valueAt(std::span<const std::int16_t> words, int x, int y) {
   return value;
 }
 } // namespace ImageBlock
+} // namespace rideo

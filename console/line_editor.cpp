@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace rideo {
+
 namespace {
 bool storedControl(std::uint8_t code) {
   switch (code) {
@@ -157,3 +159,4 @@ EditOutcome apply(LineEditor& e, Key key) {
   }
 }
 } // namespace LineEditing
+} // namespace rideo

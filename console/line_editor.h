@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace rideo {
+
 // The line editor's state and key rules, apart from the screen.
 struct LineEditor {
   static constexpr std::size_t MaxLength = 255;
@@ -16,3 +18,4 @@ enum class EditOutcome { Changed, Done, Beep, Break, Ignored };
 namespace LineEditing {
 EditOutcome apply(LineEditor& editor, Key key);
 } // namespace LineEditing
+} // namespace rideo

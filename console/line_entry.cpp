@@ -11,6 +11,8 @@
 #include "console/speaker.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 // The edited line as it stands on the screen, from the cell where the entry began.
 struct EntryView {
@@ -164,3 +166,4 @@ bool waitForKey(Clock::Deadline deadline) {
   }
 }
 } // namespace Console
+} // namespace rideo

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace rideo {
+
 namespace NumberFile {
 namespace {
 OpenNumberFile& file = Devices::state().numberFile;
@@ -79,3 +81,4 @@ void closeQuietly() noexcept {
   file = {};
 }
 } // namespace NumberFile
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace rideo {
+
 // A text file of numbers, read from the start item by item.
 namespace NumberFile {
 // The file must exist. "File already open" while any file is open.
@@ -13,3 +15,4 @@ void close(Where where = Where::current());
 bool isOpen();
 void closeQuietly() noexcept;
 } // namespace NumberFile
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace rideo {
+
 std::string formatNumber(std::int16_t value) {
   std::string text = value < 0 ? "-" : " ";
   return text + std::to_string(std::abs(static_cast<int>(value)));
@@ -89,3 +91,4 @@ std::string formatNumber(float value) {
   bool plain = lastDigitPower >= -SignificantDigits && number.pointAt <= SignificantDigits;
   return sign + (plain ? plainForm(number) : exponentForm(number));
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/entry_items.h"
 #include <string>
 
+namespace rideo {
+
 namespace NumberItems {
 namespace {
 std::size_t skipSpaces(std::string_view bytes, std::size_t at) {
@@ -51,3 +53,4 @@ Scan readInteger(std::string_view bytes, std::size_t position) {
   return {ScanStatus::Ok, *value, at};
 }
 } // namespace NumberItems
+} // namespace rideo

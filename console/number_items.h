@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace rideo {
+
 // The items of a number file, read from its bytes.
 namespace NumberItems {
 enum class ScanStatus { Ok, PastEnd, Overflow };
@@ -14,3 +16,4 @@ struct Scan {
 // The integer item that starts at `position`.
 Scan readInteger(std::string_view bytes, std::size_t position);
 } // namespace NumberItems
+} // namespace rideo

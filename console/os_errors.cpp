@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace rideo {
+
 namespace OsErrors {
 namespace {
 // A missing name is "File not found" only when its folder is there to look in. A folder
@@ -56,6 +58,7 @@ std::string messageFor(int error, std::string_view path) {
 }
 
 void fail(int error, std::string_view path, Where where) {
-  ::fail(messageFor(error, path), where);
+  rideo::fail(messageFor(error, path), where);
 }
 } // namespace OsErrors
+} // namespace rideo

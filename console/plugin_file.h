@@ -1,8 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
+
+namespace rideo {
+
+// The build a plugin comes from, the first member of every plugin's entry table, so that
+// the loader reads it before it trusts the rest of the table.
+struct PluginBuild {
+  const char* id;
+};
 
 // A plugin of the program, found next to the executable itself or where the install puts
 // it, never through a search path or the current folder.
@@ -14,9 +24,15 @@ struct LoadedPlugin {
 };
 
 namespace PluginFile {
+// This build's identity: its version, a hash of its settings and the C++ runtime.
+extern const char ThisBuild[];
 // Loads `file` and calls its entry point `symbol`, a function without arguments that
-// gives a pointer to the plugin's table of operations.
+// gives a pointer to the plugin's table of operations, whose first member is a
+// PluginBuild. A plugin of another build is refused, and closed again.
 LoadedPlugin load(const char* file, const char* symbol);
+// Plugins are loaded from `folder` (ending in '/') alone from now on: for the build's
+// programs other than the program itself, before their first load.
+void loadFrom(std::string folder);
 } // namespace PluginFile
 
 // A plugin loaded at its first use, once for the whole program, whose entry point gives
@@ -26,6 +42,8 @@ public:
   constexpr OncePlugin(const char* file, const char* symbol) : file_(file), symbol_(symbol) {}
   // What the entry point gave, or null.
   const Entry* entry() {
+    static_assert(std::is_standard_layout_v<Entry> && offsetof(Entry, build) == 0,
+                  "the loader reads the build first in the entry table");
     std::lock_guard lock(mutex_);
     if (!loaded_)
       loaded_ = PluginFile::load(file_, symbol_);
@@ -43,3 +61,4 @@ private:
   std::mutex mutex_;
   std::optional<LoadedPlugin> loaded_;
 };
+} // namespace rideo

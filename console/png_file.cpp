@@ -5,6 +5,8 @@
 #include <png.h>
 #include <stdexcept>
 
+namespace rideo {
+
 namespace PngFile {
 namespace {
 std::runtime_error failure(const std::string& what, const std::string& path, int error) {
@@ -58,3 +60,4 @@ void writeRgba(const std::string& path, int width, int height,
   replace(path, encode(path, width, height, PNG_FORMAT_RGBA, rgba));
 }
 } // namespace PngFile
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 namespace PngFile {
 // Writes an 8-bit RGB picture (rows top to bottom, 3 bytes a pixel) through libpng, to a
 // temporary name beside `path` and renamed over it, so a reader sees the old file or the
@@ -14,3 +16,4 @@ void write(const std::string& path, int width, int height, const std::vector<std
 void writeRgba(const std::string& path, int width, int height,
                const std::vector<std::uint8_t>& rgba);
 } // namespace PngFile
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <exception>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 bool write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
            std::string& why) noexcept {
@@ -17,9 +19,10 @@ bool write(const std::string& path, int width, int height, const std::vector<std
   return false;
 }
 
-constexpr PngPluginEntry Entry{&write};
+constexpr PngPluginEntry Entry{{PluginFile::ThisBuild}, &write};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const PngPluginEntry* rideometricsPngPlugin() {
   return &Entry;
 }
+} // namespace rideo

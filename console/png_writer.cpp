@@ -3,6 +3,8 @@
 #include "console/png_plugin_api.h"
 #include <stdexcept>
 
+namespace rideo {
+
 namespace {
 constinit OncePlugin<PngPluginEntry> pngPlugin(PngPluginFile, PngPluginSymbol);
 } // namespace
@@ -20,3 +22,4 @@ void write(const std::string& path, int width, int height, const std::vector<std
     throw std::runtime_error(why);
 }
 } // namespace PngWriter
+} // namespace rideo

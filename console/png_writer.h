@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The program's way to a PNG: libpng is in a plugin loaded at the first picture written,
 // so a ride never maps it.
 namespace PngWriter {
@@ -10,3 +12,4 @@ namespace PngWriter {
 // cannot be loaded.
 void write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
 } // namespace PngWriter
+} // namespace rideo

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace rideo {
+
 namespace RecordFile {
 namespace {
 OpenRecordFile& file = Devices::state().recordFile;
@@ -206,3 +208,4 @@ void closeQuietly() noexcept {
   ::close(closing.descriptor);
 }
 } // namespace RecordFile
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // A file of fixed-length records numbered from 1, in the current directory.
 namespace RecordFile {
 // Creates an empty file when none exists. "File already open" while any file is open.
@@ -27,3 +29,4 @@ bool isOpen();
 // Closes without reporting failures, for the way out.
 void closeQuietly() noexcept;
 } // namespace RecordFile
+} // namespace rideo

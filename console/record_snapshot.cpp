@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace RecordSnapshot {
 namespace {
 // Non-blocking so that a pipe or device under the name cannot hang the open.
@@ -68,3 +70,4 @@ StoredRecords read(const std::string& path, int recordLength, int maxRecords) {
   return stored;
 }
 } // namespace RecordSnapshot
+} // namespace rideo

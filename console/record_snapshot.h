@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The records of a file as they are, for reading them without the program's own
 // record-file rules: nothing is created, written, locked or synced.
 struct StoredRecords {
@@ -14,3 +16,4 @@ namespace RecordSnapshot {
 // At most `maxRecords` records of `recordLength` bytes. A missing file has no records.
 StoredRecords read(const std::string& path, int recordLength, int maxRecords);
 } // namespace RecordSnapshot
+} // namespace rideo

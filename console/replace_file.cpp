@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace System {
 namespace {
 struct TemporaryFile {
@@ -57,3 +59,4 @@ void replaceFile(const std::filesystem::path& path, const void* data, std::size_
   }
 }
 } // namespace System
+} // namespace rideo

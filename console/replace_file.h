@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace rideo {
+
 namespace System {
 // Which step of a replacement failed, for the caller's own words.
 enum class ReplaceStep { Create, Write, Rename };
@@ -19,3 +21,4 @@ struct ReplaceError : std::system_error {
 // ReplaceError, leaving no temporary file behind.
 void replaceFile(const std::filesystem::path& path, const void* data, std::size_t size);
 } // namespace System
+} // namespace rideo

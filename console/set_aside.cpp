@@ -6,10 +6,13 @@
 #include "console/graphics_screen.h"
 #include <memory>
 
+namespace rideo {
+
 namespace {
 struct SetAside {
   Key key{};
-  std::function<void()> draw;
+  std::function<void(int)> draw;
+  int views = 1;
   bool showing = false;
 };
 
@@ -54,8 +57,8 @@ private:
 } // namespace
 
 namespace Keyboard {
-void setAside(Key key, std::function<void()> draw) {
-  current() = SetAside{key, std::move(draw), false};
+void setAside(Key key, std::function<void(int)> draw, int views) {
+  current() = SetAside{key, std::move(draw), views, false};
 }
 
 bool isSetAside(Key key) {
@@ -76,12 +79,24 @@ void showAside() {
   state.screen.cursorRow = 1;
   state.screen.cursorColumn = 1;
   state.screen.cursorVisible = false;
-  aside.draw();
+  aside.draw(0);
   // Keys typed before the page came are the entry's; the page takes the next one pressed.
   std::deque<Key> typedAhead;
   typedAhead.swap(state.keys);
-  while (!take(state))
-    Devices::pump(std::nullopt);
+  for (int view = 0;;) {
+    const std::optional<Key> key = take(state);
+    if (!key) {
+      Devices::pump(std::nullopt);
+      continue;
+    }
+    if (aside.views <= 1 || *key != aside.key)
+      break;
+    view = (view + 1) % aside.views;
+    state.screen.mode = DisplayMode::Text;
+    GraphicsScreen::enter();
+    aside.draw(view);
+  }
   state.keys.insert(state.keys.begin(), typedAhead.begin(), typedAhead.end());
 }
 } // namespace Keyboard
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include "console/fatal.h"
 #include <cmath>
 
+namespace rideo {
+
 namespace {
 constexpr int BeepHz = 800;
 constexpr float BeepTicks = 3;
@@ -66,3 +68,4 @@ void stop() {
     silenceNow(state);
 }
 } // namespace Speaker
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include "console/where.h"
 
+namespace rideo {
+
 namespace Speaker {
 // Queues a tone of `durationTicks` clock ticks (1/18.2 s) behind the one sounding;
 // waits while the queue is full. Duration 0 silences at once.
@@ -10,3 +12,4 @@ void beep();
 // Silences the speaker and forgets the timeline (the program's end).
 void stop();
 } // namespace Speaker
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "console/text_field.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace TextField {
 void store(std::span<std::uint8_t> field, std::string_view text) {
   std::size_t kept = std::min(field.size(), text.size());
@@ -24,3 +26,4 @@ std::int16_t read(std::span<const std::uint8_t> bytes) {
   return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
 }
 } // namespace Word16
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Texts in fixed-width record fields, and 16-bit words stored low byte first.
 namespace TextField {
 // The first field.size() characters of text, padded with spaces.
@@ -16,3 +18,4 @@ namespace Word16 {
 void store(std::span<std::uint8_t> bytes, std::int16_t value);
 std::int16_t read(std::span<const std::uint8_t> bytes);
 } // namespace Word16
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace rideo {
+
 // The place in the program that called a device operation; fatal reports name it.
 // Built on the compiler's own builtins, which every compiler we build with has.
 class Where {
@@ -17,3 +19,4 @@ private:
   const char* file_ = "";
   std::uint_least32_t line_ = 0;
 };
+} // namespace rideo

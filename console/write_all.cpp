@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace System {
 bool writeAll(int descriptor, const void* data, std::size_t size) noexcept {
   const char* bytes = static_cast<const char*>(data);
@@ -21,3 +23,4 @@ bool writeAll(int descriptor, const void* data, std::size_t size) noexcept {
   return true;
 }
 } // namespace System
+} // namespace rideo

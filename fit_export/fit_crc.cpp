@@ -1,5 +1,7 @@
 #include "fit_export/fit_crc.h"
 
+namespace rideo {
+
 namespace FitCrc {
 std::uint16_t update(std::uint16_t crc, std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t byte : bytes) {
@@ -11,3 +13,4 @@ std::uint16_t update(std::uint16_t crc, std::span<const std::uint8_t> bytes) {
   return crc;
 }
 } // namespace FitCrc
+} // namespace rideo

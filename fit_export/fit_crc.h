@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+namespace rideo {
+
 // The FIT protocol's CRC-16 (the CRC-16/ARC polynomial, reflected, starting at 0): it
 // guards the file header and the whole file.
 namespace FitCrc {
@@ -10,3 +12,4 @@ inline std::uint16_t of(std::span<const std::uint8_t> bytes) {
   return update(0, bytes);
 }
 } // namespace FitCrc
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace rideo {
+
 namespace {
 constexpr std::uint8_t DefinitionFlag = 0x40;
 constexpr std::uint8_t LocalTypes = 16;
@@ -103,3 +105,4 @@ std::vector<std::uint8_t> file(const std::vector<FitMessage>& messages) {
   return out;
 }
 } // namespace FitEncoding
+} // namespace rideo

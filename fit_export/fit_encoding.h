@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace rideo {
+
 // Writes the data records of a FIT file: each message as a normal-header data record,
 // preceded by a definition record when its layout (global number and field list) has no
 // local message type yet. Layouts keep their local type while there are at most 16.
@@ -21,3 +23,4 @@ void append(FitRecordWriter& writer, const FitMessage& message);
 // The whole file: the 14-byte header with its CRC, the records, the file's CRC.
 std::vector<std::uint8_t> file(const std::vector<FitMessage>& messages);
 } // namespace FitEncoding
+} // namespace rideo

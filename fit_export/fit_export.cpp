@@ -4,16 +4,18 @@
 #include "fit_export/fit_file_write.h"
 #include "fit_export/fit_profile.h"
 #include "fit_export/ride_laps.h"
-#include "fit_export/ride_start.h"
+#include "ride_log/start_time.h"
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <system_error>
 
+namespace rideo {
+
 namespace {
 // Why a ride cannot become a file, or nothing when it can.
-std::string unexportable(const LoggedRide& ride, const std::optional<RideStart>& start) {
+std::string unexportable(const LoggedRide& ride, const std::optional<LoggedStart>& start) {
   if (!start)
     return "its start time is no ISO 8601 date and time with a UTC offset";
   const std::int64_t begin = start->unixSeconds - FitProfile::UnixToFitSeconds;
@@ -31,21 +33,21 @@ std::string unexportable(const LoggedRide& ride, const std::optional<RideStart>&
   return {};
 }
 
-std::string fileStem(const RideStart& start, int slot) {
+std::string fileStem(const LoggedStart& start, int slot) {
   char name[64];
   std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d-slot%d", start.year, start.month,
                 start.day, start.hour, start.minute, start.second, slot);
   return name;
 }
 
-std::string fileName(const RideStart& start, int slot) {
+std::string fileName(const LoggedStart& start, int slot) {
   return fileStem(start, slot) + ".fit";
 }
 
 // The hour repeated when summer time ends, or two copies started in one second, give two
 // rides one local start: the later of them in the export's order takes "-2", then "-3", so
 // no file of an export replaces another of it and the same export gives the same names.
-std::string untakenName(const RideStart& start, int slot, std::set<std::string>& taken) {
+std::string untakenName(const LoggedStart& start, int slot, std::set<std::string>& taken) {
   std::string name = fileName(start, slot);
   for (int copy = 2; taken.contains(name); ++copy)
     name = fileStem(start, slot) + "-" + std::to_string(copy) + ".fit";
@@ -54,24 +56,17 @@ std::string untakenName(const RideStart& start, int slot, std::set<std::string>&
 }
 } // namespace
 
-std::string fitFileName(const LoggedRide& ride) {
-  const std::optional<RideStart> start = parseRideStart(ride.started);
-  if (!start)
-    throw std::invalid_argument("undated ride");
-  return fileName(*start, ride.slot);
-}
-
 std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& rides,
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
                                              std::string& notes, const FitFileWritten& wrote,
-                                             bool shortRides) {
+                                             bool shortRides, const BikeLookup& bike) {
   std::vector<std::filesystem::path> written;
   std::set<std::string> taken;
   bool folderMade = false;
   std::size_t shortOnes = 0;
   for (const LoggedRide& ride : rides) {
-    const std::optional<RideStart> start = parseRideStart(ride.started);
+    const std::optional<LoggedStart> start = StartTime::parse(ride.started);
     if (const std::string why = unexportable(ride, start); !why.empty()) {
       notes += "ride " + std::to_string(ride.id) + " left out: " + why + "\n";
       continue;
@@ -80,8 +75,8 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
       ++shortOnes;
       continue;
     }
-    const std::vector<std::uint8_t> bytes =
-        FitEncoding::file(fitActivity(ride, *start, heartRate(ride.id)));
+    const std::vector<std::uint8_t> bytes = FitEncoding::file(fitActivity(
+        ride, *start, heartRate(ride.id), bike ? bike(ride.id) : std::vector<BikeSample>{}));
     if (!folderMade) {
       std::error_code error;
       std::filesystem::create_directories(folder, error);
@@ -100,3 +95,4 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
              " shorter than a minute left out (--all exports them too)\n";
   return written;
 }
+} // namespace rideo

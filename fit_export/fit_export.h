@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The heart-rate samples of the ride with this id (none without a strap).
 using HeartRateLookup = std::function<std::vector<HeartRateSample>(std::int64_t ride)>;
+// The bike's measurements of the ride with this id (none without a bike).
+using BikeLookup = std::function<std::vector<BikeSample>(std::int64_t ride)>;
 // Told of each file as soon as it is in place, so a later failure cannot hide it.
 using FitFileWritten = std::function<void(const std::filesystem::path&)>;
 
@@ -24,10 +28,8 @@ std::vector<std::filesystem::path> exportFit(const std::vector<LoggedRide>& ride
                                              const HeartRateLookup& heartRate,
                                              const std::filesystem::path& folder,
                                              std::string& notes, const FitFileWritten& written = {},
-                                             bool shortRides = false);
+                                             bool shortRides = false, const BikeLookup& bike = {});
 
 // Below this many seconds a ride is no activity worth a file of its own.
 constexpr double ShortestExportedSeconds = 60;
-
-// The file name a ride exports to when no earlier ride of its export took it.
-std::string fitFileName(const LoggedRide& ride);
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/replace_file.h"
 #include <stdexcept>
 
+namespace rideo {
+
 void writeFileWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   try {
     System::replaceFile(path, bytes.data(), bytes.size());
@@ -9,3 +11,4 @@ void writeFileWhole(const std::filesystem::path& path, const std::vector<std::ui
     throw std::runtime_error(path.string() + ": " + e.code().message());
   }
 }
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // The FIT base types we write: the type byte of a field definition. Bit 7 marks the
 // multi-byte types, whose byte order the definition's architecture byte gives.
 enum class FitBaseType : std::uint8_t {
@@ -30,3 +32,4 @@ struct FitMessage {
 
 // The bytes a field's value takes in a data record.
 std::uint8_t fitFieldSize(const FitField& field);
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace rideo {
+
 // The message, field and value numbers of the FIT profile that an activity file of ours
 // uses. Times are seconds since 1989-12-31 00:00:00 UTC; durations are in milliseconds.
 namespace FitProfile {
@@ -39,20 +41,24 @@ constexpr std::uint32_t Start = 0, Stop = 1, StopAll = 4;
 } // namespace Event
 
 namespace Record {
-constexpr std::uint8_t HeartRate = 3;
+constexpr std::uint8_t HeartRate = 3, Cadence = 4, Distance = 5, Speed = 6, Power = 7,
+                       EnhancedSpeed = 73;
 }
 
 namespace Lap {
 constexpr std::uint8_t Event = 0, EventType = 1, StartTime = 2, TotalElapsedTime = 7,
-                       TotalTimerTime = 8, AvgHeartRate = 15, MaxHeartRate = 16, LapTrigger = 24,
-                       Sport = 25, SubSport = 39;
+                       TotalTimerTime = 8, TotalDistance = 9, AvgSpeed = 13, MaxSpeed = 14,
+                       AvgHeartRate = 15, MaxHeartRate = 16, AvgCadence = 17, MaxCadence = 18,
+                       AvgPower = 19, MaxPower = 20, LapTrigger = 24, Sport = 25, SubSport = 39;
 constexpr std::uint32_t TriggerTime = 1, TriggerSessionEnd = 7;
 } // namespace Lap
 
 namespace Session {
 constexpr std::uint8_t Event = 0, EventType = 1, StartTime = 2, Sport = 5, SubSport = 6,
-                       TotalElapsedTime = 7, TotalTimerTime = 8, AvgHeartRate = 16,
-                       MaxHeartRate = 17, FirstLapIndex = 25, NumLaps = 26, Trigger = 28;
+                       TotalElapsedTime = 7, TotalTimerTime = 8, TotalDistance = 9, AvgSpeed = 14,
+                       MaxSpeed = 15, AvgHeartRate = 16, MaxHeartRate = 17, AvgCadence = 18,
+                       MaxCadence = 19, AvgPower = 20, MaxPower = 21, FirstLapIndex = 25,
+                       NumLaps = 26, Trigger = 28;
 constexpr std::uint32_t TriggerActivityEnd = 0;
 } // namespace Session
 
@@ -64,3 +70,4 @@ constexpr std::uint32_t TypeManual = 0;
 
 constexpr std::uint32_t SportCycling = 2, SubSportIndoorCycling = 6;
 } // namespace FitProfile
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "fit_export/ride_laps.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 constexpr double WarmUpSeconds = 240, CoolDownSeconds = 240;
 }
@@ -25,3 +27,4 @@ std::vector<RideLap> rideLaps(int plannedMinutes, double seconds, int phasesReac
   }
   return laps;
 }
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+namespace rideo {
+
 // One phase of a ride as far as it was ridden, in the ride's elapsed seconds.
 struct RideLap {
   double from = 0;
@@ -16,3 +18,4 @@ std::vector<RideLap> rideLaps(int plannedMinutes, double seconds, int phasesReac
 
 // The whole ride's seconds by the plan.
 double plannedSeconds(int plannedMinutes);
+} // namespace rideo

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 
+using namespace rideo;
+
 namespace {
 void checkFigure(std::optional<double> figure, double maximum) {
   if (figure && !(std::isfinite(*figure) && *figure >= 0 && *figure <= maximum))

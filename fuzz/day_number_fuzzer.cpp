@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using namespace rideo;
+
 // Days from 01-01-1980 to 12-31-9999.
 constexpr DayNumber LastDay = 2929245;
 

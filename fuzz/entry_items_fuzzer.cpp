@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using namespace rideo;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view entry(reinterpret_cast<const char*>(data), size);
   const auto text = EntryItems::textItem(entry);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using namespace rideo;
+
 // Reads item after item to the end, as a picture load would, checking that every scan
 // moves forward and stays within the bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <unistd.h>
 
+using namespace rideo;
+
 namespace {
 // The failures a bad picture file may end in; any other is a fault of the program.
 bool expected(const std::string& message) {

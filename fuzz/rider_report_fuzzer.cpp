@@ -1,14 +1,16 @@
+#include "profile/user_record.h"
 #include "rules/level_table.h"
 #include "tests/support/safe_text.h"
 #include "users/rider_report.h"
 #include "users/rider_standing.h"
-#include "profile/user_record.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+
+using namespace rideo;
 
 // Ten bytes of today's date text, then the profile file's records: every form of the report
 // comes out as lines a terminal only shows, with one CSV row per rider.

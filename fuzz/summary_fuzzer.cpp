@@ -1,21 +1,23 @@
-#include "rules/day_number.h"
-#include "rules/level_table.h"
-#include "rules/progression.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/devices.h"
 #include "console/fatal.h"
+#include "profile/user_record.h"
+#include "rules/day_number.h"
+#include "rules/level_table.h"
+#include "rules/progression.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/support/safe_text.h"
 #include "users/summary_menu.h"
-#include "profile/user_record.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace rideo;
 
 namespace {
 // A plain 8 by 4 resting rider, so that the workout screen draws.

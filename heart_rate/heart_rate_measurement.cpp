@@ -1,5 +1,7 @@
 #include "heart_rate/heart_rate_measurement.h"
 
+namespace rideo {
+
 namespace {
 constexpr std::uint8_t Wide = 0x01;             // the rate in 16 bits
 constexpr std::uint8_t ContactSupported = 0x04; // with 0x02 telling whether it is detected
@@ -46,3 +48,4 @@ decodeHeartRateMeasurement(std::span<const std::uint8_t> bytes) {
       measurement.rrIntervals.push_back(little(bytes, at));
   return measurement;
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+namespace rideo {
+
 // One Heart Rate Measurement (characteristic 0x2A37) as a strap sends it.
 struct HeartRateMeasurement {
   std::uint16_t bpm = 0;
@@ -18,3 +20,4 @@ inline constexpr std::uint16_t LowestPulse = 25, HighestPulse = 250;
 // LowestPulse to HighestPulse (0 among them), or the strap saying its sensor has no contact
 // with the skin.
 std::optional<HeartRateMeasurement> decodeHeartRateMeasurement(std::span<const std::uint8_t> bytes);
+} // namespace rideo

@@ -13,6 +13,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace {
 constexpr const char* StandardAddress = "unix:path=/var/run/dbus/system_bus_socket";
 constexpr auto Limit = std::chrono::seconds(1);
@@ -285,3 +287,4 @@ BluezPresence bluezPresence(int stop) {
     incoming.erase(0, reply->end);
   }
 }
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace rideo {
+
 // What the system bus (DBUS_SYSTEM_BUS_ADDRESS, else the standard socket) says of BlueZ, asked
 // in a few bytes of the D-Bus protocol, so that nothing of a D-Bus library is loaded on a
 // machine without a bus, without BlueZ, or with a bus that takes connections and never answers
@@ -18,3 +20,4 @@ BluezPresence bluezPresence(int stop = -1);
 // The socket path of a "unix:path=" or "unix:abstract=" address (abstract ones start with a
 // zero byte); empty for any other form.
 std::string unixSocketOf(const std::string& address);
+} // namespace rideo

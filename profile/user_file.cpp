@@ -3,6 +3,8 @@
 #include "profile/user_record.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace UserFile {
 namespace {
 void readSlot(std::int16_t slot, UserProfile& profile) {
@@ -37,3 +39,4 @@ void update(std::int16_t slot, const std::function<bool(UserProfile&)>& change) 
   RecordFile::close();
 }
 } // namespace UserFile
+} // namespace rideo

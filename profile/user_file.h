@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+namespace rideo {
+
 // The riders' file in the current directory: record n is slot n, 1 to 7.
 namespace UserFile {
 inline constexpr std::string_view Name = "spinlog.dat";
@@ -22,3 +24,4 @@ void save(std::int16_t slot, const UserProfile& profile);
 // A lock held elsewhere past LockWait fails with the file as it was.
 void update(std::int16_t slot, const std::function<bool(UserProfile&)>& change);
 } // namespace UserFile
+} // namespace rideo

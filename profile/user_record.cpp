@@ -2,6 +2,8 @@
 #include "console/text_field.h"
 #include <span>
 
+namespace rideo {
+
 namespace {
 struct Field {
   std::size_t offset, width;
@@ -41,3 +43,4 @@ void UserRecord::decode(const UserRecord& record, UserProfile& profile) {
   for (int i = 0; i < 4; ++i)
     profile.workoutDates[i] = TextField::read(at(record, RideDate[i]));
 }
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace rideo {
+
 // One rider as stored in the profile file: name 20, start date 10, age and level as
 // 16-bit words low byte first, then the four ride dates of 10 each.
 struct UserRecord {
@@ -17,3 +19,4 @@ struct UserRecord {
   // The slot is the record number, not part of the record.
   static void decode(const UserRecord& record, UserProfile& profile);
 };
+} // namespace rideo

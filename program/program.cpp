@@ -30,6 +30,8 @@
 #include <string>
 #include <utility>
 
+namespace rideo {
+
 namespace {
 constexpr std::int16_t CountDownLength = 15;
 // How long the profile's save waits for the watchers to finish with a ride.
@@ -42,7 +44,6 @@ struct Run {
   UserProfile profile;
   TrainingPlan plan;
   RideWatchers watchers;
-  std::optional<RideOutcome> lastRide;
   ProgressAside shown; // whose page F2 shows
 };
 
@@ -98,7 +99,7 @@ bool pass(Run& run) {
     countDown(CountDownLength, "Prepare to start...");
     rideStarting(run.watchers, profile);
     SpareMemory::giveBack();
-    run.lastRide = runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.pulse);
+    runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.figures);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordRide(run, loadedOn);
@@ -121,7 +122,8 @@ int runProgram(Backend& backend, RideWatchers watchers) {
   Run run;
   run.watchers = std::move(watchers);
   try {
-    const Keyboard::Aside progress(Keys::function(2), [&run] { drawProgressAside(run.shown); });
+    const Keyboard::Aside progress(
+        Keys::function(2), [&run](int view) { drawProgressAside(run.shown, view); }, 2);
     startUp(run);
     while (pass(run)) {
     }
@@ -145,3 +147,4 @@ int runProgram(Backend& backend, RideWatchers watchers) {
     std::fprintf(stderr, "rideometrics: %s\n", printableText(line).c_str());
   return status;
 }
+} // namespace rideo

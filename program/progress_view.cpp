@@ -1,6 +1,8 @@
 #include "program/progress_view.h"
-#include "rules/level_table.h"
 #include "progress/progress_rider.h"
+#include "rules/level_table.h"
+
+namespace rideo {
 
 ProgressPage progressPage(const LogRead& log, int slot, const std::string& name,
                           const std::string& today) {
@@ -23,3 +25,18 @@ ProgressPage progressPage(const LogRead& log, int slot, const std::string& name,
   }
   return page;
 }
+
+LoadPage loadPage(const LoadRead& loads, const ProgressPage& page, const std::string& today) {
+  LoadPage view;
+  view.name = page.name;
+  view.figures = loadFigures(loads.loads.rides, loads.loads.measured, today);
+  view.heart = loads.heart;
+  view.note = page.note;
+  if (view.note.empty() && !loads.error.empty()) {
+    view.note = "The ride log cannot be read: ";
+    for (char c : loads.error)
+      view.note += c >= ' ' && c <= '~' ? c : '?';
+  }
+  return view;
+}
+} // namespace rideo

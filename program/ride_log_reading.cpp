@@ -1,6 +1,9 @@
 #include "program/ride_log_reading.h"
+#include "program/profile_riders.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
+
+namespace rideo {
 
 LogRead readRideLog(const std::string& file, int slot) {
   try {
@@ -21,3 +24,28 @@ LogRead readRideLog(const std::string& file, int slot) {
     return {{}, error.reason};
   }
 }
+
+LoadRead readRiderLoads(const std::string& file, int slot, const std::string& profileFile) {
+  try {
+    const RideLogSchema::ReadableLog log = RideLogSchema::openForReading(file);
+    std::optional<RiderHeart::Key> rider;
+    RideLogReader::forEachRow(log, [&](const StoredRide& row) {
+      const auto whole = storedInteger(row.slot);
+      const auto* name = std::get_if<std::string>(&row.rider);
+      if (whole && isRiderSlot(*whole) && (slot == 0 || *whole == slot))
+        rider = RiderHeart::Key{*whole, name ? *name : ""};
+    });
+    LoadRead read;
+    if (!rider)
+      return read;
+    const RiderLoads::Hearts hearts = RiderLoads::hearts(log, profileRiders(profileFile).ages);
+    read.loads = RiderLoads::dailyLoads(log, hearts, *rider);
+    read.heart = RiderLoads::heartOf(hearts, *rider);
+    return read;
+  } catch (const RideLogError& error) {
+    LoadRead read;
+    read.error = error.reason;
+    return read;
+  }
+}
+} // namespace rideo

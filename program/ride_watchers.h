@@ -1,25 +1,23 @@
 #pragma once
-#include "ride_log/ride_log.h"
 #include "profile/user_profile.h"
-#include "ride/observer_thread.h"
 #include "ride/ride_events.h"
+#include "ride_log/ride_log.h"
+#include "workout/workout_engine.h"
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Whatever watches the rides of one run of the program, and the pulse the panel shows.
+namespace rideo {
+
+// Whatever watches the rides of one run of the program, and the sensors the panel shows.
 struct RideWatchers {
-  // Declared before their threads, so each thread stops before what it hands on to goes.
   std::vector<std::unique_ptr<RideObserver>> watched;
-  std::vector<std::unique_ptr<ObserverThread>> threads;
   std::vector<RideObserver*> observers; // what the ride tells
-  PulseReading pulse;                   // none: no figure on the panel
+  FiguresReading figures;               // none: no figure on the panel
   RideLog* log = nullptr;               // the ride log, one of `watched`; none: no log
 };
 
-// Adds an observer that is told of every ride on a thread of its own.
-void watchRides(RideWatchers& watchers, std::unique_ptr<RideObserver> observer);
 // Keeps every ride in the ride log at `path`. The log has a thread of its own.
 void logRides(RideWatchers& watchers, const std::string& path);
 // Who rides the next ride, as the summary showed them.
@@ -32,3 +30,4 @@ void rideRecorded(RideWatchers& watchers, const UserProfile& profile);
 bool drainRideWatchers(RideWatchers& watchers, std::chrono::steady_clock::time_point deadline);
 // A line for each watcher that failed, to be shown once the display is restored.
 std::vector<std::string> rideWatcherFailures(const RideWatchers& watchers);
+} // namespace rideo

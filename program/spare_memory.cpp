@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 struct Range {
   std::uintptr_t start, end;
@@ -91,3 +93,4 @@ void giveBack() {
     ::close(pagemap);
 }
 } // namespace SpareMemory
+} // namespace rideo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace rideo {
+
 // Before a ride, the memory it will not touch goes back to the system.
 namespace SpareMemory {
 // The heap's free pages, and the pages of the program and of every library it has loaded
@@ -9,3 +11,4 @@ namespace SpareMemory {
 // the file on its first use.
 void giveBack();
 } // namespace SpareMemory
+} // namespace rideo

@@ -1,8 +1,11 @@
 #include "progress/progress_figures.h"
+#include "ride_log/start_time.h"
 #include "rules/day_number.h"
-#include "rules/fixed_digits.h"
 #include "rules/later_date.h"
 #include <algorithm>
+#include <cstdio>
+
+namespace rideo {
 
 namespace {
 constexpr int DaysShown = ProgressFigures::Weeks * 7;
@@ -24,14 +27,12 @@ int levelAfter(const LoggedRide& ride) {
 } // namespace
 
 std::string rideDate(const LoggedRide& ride) {
-  const std::string_view s = ride.started;
-  int year = 0, month = 0, day = 0;
-  if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !fixedDigits(s, 0, 4, year) ||
-      !fixedDigits(s, 5, 2, month) || !fixedDigits(s, 8, 2, day))
+  const std::optional<LoggedStart> start = StartTime::parse(ride.started);
+  if (!start)
     return {};
-  const std::string date = std::string(s.substr(5, 2)) + "-" + std::string(s.substr(8, 2)) + "-" +
-                           std::string(s.substr(0, 4));
-  return dayNumber(date) > 0 ? date : std::string{};
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", start->month, start->day, start->year);
+  return dayNumber(date) > 0 ? std::string(date) : std::string{};
 }
 
 int weeklyTargetMinutes(const LevelTable& levels, int level) {
@@ -86,9 +87,9 @@ ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::strin
     const double seconds = ride.seconds > 0 ? std::min(ride.seconds, WeekMinutes * 60) : 0;
     week.minutes = std::min(week.minutes + seconds / 60, WeekMinutes);
     ++figures.rides;
-    if (ride.outcome == "completed")
+    if (ride.outcome == LoggedOutcome::Completed)
       ++figures.completed;
-    else if (ride.outcome == "stopped")
+    else if (ride.outcome == LoggedOutcome::Stopped)
       ++figures.stopped;
     else
       ++figures.interrupted;
@@ -116,3 +117,4 @@ ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::strin
   static_assert(DaysShown == 84);
   return figures;
 }
+} // namespace rideo

@@ -1,11 +1,13 @@
 #pragma once
-#include "rules/level_table.h"
 #include "ride_log/logged_ride.h"
+#include "rules/level_table.h"
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace rideo {
 
 // What one rider's last twelve weeks add up to, from the log's rides and today's date.
 struct ProgressWeek {
@@ -46,3 +48,4 @@ int weeklyTargetMinutes(const LevelTable& levels, int level);
 // last). Rides after today and rides without a date are left out.
 ProgressFigures progressFigures(const std::vector<LoggedRide>& rides, std::string_view today,
                                 const LevelTable& levels);
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+namespace rideo {
+
 namespace ProgressLayout {
 int minutesTop(const ProgressFigures& figures) {
   double largest = 0;
@@ -23,3 +25,4 @@ int minutesY(double minutes, int top) {
   return Baseline - static_cast<int>(std::lround(shown * PlotHeight / top));
 }
 } // namespace ProgressLayout
+} // namespace rideo

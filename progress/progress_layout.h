@@ -1,6 +1,8 @@
 #pragma once
 #include "progress/progress_figures.h"
 
+namespace rideo {
+
 // Where the page puts things: a week is 6 text columns, the chart's rows 4 to 20 carry
 // the scales, and a scale's marks sit on the middle pixel row of a text row.
 namespace ProgressLayout {
@@ -36,3 +38,4 @@ constexpr int levelY(int level) {
 int minutesTop(const ProgressFigures& figures);
 int minutesY(double minutes, int top);
 } // namespace ProgressLayout
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace rideo {
+
 namespace {
 using namespace ProgressLayout;
 
@@ -173,3 +175,4 @@ void drawProgressPage(const ProgressPage& page) {
     centredRow(25, AxisColour, page.prompt);
   Console::setColors(TextColour);
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "progress/progress_figures.h"
 #include <string>
 
+namespace rideo {
+
 struct ProgressPage {
   std::string name; // code page 437
   ProgressFigures figures;
@@ -12,3 +14,4 @@ struct ProgressPage {
 // Draws the page over the whole graphics page, which must be in the 640x200 mode with
 // no graphics viewport set.
 void drawProgressPage(const ProgressPage& page);
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/glyphs/cp437.h"
 #include "console/glyphs/utf8.h"
 
+namespace rideo {
+
 namespace {
 const LoggedRide* latest(const std::vector<LoggedRide>& rides, int slot) {
   const LoggedRide* found = nullptr;
@@ -40,3 +42,4 @@ std::string loggedName(const std::vector<LoggedRide>& rides, int slot) {
   return name;
 }
 } // namespace ProgressRider
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // Which rider's rides the page shows.
 namespace ProgressRider {
 // The slot of the ride logged last of those of slot 1 to 7; 0 when there is none.
@@ -12,3 +14,4 @@ std::vector<LoggedRide> ridesOf(const std::vector<LoggedRide>& rides, int slot);
 // PC has not is '?'); empty when the slot has no ride.
 std::string loggedName(const std::vector<LoggedRide>& rides, int slot);
 } // namespace ProgressRider
+} // namespace rideo

@@ -1,8 +1,10 @@
 #pragma once
-#include "rules/level_table.h"
 #include "console/backend/time_types.h"
+#include "rules/level_table.h"
 #include <cstdint>
-#include <functional>
+#include <optional>
+
+namespace rideo {
 
 // What a ride is and what happens in it, as plain data for whoever watches it.
 
@@ -25,6 +27,11 @@ struct RideStep {
   float meters = 0;
   Nanos monotonic = 0;  // when the step began
   std::int16_t bpm = 0; // a fresh heart-rate measurement, 0 for none
+  // The bike's fresh figures, each absent while it measures none.
+  std::optional<double> cadenceRpm{};
+  std::optional<double> speedKmh{};
+  std::optional<std::int16_t> powerWatts{};
+  std::optional<std::uint32_t> distanceMetres{}; // the machine's total since its session began
 };
 
 // What happened, as runWorkout gives it back.
@@ -44,6 +51,4 @@ public:
   virtual void quarterStep(const RideStep& step) = 0;
   virtual void rideEnded(const RideOutcome& outcome) = 0;
 };
-
-// A pulse measured now, asked once a quarter-step: 0 when no figure is fresh.
-using PulseReading = std::function<std::int16_t(Nanos now)>;
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+namespace rideo {
+
 namespace {
 struct PhaseRow {
   std::string_view label;
@@ -92,3 +94,4 @@ QuarterStep quarterStepAt(const RideTimeline& timeline, std::int32_t index) {
   step.panel = {PanelForeground, row->background, row->label};
   return step;
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace rideo {
+
 // A ride as a function of its quarter-step number: what the rider sees, hears and has
 // ridden at every quarter-step, with no console involved.
 
@@ -42,3 +44,4 @@ RideTimeline rideTimeline(const TrainingPlan& plan);
 std::int32_t quarterStepCount(const RideTimeline& timeline);
 // `index` from 0 to quarterStepCount - 1.
 QuarterStep quarterStepAt(const RideTimeline& timeline, std::int32_t index);
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "ride_log/logged_text.h"
 #include "console/glyphs/utf8.h"
 
+namespace rideo {
+
 namespace LoggedText {
 namespace {
 bool control(char32_t c) {
@@ -38,3 +40,4 @@ std::string withoutControls(std::string_view text) {
   return shown(text, true);
 }
 } // namespace LoggedText
+} // namespace rideo

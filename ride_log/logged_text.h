@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 // Texts on their way out of the log to a terminal.
 namespace LoggedText {
 // A text of the log (written by anyone) with nothing a terminal acts on: every byte that
@@ -13,3 +15,4 @@ std::string safe(std::string_view text);
 // character outside ASCII as an escape, so that none of them reaches a terminal as it is.
 std::string withoutControls(std::string_view text);
 } // namespace LoggedText
+} // namespace rideo

@@ -1,11 +1,14 @@
 #include "ride_log/ride_history.h"
 #include "console/glyphs/utf8.h"
 #include "ride_log/logged_text.h"
+#include "ride_log/start_time.h"
 #include "rules/text_forms.h"
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+namespace rideo {
 
 namespace {
 using TextForms::Field;
@@ -23,8 +26,29 @@ Field field(const char* name, const StoredValue& value, HistoryForm form) {
   return {name, Field::Kind::Null, ""};
 }
 
-TextForms::Record fieldsOf(const StoredRide& ride, HistoryForm form) {
-  return {
+void addLoad(TextForms::Record& fields, const std::optional<RideLoad>& load, HistoryForm form) {
+  const Field none{"", Field::Kind::Null, ""};
+  const auto named = [](Field field, const char* name) {
+    field.name = name;
+    return field;
+  };
+  fields.push_back(load ? TextForms::real("trimp", load->trimp) : named(none, "trimp"));
+  fields.push_back(load ? TextForms::real("load", load->load) : named(none, "load"));
+  if (form == HistoryForm::Json) {
+    fields.push_back(load ? TextForms::list("zone_seconds", load->zoneSeconds)
+                          : named(none, "zone_seconds"));
+    return;
+  }
+  static constexpr const char* Zones[] = {"zone1_seconds", "zone2_seconds", "zone3_seconds",
+                                          "zone4_seconds", "zone5_seconds"};
+  for (std::size_t z = 0; z < RideLoad::Zones; ++z)
+    fields.push_back(load ? TextForms::number(Zones[z], load->zoneSeconds[z])
+                          : named(none, Zones[z]));
+}
+
+TextForms::Record fieldsOf(const StoredRide& ride, const std::optional<RideLoad>& load,
+                           HistoryForm form) {
+  TextForms::Record fields = {
       field("id", ride.id, form),
       field("slot", ride.slot, form),
       field("rider", ride.rider, form),
@@ -38,7 +62,12 @@ TextForms::Record fieldsOf(const StoredRide& ride, HistoryForm form) {
       field("level_after", ride.levelAfter, form),
       field("avg_heart_rate", ride.avgHeartRate, form),
       field("max_heart_rate", ride.maxHeartRate, form),
+      field("distance_measured", ride.distanceMeasured, form),
+      field("avg_cadence", ride.avgCadence, form),
+      field("avg_power", ride.avgPower, form),
   };
+  addLoad(fields, load, form);
+  return fields;
 }
 
 // Pads by characters, not bytes; a longer text stays whole.
@@ -70,10 +99,13 @@ std::string shownStart(const StoredValue& value) {
   const auto* text = std::get_if<std::string>(&value);
   if (!text)
     return shown(value);
-  const std::string& started = *text;
-  const bool iso = started.size() >= 16 && started[4] == '-' && started[7] == '-' &&
-                   started[10] == 'T' && started[13] == ':';
-  return LoggedText::safe(iso ? started.substr(0, 10) + " " + started.substr(11, 5) : started);
+  const std::optional<LoggedStart> start = StartTime::parse(*text);
+  if (!start)
+    return LoggedText::safe(*text);
+  char local[32];
+  std::snprintf(local, sizeof local, "%04d-%02d-%02d %02d:%02d", start->year, start->month,
+                start->day, start->hour, start->minute);
+  return local;
 }
 
 // To a tenth; a number of minutes beyond any ride's in as few digits as it takes.
@@ -99,44 +131,90 @@ std::string pulse(const StoredRide& ride) {
   return shown(ride.avgHeartRate) + " / " + shown(ride.maxHeartRate);
 }
 
+// The load to a tenth, and the whole minutes in each zone.
+struct LoadCells {
+  std::string load, zones;
+};
+
+LoadCells loadCells(const std::optional<RideLoad>& load) {
+  if (!load)
+    return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", load->load);
+  std::string zones;
+  for (const int seconds : load->zoneSeconds)
+    zones += (zones.empty() ? "" : "/") + std::to_string((seconds + 30) / 60);
+  return {text, zones};
+}
+
+// The bike's figures: average cadence and power, the measured distance in kilometres to
+// the hundredth.
+struct BikeCells {
+  std::string cadence, power, km;
+};
+
+BikeCells bikeCells(const StoredRide& ride) {
+  BikeCells cells{shown(ride.avgCadence), shown(ride.avgPower), shown(ride.distanceMeasured)};
+  const auto* whole = std::get_if<std::int64_t>(&ride.distanceMeasured);
+  const auto* real = std::get_if<double>(&ride.distanceMeasured);
+  if (whole || real) {
+    const double km = (whole ? static_cast<double>(*whole) : *real) / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, std::fabs(km) < 1e9 ? "%.2f" : "%g", km);
+    cells.km = text;
+  }
+  return cells;
+}
+
 std::string tableRow(const std::string& started, const std::string& slot, const std::string& rider,
                      const std::string& plan, const std::string& ridden, const std::string& outcome,
-                     const std::string& level, const std::string& pulse) {
+                     const std::string& level, const std::string& pulse, const LoadCells& load,
+                     const BikeCells& bike, HistoryColumns columns) {
   std::string line = padded(started, 16) + "  " + padded(slot, 4, true) + "  " + padded(rider, 20) +
                      "  " + padded(plan, 8, true) + "  " + padded(ridden, 10, true) + "  " +
-                     padded(outcome, 11) + "  " + padded(level, 8) + "  " + pulse;
+                     padded(outcome, 11) + "  " + padded(level, 8) + "  " + padded(pulse, 15);
+  if (columns.cadence)
+    line += "  " + padded(bike.cadence, 7, true);
+  if (columns.power)
+    line += "  " + padded(bike.power, 5, true);
+  if (columns.km)
+    line += "  " + padded(bike.km, 7, true);
+  if (columns.loads)
+    line += "  " + padded(load.load, 6, true) + "  " + load.zones;
   while (!line.empty() && line.back() == ' ')
     line.pop_back();
   return line + "\n";
 }
 } // namespace
 
-std::string historyStart(HistoryForm form) {
+std::string historyStart(HistoryForm form, HistoryColumns columns) {
   switch (form) {
   case HistoryForm::Json:
     return "[";
   case HistoryForm::Csv:
-    return TextForms::csvHeader(fieldsOf(StoredRide{}, form));
+    return TextForms::csvHeader(fieldsOf(StoredRide{}, std::nullopt, form));
   case HistoryForm::Table:
     break;
   }
   // The plan counts the workout's minutes, the ridden figure the whole ride's.
   return tableRow("Started", "Slot", "Rider", "Plan min", "Ridden min", "Outcome", "Level",
-                  "Pulse avg / max");
+                  "Pulse avg / max", LoadCells{"Load", "Zone min 1/2/3/4/5"},
+                  BikeCells{"Cadence", "Power", "Km"}, columns);
 }
 
-std::string historyRow(const StoredRide& ride, HistoryForm form, std::size_t before) {
+std::string historyRow(const StoredRide& ride, const std::optional<RideLoad>& load,
+                       HistoryForm form, std::size_t before, HistoryColumns columns) {
   switch (form) {
   case HistoryForm::Json:
-    return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride, form));
+    return (before ? ",\n  " : "\n  ") + TextForms::jsonObject(fieldsOf(ride, load, form));
   case HistoryForm::Csv:
-    return TextForms::csvRow(fieldsOf(ride, form));
+    return TextForms::csvRow(fieldsOf(ride, load, form));
   case HistoryForm::Table:
     break;
   }
   return tableRow(shownStart(ride.started), shown(ride.slot), shown(ride.rider),
                   shown(ride.plannedMinutes), minutesRidden(ride.seconds), shown(ride.outcome),
-                  levels(ride), pulse(ride));
+                  levels(ride), pulse(ride), loadCells(load), bikeCells(ride), columns);
 }
 
 std::string historyEnd(HistoryForm form, std::size_t rows) {
@@ -144,3 +222,4 @@ std::string historyEnd(HistoryForm form, std::size_t rows) {
     return rows ? "\n]\n" : "]\n";
   return "";
 }
+} // namespace rideo

@@ -1,10 +1,13 @@
 #pragma once
 #include "ride/ride_events.h"
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+namespace rideo {
 
 // The rider as the program knows them when a ride begins.
 struct RideLogRider {
@@ -17,7 +20,9 @@ struct RideLogRider {
 // progress every few seconds of ride time, its end, and the level once it is recorded. The
 // ride's calls only hand the work to the log's own thread, which writes the ride as it
 // stands when it gets to it, so neither the ride nor a slow disk builds up a backlog. A
-// failure ends the logging of that ride and is kept for the rider (failure()).
+// write that fails (another program's lock held past the wait, a full disk) leaves the ride
+// in memory, and the next write tries again, up to the ride's last; what of a ride the log
+// could not take by then is kept for the rider (failure()).
 class RideLog final : public RideObserver {
 public:
   static constexpr const char* FileName = "ridelog.db";
@@ -49,7 +54,8 @@ public:
   // Waits for the updates asked for so far, as the ride asked for them.
   bool waitForUpdates(Deadline deadline);
 
-  // Why a ride of this run was not kept, with the file's name: the first failure; empty
+  // Why a ride of this run is not whole in the log, with the file's name and what of the ride
+  // the log holds: the first such ride's, or the ride still going's last failed write; empty
   // when none.
   std::string failure() const;
 
@@ -58,12 +64,17 @@ public:
 private:
   void request();
   void startWorker();
+  void keepBike(const RideStep& step);
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
   // The ride's own bookkeeping, touched only by the ride's thread.
   RideLogRider rider_;
   float lastUpdate_ = 0;
   std::optional<float> lastSample_;
+  float lastStepSeconds_ = 0;
+  std::optional<std::uint32_t> firstDistance_; // the machine's count at its first in the ride
+  double speedMetres_ = 0;                     // the measured speed's, without the machine's count
   RidePhase lastPhase_ = RidePhase::WarmUp;
   bool dirty_ = false;
 };
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <exception>
 #include <string>
 
+namespace rideo {
+
 // Why the ride log cannot be used, in plain words for the rider.
 struct RideLogError : std::exception {
   explicit RideLogError(std::string reason, bool readOnly = false)
@@ -10,3 +12,4 @@ struct RideLogError : std::exception {
   std::string reason;
   bool readOnly; // what was refused was a write
 };
+} // namespace rideo

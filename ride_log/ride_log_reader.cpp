@@ -1,6 +1,9 @@
 #include "ride_log/ride_log_reader.h"
 #include "ride_log/ride_log_schema.h"
 #include <limits>
+#include <optional>
+
+namespace rideo {
 
 namespace RideLogReader {
 namespace {
@@ -29,16 +32,20 @@ void forEachRow(const RideLogSchema::ReadableLog& log,
       std::string(
           "SELECT id, slot, rider, started, level, planned_minutes, seconds, meters, phase, "
           "outcome, level_after, ") +
-          (log.heartRate ? "avg_heart_rate, max_heart_rate" : "NULL, NULL") +
+          (log.heartRate ? "avg_heart_rate, max_heart_rate, " : "NULL, NULL, ") +
+          (log.bike ? "distance_measured, avg_cadence, avg_power" : "NULL, NULL, NULL") +
           " FROM rides ORDER BY id");
   while (select.step()) {
     StoredRide row;
-    StoredValue* columns[] = {&row.id,          &row.slot,       &row.rider,
-                              &row.started,     &row.level,      &row.plannedMinutes,
-                              &row.seconds,     &row.meters,     &row.phase,
-                              &row.outcome,     &row.levelAfter, &row.avgHeartRate,
-                              &row.maxHeartRate};
-    for (int c = 0; c < 13; ++c)
+    StoredValue* columns[] = {&row.id,           &row.slot,
+                              &row.rider,        &row.started,
+                              &row.level,        &row.plannedMinutes,
+                              &row.seconds,      &row.meters,
+                              &row.phase,        &row.outcome,
+                              &row.levelAfter,   &row.avgHeartRate,
+                              &row.maxHeartRate, &row.distanceMeasured,
+                              &row.avgCadence,   &row.avgPower};
+    for (int c = 0; c < 16; ++c)
       *columns[c] = stored(select, c);
     use(row);
   }
@@ -56,6 +63,13 @@ std::vector<LoggedRide> readRides(const RideLogSchema::ReadableLog& log) {
 
 std::vector<HeartRateSample> readHeartRate(const std::string& path, std::int64_t ride) {
   return readHeartRate(RideLogSchema::openForReading(path), ride);
+}
+
+bool hasHeartRate(const RideLogSchema::ReadableLog& log) {
+  if (!log.database || !log.heartRate)
+    return false;
+  Sqlite::Statement any(*log.database, "SELECT EXISTS (SELECT 1 FROM heart_rate)");
+  return any.step() && any.integer(0) != 0;
 }
 
 std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log,
@@ -78,4 +92,48 @@ std::vector<HeartRateSample> readHeartRate(const RideLogSchema::ReadableLog& log
   }
   return samples;
 }
+
+BikeFigures bikeFigures(const RideLogSchema::ReadableLog& log) {
+  if (!log.database || !log.bike)
+    return {};
+  Sqlite::Statement any(*log.database, "SELECT count(avg_cadence), count(avg_power), "
+                                       "count(distance_measured) FROM rides");
+  if (!any.step())
+    return {};
+  return {any.integer(0) > 0, any.integer(1) > 0, any.integer(2) > 0};
+}
+
+namespace {
+std::optional<int> intIn(const Sqlite::Statement& select, int column) {
+  if (select.type(column) != Sqlite::Statement::Type::Integer)
+    return std::nullopt;
+  const std::int64_t value = select.integer(column);
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(value);
+}
+
+bool isNumber(Sqlite::Statement::Type type) {
+  return type == Sqlite::Statement::Type::Real || type == Sqlite::Statement::Type::Integer;
+}
+} // namespace
+
+std::vector<BikeSample> readBike(const RideLogSchema::ReadableLog& log, std::int64_t ride) {
+  std::vector<BikeSample> samples;
+  if (!log.database || !log.bike)
+    return samples;
+  Sqlite::Statement select(*log.database, "SELECT second, cadence, speed, power FROM bike "
+                                          "WHERE ride = ?1 ORDER BY second");
+  select.bind(1, ride);
+  while (select.step()) {
+    if (!isNumber(select.type(0)))
+      continue;
+    BikeSample sample{select.real(0), intIn(select, 1), std::nullopt, intIn(select, 3)};
+    if (isNumber(select.type(2)))
+      sample.speed = select.real(2);
+    samples.push_back(sample);
+  }
+  return samples;
+}
 } // namespace RideLogReader
+} // namespace rideo

@@ -2,8 +2,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <sys/stat.h>
 #include <vector>
+
+namespace rideo {
 
 namespace RideLogSchema {
 namespace {
@@ -15,10 +19,14 @@ constexpr std::array RideColumns = {
     "seconds", "meters", "phase", "outcome", "level_after"};
 constexpr std::array HeartRateColumns = {"avg_heart_rate", "max_heart_rate"};
 constexpr std::array HeartRateSampleColumns = {"ride", "second", "bpm"};
+constexpr std::array BikeColumns = {"distance_measured", "avg_cadence", "avg_power"};
+constexpr std::array BikeSampleColumns = {"ride", "second", "cadence", "speed", "power"};
+constexpr std::array HeartSettingsColumns = {
+    "slot", "rider", "max_heart_rate", "resting_heart_rate", "threshold_heart_rate", "sex"};
 
-int userVersion(Database& db) {
-  Statement version(db, "PRAGMA user_version");
-  return version.step() ? static_cast<int>(version.integer(0)) : 0;
+std::int64_t pragmaValue(Database& db, const char* pragma) {
+  Statement value(db, std::string("PRAGMA ") + pragma);
+  return value.step() ? value.integer(0) : 0;
 }
 
 std::vector<std::string> columnsOf(Database& db, const char* table) {
@@ -51,8 +59,35 @@ void addHeartRate(Database& db) {
              "CREATE INDEX IF NOT EXISTS heart_rate_by_ride ON heart_rate(ride)");
 }
 
+// Another program's database is told from ours, even when it is named like our log.
+void markAsOurs(Database& db) {
+  db.execute("PRAGMA application_id = " + std::to_string(ApplicationId));
+}
+
+// Each rider's heart as they set it, by slot and name: a slot given to a new rider starts
+// from the estimates, and the rides of the one before keep theirs.
+void addHeartSettings(Database& db) {
+  db.execute("CREATE TABLE IF NOT EXISTS heart_settings ("
+             "slot INTEGER, rider TEXT, max_heart_rate INTEGER, resting_heart_rate INTEGER, "
+             "threshold_heart_rate INTEGER, sex TEXT, PRIMARY KEY (slot, rider))");
+}
+
+// The bike's own measurements, beside the strap's.
+void addBike(Database& db) {
+  const std::vector<std::string> columns = columnsOf(db, "rides");
+  const char* types[] = {"REAL", "INTEGER", "INTEGER"};
+  for (std::size_t c = 0; c < BikeColumns.size(); ++c)
+    if (!has(columns, BikeColumns[c]))
+      db.execute(std::string("ALTER TABLE rides ADD COLUMN ") + BikeColumns[c] + " " + types[c]);
+  db.execute("CREATE TABLE IF NOT EXISTS bike ("
+             "ride INTEGER REFERENCES rides(id), second REAL, cadence INTEGER, speed REAL, "
+             "power INTEGER);"
+             "CREATE INDEX IF NOT EXISTS bike_by_ride ON bike(ride)");
+}
+
 // Step n raises version n to n + 1.
-constexpr std::array<void (*)(Database&), Version> Migrations = {createRides, addHeartRate};
+constexpr std::array<void (*)(Database&), Version> Migrations = {
+    createRides, addHeartRate, markAsOurs, addHeartSettings, addBike};
 
 std::string newerVersion(int version) {
   return "it was made by a newer version of the program (schema version " +
@@ -65,12 +100,31 @@ void requireColumns(const char* table, const std::vector<std::string>& present, 
       throw RideLogError(std::string("its table '") + table + "' has no column '" + column + "'");
 }
 
-// Reads the header and the schema: a file that is no database, or a damaged one, fails
-// here, before anything is written to it.
+// Ours by its application_id; or without one, a database with nothing in it yet, or a log
+// that an older version of ours or another tool made (the table `rides` is there). Anything
+// else is another program's.
+void requireOurs(Database& db) {
+  Statement schema(db, "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND "
+                       "name = 'rides') FROM sqlite_schema");
+  schema.step();
+  const bool empty = schema.integer(0) == 0, rides = schema.integer(1) > 0;
+  const auto id = static_cast<std::uint32_t>(pragmaValue(db, "application_id"));
+  if (id == static_cast<std::uint32_t>(ApplicationId))
+    return;
+  if (id != 0) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", id);
+    throw RideLogError(std::string("it belongs to another program: its application_id is ") + hex);
+  }
+  if (!empty && !rides)
+    throw RideLogError("it belongs to another program: it has tables but none named 'rides'");
+}
+
+// Reads the header and the schema: a file that is no database, a damaged one, or another
+// program's fails here, before anything is written to it.
 int readVersion(Database& db) {
-  const int version = userVersion(db);
-  Statement schema(db, "SELECT count(*) FROM sqlite_schema");
-  schema.run();
+  const auto version = static_cast<int>(pragmaValue(db, "user_version"));
+  requireOurs(db);
   if (version > Version)
     throw RideLogError(newerVersion(version));
   if (version < 0)
@@ -79,24 +133,33 @@ int readVersion(Database& db) {
 }
 } // namespace
 
-std::unique_ptr<Database> openForWriting(const std::string& path) {
+std::unique_ptr<Database> openForWriting(const std::string& path, Sqlite::WaitForLock wait) {
+  struct stat status {};
+  const bool journal = ::stat((path + "-wal").c_str(), &status) == 0;
   auto db = std::make_unique<Database>(path, Sqlite::Access::ReadWrite);
   if (db->readOnly())
     throw RideLogError("the file is read-only");
   // Until the log is known to be one we may write, another program's journal beside it
-  // stays as it is.
-  db->checkpointOnClose(false);
-  db->execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
+  // stays as it is; the journal files SQLite makes to read a file in write-ahead mode go
+  // with the connection.
+  db->checkpointOnClose(!journal);
+  db->waitForLocks(wait ? std::move(wait) : Sqlite::waitingUpTo(BusyTimeoutMilliseconds));
   const int version = readVersion(*db);
   // What is there must be what the schema says, before a byte of the file is changed.
   if (const std::vector<std::string> rides = columnsOf(*db, "rides"); !rides.empty()) {
     requireColumns("rides", rides, RideColumns);
     if (version >= 2)
       requireColumns("rides", rides, HeartRateColumns);
+    if (version >= 5)
+      requireColumns("rides", rides, BikeColumns);
   }
+  if (const std::vector<std::string> bike = columnsOf(*db, "bike"); !bike.empty())
+    requireColumns("bike", bike, BikeSampleColumns);
   if (const std::vector<std::string> heartRate = columnsOf(*db, "heart_rate"); !heartRate.empty())
     requireColumns("heart_rate", heartRate, HeartRateSampleColumns);
-  if (db->valueWaitingAsBusyHandler("PRAGMA journal_mode = WAL", BusyTimeoutMilliseconds) != "wal")
+  if (const std::vector<std::string> heart = columnsOf(*db, "heart_settings"); !heart.empty())
+    requireColumns("heart_settings", heart, HeartSettingsColumns);
+  if (db->valueWaitingForLocks("PRAGMA journal_mode = WAL") != "wal")
     throw RideLogError("it cannot be switched to its write-ahead journal");
   db->checkpointOnClose(true);
   // The log is a few rows a ride: a small page cache holds what a ride and a page read.
@@ -122,6 +185,9 @@ ReadableLog readable(std::unique_ptr<Database> database) {
   Database& db = *log.database;
   db.execute("PRAGMA busy_timeout = " + std::to_string(BusyTimeoutMilliseconds));
   log.version = readVersion(db);
+  const std::vector<std::string> heart = columnsOf(db, "heart_settings");
+  log.heartSettings = std::all_of(HeartSettingsColumns.begin(), HeartSettingsColumns.end(),
+                                  [&](const char* c) { return has(heart, c); });
   const std::vector<std::string> rides = columnsOf(db, "rides");
   if (rides.empty())
     return log;
@@ -132,6 +198,11 @@ ReadableLog readable(std::unique_ptr<Database> database) {
                               [&](const char* c) { return has(rides, c); }) &&
                   std::all_of(HeartRateSampleColumns.begin(), HeartRateSampleColumns.end(),
                               [&](const char* c) { return has(heartRate, c); });
+  const std::vector<std::string> bike = columnsOf(db, "bike");
+  log.bike = std::all_of(BikeColumns.begin(), BikeColumns.end(),
+                         [&](const char* c) { return has(rides, c); }) &&
+             std::all_of(BikeSampleColumns.begin(), BikeSampleColumns.end(),
+                         [&](const char* c) { return has(bike, c); });
   return log;
 }
 } // namespace
@@ -162,3 +233,4 @@ ReadableLog openForReading(const std::string& path) {
   return readable(std::make_unique<Database>(path, Sqlite::Access::Unchanging));
 }
 } // namespace RideLogSchema
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sqlite3.h>
 
+namespace rideo {
+
 namespace Sqlite {
 namespace {
 std::string systemReason(int error) {
@@ -142,18 +144,43 @@ void Database::checkpointOnClose(bool carry) {
   check(db_, sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, carry ? 0 : 1, nullptr));
 }
 
-std::string Database::valueWaitingAsBusyHandler(const std::string& sql, int milliseconds) {
+namespace {
+// SQLite calls it from C: nothing may be thrown through it.
+int waitOnce(void* wait, int calls) {
+  try {
+    return (*static_cast<WaitForLock*>(wait))(calls) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+} // namespace
+
+WaitForLock waitingUpTo(int milliseconds) {
   constexpr int Pause = 10;
-  for (int waited = 0;; waited += Pause) {
+  // Counted in pauses, not read from a clock: the wait is as long whatever the clock says.
+  return [milliseconds](int calls) {
+    if (calls * Pause >= milliseconds)
+      return false;
+    sqlite3_sleep(Pause);
+    return true;
+  };
+}
+
+void Database::waitForLocks(WaitForLock wait) {
+  wait_ = std::make_unique<WaitForLock>(std::move(wait));
+  check(db_, sqlite3_busy_handler(db_, waitOnce, wait_.get()));
+}
+
+std::string Database::valueWaitingForLocks(const std::string& sql) {
+  for (int calls = 0;; ++calls) {
     Statement statement(*this, sql);
     const int code = sqlite3_step(statement.statement_);
     if (code == SQLITE_ROW)
       return statement.text(0);
     if (code == SQLITE_DONE)
       return "";
-    if ((code & 0xff) != SQLITE_BUSY || waited >= milliseconds)
+    if ((code & 0xff) != SQLITE_BUSY || !wait_ || !waitOnce(wait_.get(), calls))
       raise(db_, code);
-    sqlite3_sleep(Pause);
   }
 }
 
@@ -179,6 +206,13 @@ Statement& Statement::bind(int index, double value) {
 Statement& Statement::bind(int index, std::string_view text) {
   check(database_.handle(), sqlite3_bind_text64(statement_, index, text.data(), text.size(),
                                                 SQLITE_TRANSIENT, SQLITE_UTF8));
+  return *this;
+}
+
+Statement& Statement::bind(int index, std::optional<double> value) {
+  if (value)
+    return bind(index, *value);
+  check(database_.handle(), sqlite3_bind_null(statement_, index));
   return *this;
 }
 
@@ -257,3 +291,4 @@ void Transaction::commit() {
   open_ = false;
 }
 } // namespace Sqlite
+} // namespace rideo

@@ -1,12 +1,16 @@
 #pragma once
 #include "ride_log/ride_log_error.h"
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+namespace rideo {
 
 // SQLite as the ride log uses it: one connection, prepared statements, transactions.
 // Every failure is a RideLogError with a plain reason.
@@ -15,6 +19,13 @@ namespace Sqlite {
 // opened for reading only. Unchanging reads a file that nobody writes while it is open
 // (SQLite then needs no journal files beside it).
 enum class Access { ReadOnly, Unchanging, Existing, ReadWrite };
+
+// How a connection waits for another connection's lock: called while the lock is held, with
+// how many times it was called before for that lock; waits a moment, then gives whether to
+// try the lock again.
+using WaitForLock = std::function<bool(int calls)>;
+// Tries the lock every few milliseconds for up to `milliseconds`.
+WaitForLock waitingUpTo(int milliseconds);
 
 class Database {
 public:
@@ -30,14 +41,17 @@ public:
   bool readOnly() const;
   // Whether the last connection to go carries the write-ahead journal into the file.
   void checkpointOnClose(bool carry);
-  // The first value of a statement that SQLite runs without calling its busy handler (the
-  // switch of the journal mode while another connection reads), tried again as the handler
-  // would for up to `milliseconds`.
-  std::string valueWaitingAsBusyHandler(const std::string& sql, int milliseconds);
+  // Every statement waits so for other connections' locks, in place of a busy timeout.
+  void waitForLocks(WaitForLock wait);
+  // The first value of a statement that SQLite runs without waiting for locks itself (the
+  // switch of the journal mode while another connection reads), tried again as the wait
+  // for locks says; without one, a lock fails it at once.
+  std::string valueWaitingForLocks(const std::string& sql);
   sqlite3* handle() const { return db_; }
 
 private:
   sqlite3* db_ = nullptr;
+  std::unique_ptr<WaitForLock> wait_;
 };
 
 class Statement {
@@ -53,6 +67,7 @@ public:
   Statement& bind(int index, double value);
   Statement& bind(int index, std::string_view text);
   Statement& bind(int index, std::optional<int> value);
+  Statement& bind(int index, std::optional<double> value);
   // True while a row is ready; false once the statement is done.
   bool step();
   // Runs it to its end.
@@ -93,3 +108,4 @@ private:
 // The reason for a result code of SQLite, in plain words.
 std::string plainReason(int code, int systemError, std::string_view message);
 } // namespace Sqlite
+} // namespace rideo

@@ -1,6 +1,9 @@
 #include "ride_log/stored_ride.h"
+#include "ride_log/logged_values.h"
 #include <cmath>
 #include <limits>
+
+namespace rideo {
 
 namespace {
 int saturated(std::int64_t value) {
@@ -54,10 +57,16 @@ LoggedRide loggedRide(const StoredRide& row) {
   ride.plannedMinutes = wholeField(row.plannedMinutes);
   ride.seconds = realField(row.seconds);
   ride.meters = realField(row.meters);
-  ride.phase = textField(row.phase);
-  ride.outcome = textField(row.outcome);
+  ride.phase = LoggedValues::phaseOf(textField(row.phase));
+  ride.outcome = LoggedValues::outcomeOf(textField(row.outcome));
   ride.levelAfter = maybeWholeField(row.levelAfter);
   ride.avgHeartRate = maybeWholeField(row.avgHeartRate);
   ride.maxHeartRate = maybeWholeField(row.maxHeartRate);
+  if (std::holds_alternative<double>(row.distanceMeasured) ||
+      std::holds_alternative<std::int64_t>(row.distanceMeasured))
+    ride.distanceMeasured = realField(row.distanceMeasured);
+  ride.avgCadence = maybeWholeField(row.avgCadence);
+  ride.avgPower = maybeWholeField(row.avgPower);
   return ride;
 }
+} // namespace rideo

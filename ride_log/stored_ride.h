@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+namespace rideo {
+
 // A value of the log as SQLite holds it: NULL, a 64-bit integer, a real or a text (a blob's
 // bytes count as a text). Another tool may put any of them in any column.
 using StoredValue = std::variant<std::monostate, std::int64_t, double, std::string>;
@@ -13,7 +15,7 @@ using StoredValue = std::variant<std::monostate, std::int64_t, double, std::stri
 // log of schema 1.
 struct StoredRide {
   StoredValue id, slot, rider, started, level, plannedMinutes, seconds, meters, phase, outcome,
-      levelAfter, avgHeartRate, maxHeartRate;
+      levelAfter, avgHeartRate, maxHeartRate, distanceMeasured, avgCadence, avgPower;
 };
 
 // The whole number a value holds: an integer, or a real without a fraction that an integer
@@ -27,3 +29,4 @@ std::optional<std::int64_t> storedInteger(const StoredValue& value);
 // seconds or metres is NaN, a number in a text column an empty text, and an id that is no
 // whole number 0 (no ride of ours).
 LoggedRide loggedRide(const StoredRide& row);
+} // namespace rideo

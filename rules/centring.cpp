@@ -3,6 +3,8 @@
 #include "console/run_time_errors.h"
 #include <cmath>
 
+namespace rideo {
+
 std::string centred(std::string_view text, float width) {
   const float margin = std::floor((width - static_cast<float>(text.size())) / 2);
   if (margin < 0)
@@ -11,3 +13,4 @@ std::string centred(std::string_view text, float width) {
   line += text;
   return line;
 }
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <limits>
 #include <optional>
 
+namespace rideo {
+
 namespace {
 // Leading spaces skipped, an optional sign, then the digits; whatever follows is ignored.
 // Nothing when the value does not fit the integer of the field.
@@ -68,3 +70,4 @@ DayNumber dayNumber(std::string_view text) {
     days += monthLength(*year, m);
   return days + *day;
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace rideo {
+
 // `count` decimal digits from `at` as a number, for the dates and times written with a
 // fixed width; false for anything but a digit there. The text holds them: the caller has
 // checked its length.
@@ -14,3 +16,4 @@ inline bool fixedDigits(std::string_view text, std::size_t at, std::size_t count
   }
   return true;
 }
+} // namespace rideo

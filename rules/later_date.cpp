@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+namespace rideo {
+
 std::string laterDate(std::string_view date, int days) {
   int month = 0, day = 0, year = 0;
   if (date.size() != 10 || date[2] != '-' || date[5] != '-' || !fixedDigits(date, 0, 2, month) ||
@@ -19,3 +21,4 @@ std::string laterDate(std::string_view date, int days) {
                 int(later.year()));
   return text;
 }
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "rules/level_table.h"
 #include <cmath>
 
+namespace rideo {
+
 namespace {
 // Level 1 to 12, each as speed, minutes, rides per week.
 constexpr float levelStream[36] = {
@@ -24,3 +26,4 @@ TrainingPlan LevelTable::planFor(std::int16_t level) const {
   const auto& row = level >= 0 && level <= 12 ? rows[level] : rows[0];
   return TrainingPlan{nearest(row[0]), nearest(row[1]), nearest(row[2])};
 }
+} // namespace rideo

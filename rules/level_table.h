@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace rideo {
+
 // What a level asks of the rider.
 struct TrainingPlan {
   std::int16_t speed = 0, minutes = 0, perWeek = 0;
@@ -14,3 +16,4 @@ struct LevelTable {
   // A level without a row (only a damaged file holds one) gets the plan of level 0.
   TrainingPlan planFor(std::int16_t level) const;
 };
+} // namespace rideo

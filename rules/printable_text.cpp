@@ -1,6 +1,8 @@
 #include "rules/printable_text.h"
 #include <cstdio>
 
+namespace rideo {
+
 std::string printableText(std::string_view text) {
   std::string shown;
   for (const char c : text) {
@@ -15,3 +17,4 @@ std::string printableText(std::string_view text) {
   }
   return shown;
 }
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "rules/progression.h"
 #include <string>
 
+namespace rideo {
+
 void applyLevelDecay(UserProfile& profile, DayNumber today) {
   const DayNumber sinceLast = today - dayNumber(profile.workoutDates[0]);
   if (sinceLast > 7 && profile.level > 1)
@@ -21,3 +23,4 @@ void recordWorkout(UserProfile& profile, const TrainingPlan& plan, std::string_v
   if (span < 8 && profile.level < 12)
     ++profile.level;
 }
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace rideo {
+
 namespace TextForms {
 Field number(const char* name, std::int64_t value) {
   return {name, Field::Kind::Number, std::to_string(value)};
@@ -28,6 +30,12 @@ Field maybeText(const char* name, const std::optional<std::string>& value) {
 }
 Field flag(const char* name, bool value) {
   return {name, Field::Kind::Flag, value ? "true" : "false"};
+}
+Field list(const char* name, std::span<const int> values) {
+  std::string text = "[";
+  for (std::size_t at = 0; at < values.size(); ++at)
+    text += (at ? ", " : "") + std::to_string(values[at]);
+  return {name, Field::Kind::List, text + "]"};
 }
 
 namespace {
@@ -163,3 +171,4 @@ Shown storedText(std::string_view stored) {
   return shown;
 }
 } // namespace TextForms
+} // namespace rideo

@@ -1,16 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace rideo {
 
 // The forms in which the reports hand stored texts to other programs and to a terminal.
 namespace TextForms {
 // One value of the machine forms, under its column's name: numbers and yes or no as they
 // are written, texts quoted as each form wants, nothing as null or an empty cell.
 struct Field {
-  enum class Kind { Number, Text, Flag, Null };
+  enum class Kind { Number, Text, Flag, Null, List };
   const char* name;
   Kind kind;
   std::string value;
@@ -24,6 +27,8 @@ Field real(const char* name, double value);
 Field text(const char* name, std::string value);
 Field maybeText(const char* name, const std::optional<std::string>& value);
 Field flag(const char* name, bool value);
+// Whole numbers as a JSON array: [1, 2, 3].
+Field list(const char* name, std::span<const int> values);
 // A stored MM-DD-YYYY date in the machine forms' ISO 8601 (YYYY-MM-DD); null where blank,
 // and a text that is no calendar date as it is stored.
 Field date(const char* name, std::string_view stored);
@@ -53,3 +58,4 @@ struct Shown {
 };
 Shown storedText(std::string_view stored);
 } // namespace TextForms
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace rideo {
+
 namespace {
 constexpr int SilentHz = 32767;
 }
@@ -34,3 +36,4 @@ void warble(std::int16_t repeats, std::int16_t baseHz, std::int16_t spanHz) {
     }
   }
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/console.h"
 #include "rules/centring.h"
 
+namespace rideo {
+
 namespace {
 void centredRow(int row, std::string_view text) {
   Console::locate(row);
@@ -17,3 +19,4 @@ void drawFramedBox(int topRow, std::string_view edge, std::string_view side,
   centredRow(topRow + 3, side);
   centredRow(topRow + 2, title);
 }
+} // namespace rideo

@@ -1,8 +1,10 @@
 #include "screens/health_warning.h"
 #include "console/console.h"
-#include "screens/framed_box.h"
 #include "screens/alert_sounds.h"
+#include "screens/framed_box.h"
 #include <array>
+
+namespace rideo {
 
 namespace {
 constexpr std::string_view Edge = "**********************";
@@ -44,3 +46,4 @@ void showHealthWarning() {
   Console::setColors(15, 1);
   Console::clear(ClearScope::Whole);
 }
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/fatal.h"
 #include "console/number_file.h"
 
+namespace rideo {
+
 namespace {
 void readFrame(RiderFrame& frame, std::int16_t wordsPerFrame) {
   if (wordsPerFrame > static_cast<std::int16_t>(frame.size())) {
@@ -22,3 +24,4 @@ void loadRiderFrames(RiderFrame& frame1, RiderFrame& frame2, RiderFrame& frame3,
   readFrame(frame4, wordsPerFrame);
   NumberFile::close();
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace rideo {
+
 // One cyclist picture: an image block (width, height, plane rows) in its words.
 using RiderFrame = std::array<std::int16_t, WordsPerFrame>;
 using RiderFrames = std::array<RiderFrame, 4>;
@@ -19,3 +21,4 @@ void loadRiderFrames(RiderFrame& frame1, RiderFrame& frame2, RiderFrame& frame3,
 inline std::span<const std::int16_t> imageOf(const RiderFrame& frame) {
   return frame;
 }
+} // namespace rideo

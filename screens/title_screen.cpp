@@ -1,8 +1,10 @@
 #include "screens/title_screen.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "screens/framed_box.h"
 #include "rules/centring.h"
+#include "screens/framed_box.h"
+
+namespace rideo {
 
 namespace {
 constexpr std::string_view Edge = "*********************";
@@ -19,3 +21,4 @@ void showTitleScreen(std::string_view productName, std::string_view versionLine)
   Console::printLine(centred(versionLine, 80));
   Clock::sleep(3);
 }
+} // namespace rideo

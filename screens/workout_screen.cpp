@@ -4,6 +4,8 @@
 #include "screens/course_geometry.h"
 #include <string_view>
 
+namespace rideo {
+
 namespace {
 constexpr std::string_view TopBanner =
     ">>>>>>>>>>>>>>>>>>>>>> Quillex Systems * RIDEOMETRICS  V1.0 <<<<<<<<<<<<<<<<<<<<";
@@ -52,3 +54,4 @@ void drawWorkoutScreen(std::int16_t start, std::int16_t finish, std::int16_t wor
   Console::printLine(CourseBanner);
   Console::setTextViewport(10, 25);
 }
+} // namespace rideo

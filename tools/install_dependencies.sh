@@ -5,9 +5,11 @@
 # and the benchmarks take; --packaging what building and checking the Debian package takes.
 set -e
 # The program: the window, the terminal's pictures and sound, the console fonts, the ride
-# log, the PNG pictures and the heart-rate strap's D-Bus.
+# log, the PNG pictures, the heart-rate strap's D-Bus, and the web front end's server (Boost.Beast),
+# token hashes (libcrypto) and QR code.
 packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libchafa-dev"
 packages="$packages libsqlite3-dev libpng-dev libsdbus-c++-dev libsystemd-dev libasound2-dev"
+packages="$packages libboost-dev libssl-dev libqrencode-dev"
 while [ $# -gt 0 ]; do
   case "$1" in
   --tests)
@@ -17,6 +19,8 @@ while [ $# -gt 0 ]; do
     # on dates years ahead.
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-utils"
     packages="$packages sqlite3 imagemagick nodejs dbus python3-dbusmock libfaketime groff-base"
+    # The phone's page in a real browser: headless Chromium driven by Selenium.
+    packages="$packages chromium chromium-driver python3-selenium"
     # npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"
     ;;

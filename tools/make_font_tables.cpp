@@ -86,9 +86,11 @@ std::string tableSource(const std::string& name, int height,
 
 void run(const std::string& folder, const std::string& outputPath) {
   std::string source = "// Made by make_font_tables from the console fonts in " + folder +
-                       "; do not edit.\n#include \"console/glyphs/font_tables.h\"\n\n";
+                       "; do not edit.\n#include \"console/glyphs/font_tables.h\"\n\n"
+                       "namespace rideo {\n";
   source += tableSource("glyphs8x8", 8, cp437Glyphs(folder, 8));
   source += "\n" + tableSource("glyphs8x16", 16, cp437Glyphs(folder, 16));
+  source += "} // namespace rideo\n";
   // Written whole or not at all, so a failed run leaves no table behind for the build.
   const std::string partPath = outputPath + ".part";
   {

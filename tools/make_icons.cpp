@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 // The drawing's wheels are round in its own pixels, so the icon keeps them square.
 constexpr int PixelHeight = 1;
@@ -124,6 +126,7 @@ void writeTable(const Frame& frame, int size, const std::string& path) {
   std::ofstream out(path);
   out << "// Drawn by make_icons from the first rider frame.\n"
          "#include \"console/backends/sdl/window_icon.h\"\n\n"
+         "namespace rideo {\n"
          "const int WindowIconSize = "
       << size << ";\nconst std::uint32_t WindowIconPixels[] = {";
   for (std::size_t i = 0; i < rgba.size(); i += 4) {
@@ -133,7 +136,7 @@ void writeTable(const Frame& frame, int size, const std::string& path) {
     std::snprintf(text, sizeof text, "%s0x%08x,", i % 32 == 0 ? "\n  " : " ", argb);
     out << text;
   }
-  out << "\n};\n";
+  out << "\n};\n} // namespace rideo\n";
   if (!out)
     throw Failure{"cannot write " + path};
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+using namespace rideo;
+
 namespace {
 // A name as roff prints it: its hyphens as minus signs, as man pages spell options.
 std::string roff(std::string_view text) {
@@ -33,7 +35,7 @@ std::string synopsisWord(std::string_view word) {
   std::string core;
   if (word == "|") {
     core = "|";
-  } else if (word.starts_with('-')) {
+  } else if (word.starts_with('-') || word.find('=') != std::string_view::npos) {
     const std::size_t equals = word.find('=');
     if (equals == std::string_view::npos)
       core = "\\fB" + roff(word) + "\\fR";

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr int FrameCount = 4;
 constexpr int MaxFrameBytes = 2 * WordsPerFrame;

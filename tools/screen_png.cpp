@@ -2,6 +2,8 @@
 #include "console/backends/sdl/frame_render.h"
 #include "console/png_file.h"
 
+using namespace rideo;
+
 void writeScreenPng(const Screen& screen, const std::string& path) {
   const Frame frame = FrameRender::render(screen);
   std::vector<std::uint8_t> rgb;

@@ -4,13 +4,15 @@
 //   screen_to_png <out.png> [keys]
 //
 // In the keys, \r is Enter, \e Esc, \\ a backslash and \xHH any character code.
-#include "program/program.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/headless/headless_backend.h"
+#include "program/program.h"
 #include "tools/screen_png.h"
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+
+using namespace rideo;
 
 namespace {
 int hexDigit(char c) {

@@ -6,6 +6,8 @@
 #include "profile/user_record.h"
 #include <span>
 
+namespace rideo {
+
 std::int16_t chooseUser() {
   RecordFile::open(UserFile::Name, UserRecord::Size);
   Console::clear(ClearScope::Text);
@@ -35,3 +37,4 @@ std::int16_t chooseUser() {
   Console::clear(ClearScope::Text);
   return answer;
 }
+} // namespace rideo

@@ -1,11 +1,13 @@
 #include "users/edit_profile.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "users/letter_answer.h"
 #include "rules/centring.h"
+#include "users/letter_answer.h"
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace rideo {
 
 namespace {
 // The current value is on row 15, the hints on rows 21 and 22, the entry on row 17.
@@ -102,3 +104,4 @@ void resetProfile(UserProfile& profile) {
   profile.workoutDates[0] = Clock::today();
   profile.level = 1;
 }
+} // namespace rideo

@@ -1,5 +1,7 @@
 #include "users/letter_answer.h"
 
+namespace rideo {
+
 std::optional<char> letterAnswer(std::string_view answer, std::string_view letters) {
   if (answer.size() != 1)
     return std::nullopt;
@@ -10,3 +12,4 @@ std::optional<char> letterAnswer(std::string_view answer, std::string_view lette
     return std::nullopt;
   return letter;
 }
+} // namespace rideo

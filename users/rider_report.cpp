@@ -1,6 +1,9 @@
 #include "users/rider_report.h"
 #include "rules/text_forms.h"
+#include <cstdio>
 #include <string>
+
+namespace rideo {
 
 namespace {
 using TextForms::date;
@@ -10,6 +13,12 @@ using TextForms::maybeDate;
 using TextForms::maybeNumber;
 using TextForms::number;
 using TextForms::text;
+
+Field trainingField(const char* name, const RiderStanding& rider,
+                    double RiderStanding::Training::*figure) {
+  return rider.training ? TextForms::real(name, *rider.training.*figure)
+                        : Field{name, Field::Kind::Null, ""};
+}
 
 std::vector<Field> fieldsOf(const RiderStanding& rider) {
   return {
@@ -32,6 +41,9 @@ std::vector<Field> fieldsOf(const RiderStanding& rider) {
       flag("ride_today_raises_level", rider.rideTodayRaisesLevel),
       maybeNumber("rides_to_raise_level", rider.ridesToRaiseLevel),
       flag("damaged", rider.damaged),
+      trainingField("fitness", rider, &RiderStanding::Training::fitness),
+      trainingField("fatigue", rider, &RiderStanding::Training::fatigue),
+      trainingField("form", rider, &RiderStanding::Training::form),
   };
 }
 
@@ -95,6 +107,16 @@ std::string tableBlock(const RiderStanding& rider) {
                        std::to_string(rider.rideTodayRaisesLevel ? rider.levelAtNextStart + 1
                                                                  : rider.levelAtNextStart));
   out += tableLine("Rides to raise the level", riseText(rider));
+  if (rider.training) {
+    const auto tenths = [](double value) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f", value);
+      return std::string(text);
+    };
+    out += tableLine("Fitness (42 days)", tenths(rider.training->fitness));
+    out += tableLine("Fatigue (7 days)", tenths(rider.training->fatigue));
+    out += tableLine("Form", tenths(rider.training->form));
+  }
   if (rider.damaged)
     out += tableLine("Record", "damaged: shown with safe characters only");
   return out;
@@ -124,3 +146,4 @@ std::string riderReport(const std::vector<RiderStanding>& riders, ReportFormat f
   }
   return table(riders, today);
 }
+} // namespace rideo

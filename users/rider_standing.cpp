@@ -2,9 +2,11 @@
 #include "rules/day_number.h"
 #include "rules/later_date.h"
 #include "rules/progression.h"
-#include "rules/text_forms.h"
 #include "rules/ride_length.h"
+#include "rules/text_forms.h"
 #include <algorithm>
+
+namespace rideo {
 
 namespace {
 constexpr int HighestLevel = 12;
@@ -102,3 +104,4 @@ RiderStanding riderStanding(const UserProfile& profile, const LevelTable& levels
   standing.rideTodayRaisesLevel = standing.ridesToRaiseLevel == 1;
   return standing;
 }
+} // namespace rideo

@@ -1,11 +1,13 @@
 #pragma once
-#include "rules/level_table.h"
 #include "profile/user_profile.h"
 #include "profile/user_record.h"
+#include "rules/level_table.h"
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace rideo {
 
 // Where one rider stands by a given day, and what the next rides will do. Texts are
 // safe to show: trailing padding gone, zero bytes as blanks, control bytes as '?',
@@ -28,6 +30,12 @@ struct RiderStanding {
   // The fewest rides, one a day from today, after which the level is above levelAtNextStart;
   // none when the rule never raises it.
   std::optional<int> ridesToRaiseLevel;
+  // Fitness and fatigue by today from the loads of the rider's rides in the ride log, and form,
+  // fitness less fatigue; none without a ride whose load could be worked out.
+  struct Training {
+    double fitness = 0, fatigue = 0, form = 0;
+  };
+  std::optional<Training> training;
   // The record holds what the program never writes: a control byte in a text, a level
   // outside 0 to 12, or a date field that is neither blank nor a calendar date MM-DD-YYYY.
   bool damaged = false;
@@ -43,3 +51,4 @@ RiderStanding riderStanding(const UserProfile& profile, const LevelTable& levels
 
 // The longest run of daily rides the search for a rise tries; more than any level asks.
 inline constexpr int RideSearchBound = 8;
+} // namespace rideo

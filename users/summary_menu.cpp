@@ -1,10 +1,12 @@
 #include "users/summary_menu.h"
 #include "console/console.h"
-#include "users/letter_answer.h"
 #include "rules/ride_length.h"
+#include "users/letter_answer.h"
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace rideo {
 
 namespace {
 constexpr int RightColumn = 40;
@@ -75,3 +77,4 @@ MenuChoice showSummaryMenu(const UserProfile& profile, const TrainingPlan& plan)
   } while (!choice);
   return *choice;
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include "rules/centring.h"
 #include <string>
 
+namespace rideo {
+
 namespace {
 constexpr char Heart = '\x03'; // in code page 437
 constexpr int LabelRow = 13;
@@ -22,3 +24,4 @@ void showHeartRate(std::int16_t bpm, bool pulseCheck, std::string_view label) {
     Console::print(centred(figure, 80));
   }
 }
+} // namespace rideo

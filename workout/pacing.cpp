@@ -2,6 +2,8 @@
 #include "console/clock.h"
 #include "console/console.h"
 
+namespace rideo {
+
 std::optional<Key> paceWait(float interval) {
   // The monotonic clock, so a wait over midnight still lasts its interval.
   const Clock::Deadline deadline = Clock::after(interval);
@@ -13,3 +15,4 @@ std::optional<Key> paceWait(float interval) {
     Console::waitForKey(deadline);
   }
 }
+} // namespace rideo

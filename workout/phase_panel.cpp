@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+namespace rideo {
+
 namespace {
 void panelLine(int row, const std::string& text) {
   Console::locate(row, 1);
@@ -26,3 +28,4 @@ void showPhasePanel(int foreground, int background, std::string_view label, std:
     panelLine(20, "METERS - " + formatNumber(std::floor(meters)));
   }
 }
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include "console/backend/tone.h"
 #include <optional>
 
+namespace rideo {
+
 // The one interface between the console services and the outside world.
 class Backend {
 public:
@@ -29,3 +31,4 @@ public:
   // Back to the display as it was when the program started; sound stopped.
   virtual void restore() = 0;
 };
+} // namespace rideo

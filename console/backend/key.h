@@ -2,6 +2,8 @@
 #include "console/backend/pc_keys.h"
 #include <cstdint>
 
+namespace rideo {
+
 // One key as the program sees it, whatever device it came from: a key with a
 // character code (code page 437), or a key without one, named by its PC scan code.
 struct Key {
@@ -59,3 +61,4 @@ struct InputEvent {
   Kind kind = Kind::Key;
   Key key{};
 };
+} // namespace rideo

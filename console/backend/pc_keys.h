@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace rideo {
+
 // The scan codes a PC's keyboard BIOS gives for the keys without a character code, and
 // for the keys that lose their character with Alt. Every backend translates through this
 // one table, so a key gives the same code wherever it is pressed.
@@ -82,3 +84,4 @@ constexpr std::optional<std::uint8_t> altScan(char32_t typed) {
   return std::nullopt;
 }
 } // namespace PcKeys
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace rideo {
+
 enum class DisplayMode : std::uint8_t { Text, Graphics };
 
 struct Cell {
@@ -33,3 +35,4 @@ struct Screen {
   std::uint8_t& pixel(int x, int y) { return pixels[y * Width + x]; }
   std::uint8_t pixel(int x, int y) const { return pixels[y * Width + x]; }
 };
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace rideo {
+
 // Monotonic time in nanoseconds since an arbitrary origin.
 using Nanos = std::int64_t;
 constexpr Nanos NanosPerSecond = 1'000'000'000;
@@ -11,3 +13,4 @@ struct LocalDateTime {
   int hour = 0, minute = 0, second = 0, hundredth = 0;
   int utcOffsetMinutes = 0; // local time less UTC
 };
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/backend/time_types.h"
 #include <cstdint>
 
+namespace rideo {
+
 // The PC timer's input clock: tone lengths and frequencies are counted in it.
 constexpr std::int64_t TimerHz = 1193180;
 // A tone-queue step lasts 2048 timer periods (about 1.7164 ms).
@@ -36,3 +38,4 @@ public:
   // Silence at once and let the device go; nothing plays after it.
   virtual void stop() {}
 };
+} // namespace rideo

@@ -7,21 +7,28 @@
 #include <cstdlib>
 #include <string>
 
+namespace rideo {
+
 namespace {
 bool isSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
+} // namespace
 
 bool displayReachable() {
   return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
 }
-} // namespace
 
-std::unique_ptr<Backend> chooseBackend(BackendChoice choice) {
+std::unique_ptr<Backend> chooseBackend(BackendChoice choice, bool* isWindow) {
+  if (isWindow)
+    *isWindow = false;
   if (choice != BackendChoice::TerminalOnly && displayReachable()) {
-    if (auto window = SdlPlugin::openWindow())
+    if (auto window = SdlPlugin::openWindow()) {
+      if (isWindow)
+        *isWindow = true;
       return window;
+    }
     // Said before the terminal takes the screen.
     if (const std::string failure = SdlPlugin::takeLoadFailure(); !failure.empty())
       std::fprintf(stderr, "rideometrics: no window: %s\n", failure.c_str());
@@ -49,3 +56,4 @@ void tellLateFailures() {
 LocalDateTime hostLocalNow() {
   return HostClock::localNow();
 }
+} // namespace rideo

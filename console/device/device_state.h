@@ -9,6 +9,8 @@
 #include <deque>
 #include <string>
 
+namespace rideo {
+
 struct GraphicsViewport {
   bool set = false;
   int left = 0, top = 0, right = Screen::Width - 1, bottom = Screen::Height - 1;
@@ -48,3 +50,4 @@ struct DeviceState {
   // Of the last fatal report or break; kept without allocating, for a report of no memory.
   std::array<char, 192> reportLine{};
 };
+} // namespace rideo

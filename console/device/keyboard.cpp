@@ -1,5 +1,7 @@
 #include "console/device/keyboard.h"
 
+namespace rideo {
+
 namespace {
 // A PC's buffer holds 15 keys and drops a key that finds it full, so a held key's repeats
 // cannot run on for long after it is let go.
@@ -44,3 +46,4 @@ void discardAll(DeviceState& state) {
   state.keys.clear();
 }
 } // namespace Keyboard
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include "console/device/device_state.h"
 #include <optional>
 
+namespace rideo {
+
 // What one look at the backend's input brought.
 enum class KeyboardEvent { Nothing, Arrived, Break, Quit, Failed };
 
@@ -16,3 +18,4 @@ KeyboardEvent pump(DeviceState& state, std::optional<Nanos> deadline);
 std::optional<Key> take(DeviceState& state);
 void discardAll(DeviceState& state);
 } // namespace Keyboard
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace rideo {
+
 namespace ScreenCells {
 namespace {
 Cell blankCell(const DeviceState& state) {
@@ -60,3 +62,4 @@ void markGraphic(DeviceState& state, int left, int top, int right, int bottom) {
   touch(state);
 }
 } // namespace ScreenCells
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/device/device_state.h"
 #include <cstdint>
 
+namespace rideo {
+
 // Cells and their pixels as the console services change them, in either display mode.
 namespace ScreenCells {
 // Writes one character in the current colours; in the graphics mode paints its 8x8 cell.
@@ -17,3 +19,4 @@ inline void touch(DeviceState& state) {
   ++state.screen.version;
 }
 } // namespace ScreenCells
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/device/device_state.h"
 #include "console/device/screen_cells.h"
 
+namespace rideo {
+
 namespace TextWriter {
 void lineEnd(DeviceState& state) {
   Screen& screen = state.screen;
@@ -38,3 +40,4 @@ void writeItem(DeviceState& state, std::string_view text, bool glyphsOnly) {
   write(state, text, glyphsOnly);
 }
 } // namespace TextWriter
+} // namespace rideo

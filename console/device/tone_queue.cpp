@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace rideo {
+
 namespace ToneQueueRules {
 void prune(ToneQueue& queue, Nanos now) {
   std::erase_if(queue.tones, [now](const ScheduledTone& t) { return t.end() <= now; });
@@ -32,3 +34,4 @@ std::int64_t stepsFor(double durationTicks) {
   return std::min<std::int64_t>(u + u / 2, 65535);
 }
 } // namespace ToneQueueRules
+} // namespace rideo

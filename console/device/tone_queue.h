@@ -2,6 +2,8 @@
 #include "console/backend/tone.h"
 #include <vector>
 
+namespace rideo {
+
 // The tones sounding and waiting, back to back on the monotonic clock.
 struct ToneQueue {
   std::vector<ScheduledTone> tones;
@@ -18,3 +20,4 @@ const ScheduledTone& append(ToneQueue& queue, int frequencyHz, std::int64_t step
 // The queue length in steps for a duration in clock ticks; nothing when out of range.
 std::int64_t stepsFor(double durationTicks);
 } // namespace ToneQueueRules
+} // namespace rideo

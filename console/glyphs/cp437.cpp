@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace rideo {
+
 namespace {
 // The PC shows glyphs for the control codes too, where Unicode's code page table has
 // controls; code 0 shows as a blank.
@@ -92,3 +94,4 @@ std::string toUtf8(std::string_view codes) {
   return out;
 }
 } // namespace Cp437
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace rideo {
+
 // PC code page 437 glyphs; each byte is one pixel row, the most significant bit leftmost.
 using Glyph8x8 = std::array<std::uint8_t, 8>;
 using Glyph8x16 = std::array<std::uint8_t, 16>;
@@ -11,3 +13,4 @@ namespace Font {
 const Glyph8x8& glyph8x8(std::uint8_t code);
 const Glyph8x16& glyph8x16(std::uint8_t code);
 } // namespace Font
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "console/glyphs/utf8.h"
 #include <cstdint>
 
+namespace rideo {
+
 namespace {
 std::size_t lengthFromLead(std::uint8_t lead) {
   if (lead < 0x80)
@@ -78,3 +80,4 @@ std::string encode(char32_t c) {
   return out;
 }
 } // namespace Utf8
+} // namespace rideo

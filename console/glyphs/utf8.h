@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // UTF-8 as the Unicode standard has it: no overlong forms, no surrogates, nothing past
 // U+10FFFF.
 namespace Utf8 {
@@ -23,3 +25,4 @@ std::vector<char32_t> decode(std::string_view bytes);
 void append(std::string& out, char32_t character);
 std::string encode(char32_t character);
 } // namespace Utf8
+} // namespace rideo

@@ -1,14 +1,17 @@
 #include "heart_rate/bluez/bluez_objects.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool offersHeartRate(const BluezObject& device) {
-  return std::any_of(device.uuids.begin(), device.uuids.end(), [](const std::string& uuid) {
-    return BluezChoice::sameUuid(uuid, HeartRateServiceUuid);
+bool offersAny(const BluezObject& device, std::span<const char* const> services) {
+  return std::any_of(device.uuids.begin(), device.uuids.end(), [&](const std::string& uuid) {
+    return std::any_of(services.begin(), services.end(),
+                       [&](const char* service) { return BluezChoice::sameUuid(uuid, service); });
   });
 }
 
@@ -27,16 +30,17 @@ bool sameUuid(const std::string& a, const std::string& b) {
                                             [](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string strap(const BluezObjects& objects, const StrapChoice& choice) {
+std::string device(const BluezObjects& objects, const SensorChoice& choice,
+                   std::span<const char* const> services) {
   const std::string* best = nullptr;
   int bestRank = 3;
   for (const auto& [path, object] : objects) {
     if (!object.device)
       continue;
-    if (choice.kind == StrapChoice::Kind::Address) {
+    if (choice.kind == SensorChoice::Kind::Address) {
       if (sameAddress(object.address, choice.address))
         return path;
-    } else if (offersHeartRate(object) && rank(object) < bestRank) {
+    } else if (offersAny(object, services) && rank(object) < bestRank) {
       best = &path;
       bestRank = rank(object);
     }
@@ -44,12 +48,14 @@ std::string strap(const BluezObjects& objects, const StrapChoice& choice) {
   return best ? *best : std::string{};
 }
 
-std::string measurement(const BluezObjects& objects, const std::string& device) {
+std::string reading(const BluezObjects& objects, const std::string& device,
+                    std::span<const char* const> characteristics) {
   const std::string under = device + "/";
-  for (auto at = objects.lower_bound(under); at != objects.end() && at->first.starts_with(under);
-       ++at)
-    if (at->second.characteristic && sameUuid(at->second.uuid, HeartRateMeasurementUuid))
-      return at->first;
+  for (const char* wanted : characteristics)
+    for (auto at = objects.lower_bound(under); at != objects.end() && at->first.starts_with(under);
+         ++at)
+      if (at->second.characteristic && sameUuid(at->second.uuid, wanted))
+        return at->first;
   return {};
 }
 
@@ -66,3 +72,4 @@ std::string adapter(const BluezObjects& objects) {
   return any ? *any : std::string{};
 }
 } // namespace BluezChoice
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 CommandLine parsed(std::vector<std::string_view> arguments) {
   return parseCommandLine(arguments);
@@ -86,9 +88,10 @@ TEST(CommandLine, RefusesEverythingElseWithOneReason) {
       {{"--history", "--history"}, "option '--history' given twice"},
       {{"--report", "--history"}, "option '--report' cannot be used with '--history'"},
       {{"--history", "--version"}, "option '--version' cannot be used with '--history'"},
-      {{"--rider", "2"}, "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--rider", "2"},
+       "option '--rider' needs '--history', '--progress', '--export-fit' or '--heart'"},
       {{"--report", "--rider", "2"},
-       "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+       "option '--rider' needs '--history', '--progress', '--export-fit' or '--heart'"},
       {{"--export-fit"}, "option '--export-fit' needs a folder"},
       {{"--export-fit", "out", "--json"}, "option '--json' needs '--report' or '--history'"},
       {{"--export-fit", "out", "--history"},
@@ -173,6 +176,28 @@ TEST(CommandLine, TakesAHeartRateStrapForTheProgramOnly) {
       {{"--report", "--heart-rate=off"},
        "option '--heart-rate=off' cannot be used with '--report'"},
       {{"--heart-rate=off", "--help"}, "option '--help' cannot be used with '--heart-rate=off'"},
+  };
+  for (const auto& c : refusals)
+    EXPECT_EQ(parsed(c.arguments).error, c.error);
+}
+
+TEST(CommandLine, TakesABikeAndItsWheelForTheProgramOnly) {
+  const CommandLine line = parsed({"--bike=0a:0b:0c:0d:0e:0f", "--wheel-mm=2096"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.bike, "0a:0b:0c:0d:0e:0f");
+  EXPECT_EQ(line.wheelMm, "2096");
+  EXPECT_EQ(parsed({"--home"}).bike, std::nullopt);
+  EXPECT_EQ(parsed({"--home"}).wheelMm, std::nullopt);
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } refusals[] = {
+      {{"--bike=on"}, "option '--bike=on' takes off, auto or a device address AA:BB:CC:DD:EE:FF"},
+      {{"--bike=off", "--bike=auto"}, "option '--bike=off' cannot be used with '--bike=auto'"},
+      {{"--history", "--bike=off"}, "option '--bike=off' cannot be used with '--history'"},
+      {{"--wheel-mm=999"}, "option '--wheel-mm=999' takes a circumference of 1000 to 3000 mm"},
+      {{"--wheel-mm=26in"}, "option '--wheel-mm=26in' takes a circumference of 1000 to 3000 mm"},
+      {{"--wheel-mm=2100", "--report"}, "option '--wheel-mm=2100' cannot be used with '--report'"},
   };
   for (const auto& c : refusals)
     EXPECT_EQ(parsed(c.arguments).error, c.error);

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+using namespace rideo;
+
 // The option table against what a user reads of it: --help, the manual page as the build
 // writes it, and what the parser takes.
 namespace {
@@ -124,8 +126,17 @@ std::vector<std::vector<std::string>> linesOfForm(std::string_view form) {
                                 : word == "FILE"   ? "a.png"
                                 : word == "FOLDER" ? "out"
                                                    : word;
-      const std::size_t equals = value.find("=VALUE");
-      split.push_back(equals == std::string::npos ? value : value.substr(0, equals) + "=auto");
+      if (const std::size_t at = value.find("=ADDRESS:PORT"); at != std::string::npos) {
+        split.push_back(value.substr(0, at) + "=127.0.0.1:8377");
+        continue;
+      }
+      const std::size_t equals = value.find('=');
+      const std::string given = equals == std::string::npos ? "" : value.substr(equals + 1);
+      split.push_back(given == "VALUE" ? value.substr(0, equals) + "=auto"
+                      : given == "BPM" ? value.substr(0, equals) + "=150"
+                      : given == "SEX" ? value.substr(0, equals) + "=female"
+                      : given == "N"   ? value.substr(0, equals) + "=2105"
+                                       : value);
     }
     return split;
   };
@@ -169,13 +180,17 @@ std::vector<std::vector<std::string>> linesOfForm(std::string_view form) {
 TEST(OptionTable, HelpShowsEachOptionWithItsWordsAndNoOther) {
   const std::string help = helpText();
   const std::string options = "\n" + between(help, "\nOptions:\n", "\nEnvironment:\n");
+  // An option's heading starts with a dash, an argument's (max=BPM) with its name and '='.
   std::size_t headings = 0;
   for (const std::string& line : linesOf(options))
-    headings += line.starts_with("  -");
+    headings += line.starts_with("  -") || std::regex_search(line, std::regex("^  [a-z]+="));
   EXPECT_EQ(headings, optionTable().size());
   for (const OptionRow& row : optionTable()) {
     SCOPED_TRACE(row.name);
-    std::size_t at = options.find("\n  " + optionHeading(row));
+    // The whole heading: --heart is not the start of --heart-rate=VALUE.
+    std::size_t at = options.find("\n  " + optionHeading(row) + " ");
+    if (at == std::string::npos)
+      at = options.find("\n  " + optionHeading(row) + "\n");
     ASSERT_NE(at, std::string::npos);
     at += 3 + optionHeading(row).size();
     // Its lines follow, each after spaces on a line of its own.
@@ -250,7 +265,7 @@ TEST(OptionTable, AnOverriddenVariableIsToldOfOnBothSides) {
     }
     EXPECT_TRUE(told) << variable;
   }
-  EXPECT_EQ(overriding, 1u); // the strap's, so far
+  EXPECT_EQ(overriding, 3u); // the strap's, the bike's and its wheel's
 }
 
 TEST(OptionTable, EveryFormOfTheUsageIsTakenAndShowsWhatItsCommandTakes) {

@@ -1,6 +1,8 @@
 #include "app/picture_hint.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 TEST(PictureHint, OnlyAMissingPictureFileGetsTheWayOut) {
   const std::vector<std::string> nowhere{"/nonexistent/a/spinloge.pic"};

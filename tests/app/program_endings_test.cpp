@@ -1,10 +1,12 @@
-#include "program/program.h"
 #include "console/backends/headless/headless_backend.h"
 #include "console/fatal.h"
+#include "program/program.h"
 #include <gtest/gtest.h>
 #include <new>
 #include <regex>
 #include <stdexcept>
+
+using namespace rideo;
 
 // The program on a display that fails in the ways a real one can.
 namespace {

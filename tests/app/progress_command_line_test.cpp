@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 TEST(ProgressCommandLine, TakesTheProgressOptionsAndRefusesTheRest) {
   struct Taken {
@@ -30,7 +32,8 @@ TEST(ProgressCommandLine, TakesTheProgressOptionsAndRefusesTheRest) {
     const char* error;
   };
   const Refused refused[] = {
-      {{"--rider", "2"}, "option '--rider' needs '--history', '--progress' or '--export-fit'"},
+      {{"--rider", "2"},
+       "option '--rider' needs '--history', '--progress', '--export-fit' or '--heart'"},
       {{"--report", "--png", "a.png"}, "option '--png' needs '--progress'"},
       {{"--progress", "--rider"}, "option '--rider' needs a slot 1 to 7"},
       {{"--progress", "--rider", "8"}, "option '--rider' needs a slot 1 to 7, not '8'"},

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using namespace rideo;
+
 namespace {
 using Bytes = std::vector<unsigned char>;
 
@@ -75,20 +77,21 @@ Slot 4  Cy?[2Jé?
   Record                     damaged: shown with safe characters only
 )";
 const char* const FixtureJson = R"([
-  {"slot": 1, "name": "Ann", "age": 35, "level": 4, "level_at_next_start": 4, "plan_minutes": 12, "plan_rides_per_week": 3, "plan_speed_mph": 20, "plan_meters_per_ride": 10666, "start_date": "2026-12-01", "last_ride_1": "2026-12-22", "last_ride_2": "2026-12-20", "last_ride_3": null, "last_ride_4": null, "days_since_last_ride": 1, "keep_level_until": "2026-12-29", "ride_today_raises_level": true, "rides_to_raise_level": 1, "damaged": false},
-  {"slot": 3, "name": "Bea, \"B\"", "age": 52, "level": 9, "level_at_next_start": 8, "plan_minutes": 16, "plan_rides_per_week": 4, "plan_speed_mph": 20, "plan_meters_per_ride": 12800, "start_date": "2026-11-02", "last_ride_1": "2026-12-13", "last_ride_2": "2026-12-12", "last_ride_3": "2026-12-10", "last_ride_4": "2026-12-08", "days_since_last_ride": 10, "keep_level_until": null, "ride_today_raises_level": false, "rides_to_raise_level": 4, "damaged": false},
-  {"slot": 4, "name": "Cy?[2J\u00E9?", "age": 200, "level": 13, "level_at_next_start": 13, "plan_minutes": 0, "plan_rides_per_week": 0, "plan_speed_mph": 0, "plan_meters_per_ride": 0, "start_date": "99-99-9999", "last_ride_1": "2026-12-21", "last_ride_2": null, "last_ride_3": null, "last_ride_4": null, "days_since_last_ride": 2, "keep_level_until": "2026-12-28", "ride_today_raises_level": false, "rides_to_raise_level": null, "damaged": true}
+  {"slot": 1, "name": "Ann", "age": 35, "level": 4, "level_at_next_start": 4, "plan_minutes": 12, "plan_rides_per_week": 3, "plan_speed_mph": 20, "plan_meters_per_ride": 10666, "start_date": "2026-12-01", "last_ride_1": "2026-12-22", "last_ride_2": "2026-12-20", "last_ride_3": null, "last_ride_4": null, "days_since_last_ride": 1, "keep_level_until": "2026-12-29", "ride_today_raises_level": true, "rides_to_raise_level": 1, "damaged": false, "fitness": null, "fatigue": null, "form": null},
+  {"slot": 3, "name": "Bea, \"B\"", "age": 52, "level": 9, "level_at_next_start": 8, "plan_minutes": 16, "plan_rides_per_week": 4, "plan_speed_mph": 20, "plan_meters_per_ride": 12800, "start_date": "2026-11-02", "last_ride_1": "2026-12-13", "last_ride_2": "2026-12-12", "last_ride_3": "2026-12-10", "last_ride_4": "2026-12-08", "days_since_last_ride": 10, "keep_level_until": null, "ride_today_raises_level": false, "rides_to_raise_level": 4, "damaged": false, "fitness": null, "fatigue": null, "form": null},
+  {"slot": 4, "name": "Cy?[2J\u00E9?", "age": 200, "level": 13, "level_at_next_start": 13, "plan_minutes": 0, "plan_rides_per_week": 0, "plan_speed_mph": 0, "plan_meters_per_ride": 0, "start_date": "99-99-9999", "last_ride_1": "2026-12-21", "last_ride_2": null, "last_ride_3": null, "last_ride_4": null, "days_since_last_ride": 2, "keep_level_until": "2026-12-28", "ride_today_raises_level": false, "rides_to_raise_level": null, "damaged": true, "fitness": null, "fatigue": null, "form": null}
 ]
 )";
 // The header of the machine forms.
 #define REPORT_CSV_HEADER                                                                          \
   "slot,name,age,level,level_at_next_start,plan_minutes,plan_rides_per_week,plan_speed_mph,"       \
   "plan_meters_per_ride,start_date,last_ride_1,last_ride_2,last_ride_3,last_ride_4,"               \
-  "days_since_last_ride,keep_level_until,ride_today_raises_level,rides_to_raise_level,damaged\n"
+  "days_since_last_ride,keep_level_until,ride_today_raises_level,rides_to_raise_level,damaged,"    \
+  "fitness,fatigue,form\n"
 const char* const FixtureCsv = REPORT_CSV_HEADER
-    R"(1,Ann,35,4,4,12,3,20,10666,2026-12-01,2026-12-22,2026-12-20,,,1,2026-12-29,true,1,false
-3,"Bea, ""B""",52,9,8,16,4,20,12800,2026-11-02,2026-12-13,2026-12-12,2026-12-10,2026-12-08,10,,false,4,false
-4,Cy?[2Jé?,200,13,13,0,0,0,0,99-99-9999,2026-12-21,,,,2,2026-12-28,false,,true
+    R"(1,Ann,35,4,4,12,3,20,10666,2026-12-01,2026-12-22,2026-12-20,,,1,2026-12-29,true,1,false,,,
+3,"Bea, ""B""",52,9,8,16,4,20,12800,2026-11-02,2026-12-13,2026-12-12,2026-12-10,2026-12-08,10,,false,4,false,,,
+4,Cy?[2Jé?,200,13,13,0,0,0,0,99-99-9999,2026-12-21,,,,2,2026-12-28,false,,true,,,
 )";
 
 TEST(ReportCommand, ShowsTheFixtureInEachForm) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 struct Form {
   const char* name;

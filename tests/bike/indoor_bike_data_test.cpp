@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 struct Form {
   const char* name;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 struct Pair {
   const char* name;

@@ -1,6 +1,8 @@
 #include "bike/wheel_speed.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Second = NanosPerSecond;
 

@@ -3,6 +3,8 @@
 #include "tests/support/headless_run.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos tick = (65536 * NanosPerSecond + TimerHz / 2) / TimerHz;
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+using namespace rideo;
+
 using EntryItems::NumberStatus;
 
 namespace {

@@ -6,6 +6,8 @@
 #include <regex>
 #include <stdexcept>
 
+using namespace rideo;
+
 namespace {
 TEST(FatalReport, LineAndKeyWait) {
   HeadlessRun run;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 struct GraphicsPage : ::testing::Test {
   HeadlessRun run;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace rideo;
+
 namespace {
 namespace fs = std::filesystem;
 

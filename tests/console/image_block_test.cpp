@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 // A 10x2 block: rows of two bytes a plane, two bytes to a word, low byte first.
 std::vector<std::int16_t> block() {

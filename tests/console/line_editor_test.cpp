@@ -1,6 +1,8 @@
 #include "console/line_editor.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 struct EditCase {
   const char* name;

@@ -3,6 +3,8 @@
 #include "tests/support/headless_run.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 std::string padded(std::string text) {
   return text + std::string(80 - text.size(), ' ');

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace fs = std::filesystem;
 using NumberItems::ScanStatus;
 

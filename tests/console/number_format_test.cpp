@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace rideo;
+
 namespace {
 struct IntegerCase {
   std::int16_t value;

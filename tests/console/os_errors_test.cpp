@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 struct ErrorCase {
   int error;

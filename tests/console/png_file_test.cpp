@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace rideo;
+
 // What we write, read back by ImageMagick's identify.
 namespace {
 namespace fs = std::filesystem;

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace fs = std::filesystem;
 
 namespace {

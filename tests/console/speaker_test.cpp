@@ -4,6 +4,8 @@
 #include "tests/support/headless_run.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos step = stepsToNanos(1);
 

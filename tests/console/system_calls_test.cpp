@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace rideo;
+
 namespace {
 TEST(System, WriteAllWritesEveryByteThroughAPipe) {
   int ends[2];

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 TEST(TextFieldTest, ShortTextIsPaddedWithSpacesAndReadBackWhole) {
   std::array<std::uint8_t, 20> field{};

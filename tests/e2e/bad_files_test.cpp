@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 using Bytes = std::vector<unsigned char>;
 

@@ -9,6 +9,8 @@
 #include <regex>
 #include <type_traits>
 
+using namespace rideo;
+
 // The real program in a pseudo-terminal, ended in every way it can end.
 namespace {
 const std::vector<std::string> Utf8Locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};

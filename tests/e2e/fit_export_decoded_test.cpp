@@ -4,15 +4,19 @@
 #include "ride_log/ride_log.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
+#include "tests/ride_log/synthetic_ride.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/fit_decoder.h"
 #include "tests/support/folder_contents.h"
 #include "tests/support/plain_sqlite.h"
+#include "tests/support/test_paths.h"
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+
+using namespace rideo;
 
 // Two rides in virtual time, kept by the ride log, exported by the real program and read
 // back by Garmin's official decoder.
@@ -89,7 +93,7 @@ TEST(FitExportDecoded, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialD
   EXPECT_EQ(rows[0].phase, "cool-down");
   EXPECT_EQ(rows[1].outcome, "stopped");
   ASSERT_EQ(rows[1].phase, "workout");
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
 
   // The completed ride measured by a strap, as the log keeps it.
   std::string beats = "INSERT INTO heart_rate (ride, second, bpm) VALUES ";
@@ -133,6 +137,59 @@ TEST(FitExportDecoded, ACompletedAndAStoppedRideExportedAndDecodedByTheOfficialD
         p.folder / "fit" / (rows[i].name + ".fit"), expectedJson(rows[i], i == 0));
     EXPECT_EQ(decoded.status, 0) << decoded.output;
   }
+}
+
+// A bike measuring from second 100 to 199 of a ride stopped 60 s into its workout: 90 rpm,
+// 30 km/h (8.333 m/s), 150 W and from second 150 250 W. Kept by the writer, read back with
+// sqlite3, exported by the real program and decoded.
+TEST(FitExportDecoded, TheBikesFiguresAreLoggedAndExportedWhereMeasured) {
+  const fs::path folder = TestPaths::freshFolder("fit-export-bike");
+  const fs::path log = folder / "ridelog.db";
+  {
+    RideLog writer(log);
+    writer.nextRider({1, "Ann", 3});
+    SyntheticRide ride{writer};
+    ride.bike = [](RideStep& step) {
+      if (step.elapsedSeconds < 100 || step.elapsedSeconds >= 200)
+        return;
+      step.cadenceRpm = 90.2;
+      step.speedKmh = 30.0;
+      step.powerWatts = static_cast<std::int16_t>(step.elapsedSeconds < 150 ? 150 : 250);
+    };
+    ride.start();
+    ride.rideTo(300);
+    ride.end(RideEnd::Stopped);
+    writer.finish(3);
+    ASSERT_EQ(writer.failure(), "");
+  }
+  EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*), min(second), max(second), min(cadence), "
+                                    "max(cadence), min(speed), max(speed) FROM bike"),
+            (PlainSqlite::Rows{{"200", "100.0", "199.5", "90", "90", "30.0", "30.0"}}));
+  EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM bike WHERE power = 150"),
+            (PlainSqlite::Rows{{"100"}}));
+  // 200 half-second steps at 30 km/h.
+  EXPECT_EQ(PlainSqlite::query(log, "SELECT distance_measured, avg_cadence, avg_power, phase "
+                                    "FROM rides"),
+            (PlainSqlite::Rows{{"833.33", "90", "200", "workout"}}));
+
+  const BinaryRun exported = runBinary({"--export-fit", "fit"}, folder);
+  ASSERT_EQ(exported.status, 0) << exported.error;
+  const std::vector<std::string> files = namesIn(folder / "fit");
+  ASSERT_EQ(files.size(), 1u);
+
+  RIDEO_REQUIRE_FIT_DECODER();
+  const std::string figures = R"("avgCadence": 90, "maxCadence": 90, "avgPower": 200, )"
+                              R"("maxPower": 250, "avgSpeed": 8.333, "maxSpeed": 8.333, )"
+                              R"("totalDistance": 833.33)";
+  const FitDecoder::Result decoded = FitDecoder::decode(
+      folder / "fit" / files[0],
+      std::string(R"({"seconds": 300, "laps": [240, 60], "year": 2026, "records": 301, )"
+                  R"("heartRate": false, "bike": {"records": {"99": null, "100": )"
+                  R"({"cadence": 90, "power": 150, "speed": 8.333, "distance": 8.33}, )"
+                  R"("150": {"cadence": 90, "power": 250, "speed": 8.333, "distance": 425}, )"
+                  R"("199": {"distance": 833.33}, "200": null}, "laps": [{)") +
+          figures + R"(}, null], "session": {)" + figures + "}}}");
+  EXPECT_EQ(decoded.status, 0) << decoded.output;
 }
 
 // A log by plain SQL: a ride that can be dated and, after it, one that cannot.

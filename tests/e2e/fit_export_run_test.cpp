@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+using namespace rideo;
+
 // The real program's export of a log written by plain SQL, where it cannot write.
 namespace {
 namespace fs = std::filesystem;

@@ -1,12 +1,14 @@
 #pragma once
-#include "program/program.h"
 #include "console/backends/headless/headless_backend.h"
+#include "program/program.h"
 #include "tests/support/test_paths.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+using namespace rideo;
 
 // The whole program on the headless backend, in a fresh folder holding our picture file.
 struct ProgramRun {

@@ -81,6 +81,34 @@ TEST(ProgressAside, F2AtEveryEntryShowsThePageAndPutsTheScreenBack) {
   EXPECT_EQ(screens.front()->mode, DisplayMode::Text);
 }
 
+TEST(ProgressAside, F2OnThePageShowsTheTrainingLoadAndF2AgainTheMinutes) {
+  ProgramRun p("progress_aside_load");
+  p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026", {"12-20-2026"}));
+  HeadlessBackend& b = p.backend;
+  b.at(1), b.press(F2); // the title's pause
+  b.at(1.5), b.press(F2);
+  b.at(2), b.press(F2);
+  b.at(2.5), b.type("q");
+  b.at(16), b.type("\r");
+  b.at(25), b.type("1\r");
+  b.at(35), b.type("x\r");
+  Shown shown;
+  shown.watch(b);
+  ASSERT_TRUE(p.run()) << b.textDump();
+  EXPECT_EQ(p.status, 0);
+  const auto isLoadPage = [](const Screen& s) {
+    return screenRow(s, 1).find("TRAINING LOAD") != std::string::npos;
+  };
+  std::string seen; // P: the minutes, L: the load, -: any other screen, each change once
+  for (const auto& screen : shown.screens) {
+    const char kind = isLoadPage(*screen) ? 'L' : isProgressPage(*screen) ? 'P' : '-';
+    if (seen.empty() || seen.back() != kind)
+      seen += kind;
+  }
+  EXPECT_EQ(seen.substr(0, 5), "-PLP-");
+  EXPECT_EQ(seen.find('P', 4), std::string::npos);
+}
+
 TEST(ProgressAside, NotDuringTheCountDownOrTheRide) {
   ProgramRun p("progress_ride");
   p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026", {"12-20-2026"}));

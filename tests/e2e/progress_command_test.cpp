@@ -2,11 +2,14 @@
 #include "tests/e2e/binary_run.h"
 #include "tests/support/command_output.h"
 #include "tests/support/folder_contents.h"
+#include "tests/support/other_build.h"
 #include "tests/support/test_paths.h"
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+
+using namespace rideo;
 
 // rideometrics --progress as a user runs it, the PNG read back by ImageMagick.
 namespace {
@@ -54,18 +57,34 @@ TEST(ProgressCommand, HomeReadsThePerUserLogAndMakesNothing) {
   EXPECT_FALSE(std::filesystem::exists(home / ".local"));
 }
 
-// libpng is in a plugin: a copy of the program without its plugins says so and writes nothing.
+// libpng is in a plugin: a copy of the program without it, or with the plugin of another
+// build, says why and writes nothing.
 TEST(ProgressCommand, WithoutThePngPluginThePageIsNotWrittenAndTheReasonSaysWhy) {
+  struct Case {
+    bool plugin;
+    std::string reason;
+  };
+  const std::string other = OtherBuild::identity(OtherBuild::Difference::Hash);
   const auto folder = TestPaths::freshFolder("progress_png_no_plugin");
-  std::filesystem::create_directory(folder / "bin");
-  std::filesystem::copy_file(RIDEO_BINARY, folder / "bin" / "rideometrics");
-  const BinaryRun run = runBinary({"--progress", "--png", "page.png"}, folder, {},
-                                  (folder / "bin" / "rideometrics").string());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.error.find("cannot write page.png: rideometrics-png.so is neither in"),
-            std::string::npos)
-      << run.error;
-  EXPECT_FALSE(std::filesystem::exists(folder / "page.png"));
+  const std::string bin = (folder / "bin").string();
+  const Case cases[] = {
+      {false, "rideometrics-png.so is neither in " + bin + "/ nor in " + folder.string() +
+                  "/lib/rideometrics/"},
+      {true, bin + "/rideometrics-png.so is from another build (its build: " + other +
+                 "; the program's: " + PluginFile::ThisBuild + ")"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(bin);
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(RIDEO_BINARY, bin + "/rideometrics");
+    if (c.plugin)
+      OtherBuild::copyPlugin("rideometrics-png.so", bin + "/rideometrics-png.so", other);
+    const BinaryRun run =
+        runBinary({"--progress", "--png", "page.png"}, folder, {}, bin + "/rideometrics");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, "rideometrics: cannot write page.png: " + c.reason + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "page.png"));
+  }
 }
 
 TEST(ProgressCommand, AFileThatCannotBeWrittenIsItsReasonAndStatus1) {

@@ -1,8 +1,9 @@
-#include "rules/day_number.h"
-#include "rules/later_date.h"
 #include "console/backends/common/palette.h"
 #include "progress/progress_layout.h"
+#include "ride_log/logged_values.h"
 #include "ride_log/ride_log.h"
+#include "rules/day_number.h"
+#include "rules/later_date.h"
 #include "tests/e2e/binary_run.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/progress_screens.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
+
+using namespace rideo;
 
 // The progress page of a log written by plain SQL with just the documented columns: in the
 // program behind F2, and from the command line as a PNG read back by ImageMagick.
@@ -39,7 +42,8 @@ void writeLog(const std::filesystem::path& file, const std::string& lastMonday) 
                                 moved.substr(3, 2) + r.started.substr(10);
     sql += "INSERT INTO rides VALUES (" + std::to_string(r.id) + ", " + std::to_string(r.slot) +
            ", " + sqlText(r.rider) + ", " + sqlText(started) + ", " + std::to_string(r.level) +
-           ", 6, " + std::to_string(r.seconds) + ", 0, 'cool-down', " + sqlText(r.outcome) + ", " +
+           ", 6, " + std::to_string(r.seconds) + ", 0, 'cool-down', " +
+           sqlText(LoggedValues::text(*r.outcome)) + ", " +
            (r.levelAfter ? std::to_string(*r.levelAfter) : "NULL") + ");";
   }
   PlainSqlite::run(file.string(), sql);
@@ -179,6 +183,45 @@ TEST(ProgressLog, PngOfALogWrittenByPlainSql) {
   EXPECT_EQ(atPage(328, 117), Palette[14]);
   EXPECT_EQ(atPage(357, 144), Palette[13]);
   EXPECT_EQ(atPage(362, 134), Palette[13]);
+}
+
+// MM-DD-YYYY as YYYY-MM-DD.
+std::string iso(const std::string& date) {
+  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+}
+
+// Output that is no terminal takes no escape sequence: the weeks as a table instead.
+TEST(ProgressLog, ToAPipeThePageIsAPlainTable) {
+  const auto folder = TestPaths::freshFolder("progress_log_table");
+  BinaryRun run;
+  std::string monday;
+  for (std::string before;;) {
+    monday = thisMonday();
+    std::filesystem::remove(folder / "ridelog.db");
+    writeLog(folder / "ridelog.db", monday);
+    run = runBinary({"--progress"}, folder, {"TERM=xterm-256color"});
+    before = std::exchange(monday, thisMonday());
+    if (before == monday)
+      break;
+  }
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.error, "");
+  // The fixture's six weeks of rides are the last six: minutes, target, met, level at the
+  // week's end (the interrupted ride of the fourth keeps its level 3).
+  const char* const ridden[6] = {"42      18  yes      2", "21      24  no       2",
+                                 "48      24  yes      3", " 8      30  no       3",
+                                 "36      24  yes      2", "18      24  no       2"};
+  std::string expected = "PROGRESS OF Anna Lind\n"
+                         "Week        Minutes  Target  Met  Level\n";
+  for (int week = 0; week < 12; ++week) {
+    expected += iso(laterDate(monday, -7 * (11 - week)));
+    expected +=
+        week < 6 ? "        0       -  no       -" : std::string("       ") + ridden[week - 6];
+    expected += "\n";
+  }
+  expected += "--png FILE makes the picture of this page.\n";
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 
 TEST(ProgressLog, AnUnusableLogIsItsReasonAndStatus1) {

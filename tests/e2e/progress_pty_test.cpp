@@ -45,14 +45,52 @@ TEST(ProgressPty, TheCommandPrintsThePageAndEnds) {
   const auto end = s.waitEnd();
   ASSERT_TRUE(end && end->exited);
   EXPECT_EQ(end->code, 0);
-  // In a terminal of 25 rows the line end after the page moves its title into the
-  // scroll-back.
-  EXPECT_NE(s.output.find("PROGRESS OF RIDER 6"), std::string::npos);
+  EXPECT_TRUE(TerminalGrids::shows(s.grid, "PROGRESS OF RIDER 6"));
   EXPECT_TRUE(TerminalGrids::shows(s.grid, "No rides in the log yet."));
   EXPECT_TRUE(TerminalGrids::shows(s.grid, "RIDES: 0   HOURS: 0.0"));
   // Nothing waits for a key, and the terminal is left as it was found.
   EXPECT_FALSE(TerminalGrids::shows(s.grid, "Press any key"));
   EXPECT_EQ(s.output.find("\x1b[?1049h"), std::string::npos);
   EXPECT_EQ(s.modes().c_lflag, s.original.c_lflag);
+}
+// The shell's prompt comes where the page left the cursor: below the page, with the page's
+// title still on the screen, in a terminal of exactly its rows too.
+TEST(ProgressPty, ThePromptComesBackBelowThePageWithItsTitleOnTheScreen) {
+  struct Case {
+    unsigned short rows;
+    int promptRow;
+  };
+  for (const Case c : {Case{25, 25}, Case{30, 26}}) {
+    const auto folder = TestPaths::freshFolder("progress_prompt");
+    PtyLaunch launch{folder, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "RIDEOMETRICS_GRAPHICS=symbols"}};
+    launch.arguments = {"--progress", "--rider", "6"};
+    launch.rows = c.rows;
+    PtySession s(launch);
+    const auto end = s.waitEnd();
+    ASSERT_TRUE(end && end->exited);
+    EXPECT_EQ(end->code, 0);
+    TerminalGrids::feed(s.grid, "$ ");
+    EXPECT_EQ(TerminalGrids::find(s.grid, "PROGRESS OF RIDER 6").first, 1) << c.rows;
+    EXPECT_EQ(TerminalGrids::find(s.grid, "RIDES: 0   HOURS: 0.0").first, 24) << c.rows;
+    EXPECT_EQ(TerminalGrids::rowText(s.grid, c.promptRow).substr(0, 3), "$  ") << c.rows;
+  }
+}
+
+// A terminal that takes no escape sequences gets the weeks as plain text.
+TEST(ProgressPty, ADumbTerminalGetsAPlainTable) {
+  for (const char* term : {"TERM=dumb", "TERM"}) {
+    const auto folder = TestPaths::freshFolder("progress_dumb");
+    PtyLaunch launch{folder, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", term}};
+    launch.arguments = {"--progress", "--rider", "6"};
+    PtySession s(launch);
+    const auto end = s.waitEnd();
+    ASSERT_TRUE(end && end->exited);
+    EXPECT_EQ(end->code, 0);
+    EXPECT_EQ(s.output.find('\x1b'), std::string::npos) << term;
+    EXPECT_EQ(
+        s.output.rfind("PROGRESS OF RIDER 6\r\nWeek        Minutes  Target  Met  Level\r\n", 0), 0u)
+        << term;
+    EXPECT_TRUE(s.output.ends_with("\r\n--png FILE makes the picture of this page.\r\n")) << term;
+  }
 }
 } // namespace

@@ -2,6 +2,8 @@
 #include "console/backend/screen.h"
 #include <string>
 
+using namespace rideo;
+
 // A row of a screen as its character codes.
 inline std::string screenRow(const Screen& s, int row) {
   std::string text;

@@ -13,6 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace rideo;
+
 extern char** environ;
 
 namespace TerminalGrids {
@@ -47,13 +49,20 @@ void put(TerminalGrid& g, char32_t c) {
 
 // The background colours of SGR; the rest of it changes no cell.
 void colours(TerminalGrid& g, const std::vector<int>& p) {
-  for (int value : p)
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int value = p[i];
+    if ((value == 38 || value == 48) && i + 1 < p.size()) {
+      // 24-bit or 256 colours: not kept, but not taken for other colours either.
+      i += p[i + 1] == 2 ? 4 : p[i + 1] == 5 ? 2 : 1;
+      continue;
+    }
     if (value == 0 || value == 49)
       g.background = 0;
     else if (value >= 40 && value <= 47)
       g.background = static_cast<std::uint8_t>(value - 40);
     else if (value >= 100 && value <= 107)
       g.background = static_cast<std::uint8_t>(value - 100 + 8);
+  }
 }
 
 int clamp(int value, int high) {
@@ -133,6 +142,16 @@ std::size_t step(TerminalGrid& g, std::string_view s) {
   if (b == 0x1b) {
     if (s.size() < 2)
       return 0;
+    // A control string (a sixel image, a colour set, kitty's graphics) shows no character
+    // of its own; an image's pixels are not kept here.
+    if (s[1] == 'P' || s[1] == ']' || s[1] == '_' || s[1] == '^' || s[1] == 'X') {
+      for (std::size_t at = 2; at < s.size(); ++at)
+        if (s[at] == '\x07' && s[1] == ']')
+          return at + 1;
+        else if (s[at] == '\x1b' && at + 1 < s.size() && s[at + 1] == '\\')
+          return at + 2;
+      return 0;
+    }
     if (s[1] != '[')
       return s[1] == '(' || s[1] == ')' ? (s.size() < 3 ? 0 : 3) : 2;
     std::size_t at = 2;
@@ -236,7 +255,9 @@ std::vector<std::string> environmentFor(const PtyLaunch& launch) {
   for (char** entry = environ; *entry; ++entry)
     if (!replaced(nameOf(*entry)))
       result.emplace_back(*entry);
-  result.insert(result.end(), fixed.begin(), fixed.end());
+  for (const std::string& entry : fixed)
+    if (entry.find('=') != std::string::npos) // a bare NAME only takes the inherited one away
+      result.push_back(entry);
   return result;
 }
 
@@ -265,7 +286,9 @@ PtySession::PtySession(const PtyLaunch& launch) {
   const std::string folder = launch.folder.string();
 
   std::lock_guard lock(forking);
-  winsize size{launch.rows, launch.columns, 0, 0};
+  winsize size{launch.rows, launch.columns,
+               static_cast<unsigned short>(launch.columns * launch.cellWidth),
+               static_cast<unsigned short>(launch.rows * launch.cellHeight)};
   grid.rows = std::min<int>(launch.rows, TerminalGrid::MostRows);
   grid.columns = std::min<int>(launch.columns, TerminalGrid::MostColumns);
   int slave = -1;

@@ -38,7 +38,7 @@ bool shows(const TerminalGrid& grid, std::string_view text);
 // How the real program is started.
 struct PtyLaunch {
   std::filesystem::path folder;              // its current directory
-  std::vector<std::string> environment = {}; // NAME=value, over the inherited ones
+  std::vector<std::string> environment = {}; // NAME=value over the inherited ones; NAME: none
   bool inputFromNull = false;                // stdin /dev/null instead of the terminal
   bool outputToPipes = false;                // stdout and stderr pipes instead of the terminal
   bool errorToPipe = false;                  // stderr alone a pipe
@@ -46,6 +46,8 @@ struct PtyLaunch {
   std::vector<std::string> arguments = {}; // after the program's name
   unsigned short rows = 25;                // the terminal's size
   unsigned short columns = 80;
+  unsigned short cellWidth = 0; // a cell's pixels as the kernel tells them; 0: not told
+  unsigned short cellHeight = 0;
 };
 
 struct PtyExit {

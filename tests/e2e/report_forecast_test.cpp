@@ -1,9 +1,11 @@
+#include "profile/user_record.h"
 #include "tests/e2e/program_run.h"
 #include "users/rider_standing.h"
-#include "profile/user_record.h"
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+using namespace rideo;
 
 // The report's forecast against the program itself: one ride a day, as the report counts.
 namespace {

@@ -41,30 +41,44 @@ void writeLog(const fs::path& log) {
 const std::string Header =
     "Started           Slot  Rider                 Plan min  Ridden min  Outcome      Level     "
     "Pulse avg / max\n";
+// A log with beats has the columns of the loads, empty where there is none to show.
+const std::string LoadHeader =
+    Header.substr(0, Header.size() - 1) + "    Load  Zone min 1/2/3/4/5\n";
 const std::string AnnFirst = "2026-12-20 08:00     1  Ann                         20        28.0  "
                              "completed    3 -> 4    131 / 152\n";
-const std::string Bo = "2026-12-21 19:15     4  B\xC3\xB6, \"the\" rider             12         5.0  "
-                       "stopped      1 -> 1    -\n";
-const std::string AnnCut =
-    "2026-12-22 08:00     1  Ann                         20        10.0  interrupted  4 -> -    -\n";
+const std::string Bo =
+    "2026-12-21 19:15     4  B\xC3\xB6, \"the\" rider             12         5.0  "
+    "stopped      1 -> 1    -\n";
+const std::string AnnCut = "2026-12-22 08:00     1  Ann                         20        10.0  "
+                           "interrupted  4 -> -    -\n";
 
-const std::string CsvHeader = "id,slot,rider,started,level,planned_minutes,seconds,meters,phase,"
-                              "outcome,level_after,avg_heart_rate,max_heart_rate\n";
+const std::string CsvHeader =
+    "id,slot,rider,started,level,planned_minutes,seconds,meters,phase,"
+    "outcome,level_after,avg_heart_rate,max_heart_rate,distance_measured,avg_cadence,avg_power,"
+    "trimp,load,"
+    "zone1_seconds,zone2_seconds,zone3_seconds,zone4_seconds,"
+    "zone5_seconds\n";
 const std::string JsonAnnFirst =
     "  {\"id\": 1, \"slot\": 1, \"rider\": \"Ann\", \"started\": \"2026-12-20T08:00:00+01:00\", "
     "\"level\": 3, \"planned_minutes\": 20, \"seconds\": 1680, \"meters\": 9012.5, "
     "\"phase\": \"cool-down\", \"outcome\": \"completed\", \"level_after\": 4, "
-    "\"avg_heart_rate\": 131, \"max_heart_rate\": 152}";
+    "\"avg_heart_rate\": 131, \"max_heart_rate\": 152, \"distance_measured\": null, "
+    "\"avg_cadence\": null, \"avg_power\": null, \"trimp\": null, \"load\": null, "
+    "\"zone_seconds\": null}";
 const std::string JsonBo =
     "  {\"id\": 2, \"slot\": 4, \"rider\": \"B\\u00F6, \\\"the\\\" rider\", "
     "\"started\": \"2026-12-21T19:15:30-05:00\", \"level\": 1, \"planned_minutes\": 12, "
     "\"seconds\": 300.5, \"meters\": 1207, \"phase\": \"warm-up\", \"outcome\": \"stopped\", "
-    "\"level_after\": 1, \"avg_heart_rate\": null, \"max_heart_rate\": null}";
+    "\"level_after\": 1, \"avg_heart_rate\": null, \"max_heart_rate\": null, "
+    "\"distance_measured\": null, \"avg_cadence\": null, \"avg_power\": null, \"trimp\": null, "
+    "\"load\": null, \"zone_seconds\": null}";
 const std::string JsonAnnCut =
     "  {\"id\": 3, \"slot\": 1, \"rider\": \"Ann\", \"started\": \"2026-12-22T08:00:00+01:00\", "
     "\"level\": 4, \"planned_minutes\": 20, \"seconds\": 600, \"meters\": 3000.25, "
     "\"phase\": \"workout\", \"outcome\": \"interrupted\", \"level_after\": null, "
-    "\"avg_heart_rate\": null, \"max_heart_rate\": null}";
+    "\"avg_heart_rate\": null, \"max_heart_rate\": null, \"distance_measured\": null, "
+    "\"avg_cadence\": null, \"avg_power\": null, \"trimp\": null, \"load\": null, "
+    "\"zone_seconds\": null}";
 
 TEST(RideHistory, PrintsALogWrittenByPlainSqlInEachForm) {
   const fs::path folder = TestPaths::freshFolder("history-forms");
@@ -74,19 +88,21 @@ TEST(RideHistory, PrintsALogWrittenByPlainSqlInEachForm) {
     std::vector<std::string> arguments;
     std::string output;
   } cases[] = {
-      {{"--history"}, Header + AnnFirst + Bo + AnnCut},
-      {{"--history", "--rider", "1"}, Header + AnnFirst + AnnCut},
-      {{"--history", "--rider", "7"}, Header},
+      {{"--history"}, LoadHeader + AnnFirst + Bo + AnnCut},
+      {{"--history", "--rider", "1"}, LoadHeader + AnnFirst + AnnCut},
+      {{"--history", "--rider", "7"}, LoadHeader},
       {{"--history", "--json"},
        "[\n" + JsonAnnFirst + ",\n" + JsonBo + ",\n" + JsonAnnCut + "\n]\n"},
       {{"--json", "--history", "--rider", "4"}, "[\n" + JsonBo + "\n]\n"},
       {{"--history", "--rider", "7", "--json"}, "[]\n"},
       {{"--history", "--csv"},
        CsvHeader +
-           "1,1,Ann,2026-12-20T08:00:00+01:00,3,20,1680,9012.5,cool-down,completed,4,131,152\n"
+           "1,1,Ann,2026-12-20T08:00:00+01:00,3,20,1680,9012.5,cool-down,completed,4,131,152,,,,,,,"
+           ",,,"
+           "\n"
            "2,4,\"B\xC3\xB6, \"\"the\"\" rider\",2026-12-21T19:15:30-05:00,1,12,300.5,1207,warm-up,"
-           "stopped,1,,\n"
-           "3,1,Ann,2026-12-22T08:00:00+01:00,4,20,600,3000.25,workout,interrupted,,,\n"},
+           "stopped,1,,,,,,,,,,,,\n"
+           "3,1,Ann,2026-12-22T08:00:00+01:00,4,20,600,3000.25,workout,interrupted,,,,,,,,,,,,,\n"},
       {{"--history", "--csv", "--rider", "2"}, CsvHeader},
   };
   for (const auto& c : cases) {
@@ -100,6 +116,57 @@ TEST(RideHistory, PrintsALogWrittenByPlainSqlInEachForm) {
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"ridelog.db"});
 }
 
+// The bike's columns are in the table only for a log with such a value, each on its own.
+TEST(RideHistory, TheBikesFiguresAreShownWhereTheLogHasThem) {
+  const std::string Version5 =
+      std::string(PlainSqlite::VersionOneSchema) +
+      "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+      "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+      "ALTER TABLE rides ADD COLUMN distance_measured REAL;"
+      "ALTER TABLE rides ADD COLUMN avg_cadence INTEGER;"
+      "ALTER TABLE rides ADD COLUMN avg_power INTEGER;"
+      "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+      "CREATE TABLE bike (ride INTEGER REFERENCES rides(id), second REAL, cadence INTEGER, "
+      "speed REAL, power INTEGER);"
+      "PRAGMA application_id = 1380533317; PRAGMA user_version = 5;"
+      "INSERT INTO rides VALUES (2, 4, 'Bo', '2026-12-21T19:15:30-05:00', 1, 12, 300.5, 1207.0, "
+      "'warm-up', 'stopped', 1, NULL, NULL, NULL, NULL, NULL);";
+  const std::string Bo = "2026-12-21 19:15     4  Bo                          12         5.0  "
+                         "stopped      1 -> 1    -";
+  const std::string Ann = "2026-12-20 08:00     1  Ann                         20        28.0  "
+                          "completed    3 -> 4    -";
+  const std::string Start = Header.substr(0, Header.size() - 1);
+  const struct {
+    const char* name;
+    const char* ann; // distance_measured, avg_cadence, avg_power
+    std::string table;
+    const char* csv; // Ann's bike columns
+  } cases[] = {
+      {"all three", "12345.6, 88, 151",
+       Start + "  Cadence  Power       Km\n" + Ann + "                     88    151    12.35\n" +
+           Bo + "                      -      -        -\n",
+       ",12345.6,88,151,"},
+      {"a distance alone", "800, NULL, NULL",
+       Start + "       Km\n" + Ann + "                   0.80\n" + Bo + "                      -\n",
+       ",800,,,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = TestPaths::freshFolder("history-bike");
+    PlainSqlite::run(folder / "ridelog.db",
+                     Version5 +
+                         "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-20T08:00:00+01:00', 3, "
+                         "20, 1680.0, 9012.5, 'cool-down', 'completed', 4, NULL, NULL, " +
+                         c.ann + ");");
+    const BinaryRun table = runBinary({"--history"}, folder);
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(table.output, c.table);
+    const BinaryRun csv = runBinary({"--history", "--csv"}, folder);
+    EXPECT_TRUE(csv.output.starts_with(CsvHeader)) << csv.output;
+    EXPECT_NE(csv.output.find(std::string("4,,") + c.csv), std::string::npos) << csv.output;
+  }
+}
+
 TEST(RideHistory, AVersion1LogIsShownWithoutPulseAndNotUpgraded) {
   const fs::path folder = TestPaths::freshFolder("history-v1");
   PlainSqlite::run(folder / "ridelog.db",
@@ -109,7 +176,8 @@ TEST(RideHistory, AVersion1LogIsShownWithoutPulseAndNotUpgraded) {
   const BinaryRun run = runBinary({"--history", "--csv"}, folder);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output,
-            CsvHeader + "9,2,Cy,2026-12-23T10:00:00+00:00,2,12,90,400,warm-up,stopped,2,,\n");
+            CsvHeader +
+                "9,2,Cy,2026-12-23T10:00:00+00:00,2,12,90,400,warm-up,stopped,2,,,,,,,,,,,,\n");
   EXPECT_EQ(PlainSqlite::value(folder / "ridelog.db", "PRAGMA user_version"), "1");
 }
 
@@ -145,7 +213,7 @@ TEST(RideHistory, ReadsThePerUserFolderWithHome) {
   const BinaryRun run = runBinary({"--history", "--home", "--rider", "4"}, root / "here",
                                   {"XDG_DATA_HOME=" + (root / "data").string()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, Header + Bo);
+  EXPECT_EQ(run.output, LoadHeader + Bo);
 }
 
 TEST(RideHistory, AnUnusableLogIsItsReasonAndStatus1) {
@@ -155,8 +223,8 @@ TEST(RideHistory, AnUnusableLogIsItsReasonAndStatus1) {
     const char* reason;
   } cases[] = {
       {"not a database", "", "it is not an SQLite database"},
-      {"newer", std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 3;",
-       "it was made by a newer version of the program (schema version 3; this one knows 2)"},
+      {"newer", std::string(PlainSqlite::VersionOneSchema) + "PRAGMA user_version = 6;",
+       "it was made by a newer version of the program (schema version 6; this one knows 5)"},
       {"no column", "CREATE TABLE rides (id INTEGER PRIMARY KEY, slot INTEGER);",
        "its table 'rides' has no column 'rider'"},
   };
@@ -202,18 +270,23 @@ TEST(RideHistory, ValuesOfAnotherToolAreShownAsTheyAreStored) {
       "\"started\": \"2026-12-20T08:00:00+01:00\", \"level\": 2147483648, "
       "\"planned_minutes\": 20, \"seconds\": 1e+300, \"meters\": -5, \"phase\": \"workout\", "
       "\"outcome\": \"completed\", \"level_after\": 9223372036854775807, "
-      "\"avg_heart_rate\": 300, \"max_heart_rate\": null}";
+      "\"avg_heart_rate\": 300, \"max_heart_rate\": null, \"distance_measured\": null, "
+      "\"avg_cadence\": null, \"avg_power\": null, \"trimp\": null, \"load\": null, "
+      "\"zone_seconds\": null}";
   const std::string json2 =
       "  {\"id\": 2, \"slot\": null, \"rider\": null, \"started\": null, \"level\": \"abc\", "
       "\"planned_minutes\": \"twenty\", \"seconds\": \"x\", \"meters\": null, \"phase\": null, "
       "\"outcome\": null, \"level_after\": \"none\", \"avg_heart_rate\": null, "
-      "\"max_heart_rate\": null}";
+      "\"max_heart_rate\": null, \"distance_measured\": null, \"avg_cadence\": null, "
+      "\"avg_power\": null, \"trimp\": null, \"load\": null, \"zone_seconds\": null}";
   // JSON holds no infinity: the one real that is no finite number is null, as in the CSV.
   const std::string json3 =
       "  {\"id\": 3, \"slot\": 1, \"rider\": \"Ann\", \"started\": \"2026-12-21T08:00:00+01:00\", "
       "\"level\": -5, \"planned_minutes\": 12, \"seconds\": null, \"meters\": -0.5, "
       "\"phase\": \"warm-up\", \"outcome\": \"stopped\", \"level_after\": 13, "
-      "\"avg_heart_rate\": null, \"max_heart_rate\": 2.5}";
+      "\"avg_heart_rate\": null, \"max_heart_rate\": 2.5, \"distance_measured\": null, "
+      "\"avg_cadence\": null, \"avg_power\": null, \"trimp\": null, \"load\": null, "
+      "\"zone_seconds\": null}";
   const std::string table1 = "2026-12-20 08:00  4294967297  Max                         20  "
                              "1.66667e+298  completed    2147483648 -> 9223372036854775807  "
                              "300 / -\n";
@@ -230,9 +303,9 @@ TEST(RideHistory, ValuesOfAnotherToolAreShownAsTheyAreStored) {
       {{"--history", "--csv"},
        CsvHeader +
            "1,4294967297,Max,2026-12-20T08:00:00+01:00,2147483648,20,1e+300,-5,workout,completed,"
-           "9223372036854775807,300,\n"
-           "2,,,,abc,twenty,x,,,,none,,\n"
-           "3,1,Ann,2026-12-21T08:00:00+01:00,-5,12,,-0.5,warm-up,stopped,13,,2.5\n"},
+           "9223372036854775807,300,,,,,,,,,,,\n"
+           "2,,,,abc,twenty,x,,,,none,,,,,,,,,,,,\n"
+           "3,1,Ann,2026-12-21T08:00:00+01:00,-5,12,,-0.5,warm-up,stopped,13,,2.5,,,,,,,,,,\n"},
       // 4294967297 is no slot 1, whatever its lowest 32 bits.
       {{"--history", "--rider", "1"}, Header + table3},
       {{"--history", "--rider", "1", "--json"}, "[\n" + json3 + "\n]\n"},
@@ -261,7 +334,7 @@ TEST(RideHistory, ALongLogIsPrintedWholeAndInOrder) {
   const auto row = [](int i) {
     return std::to_string(i) + "," + std::to_string(1 + i % 7) + ",Rider " + std::to_string(i) +
            ",2026-12-20T08:00:00+01:00,1,20," + std::to_string(i) + ".5," + std::to_string(i * 10) +
-           ",workout,completed,1,,\n";
+           ",workout,completed,1,,,,,,,,,,,,\n";
   };
   std::string csv = CsvHeader, json = "[\n";
   for (int i = 1; i <= Rides; ++i) {
@@ -272,7 +345,9 @@ TEST(RideHistory, ALongLogIsPrintedWholeAndInOrder) {
             "\"planned_minutes\": 20, \"seconds\": " +
             std::to_string(i) + ".5, \"meters\": " + std::to_string(i * 10) +
             ", \"phase\": \"workout\", \"outcome\": \"completed\", \"level_after\": 1, "
-            "\"avg_heart_rate\": null, \"max_heart_rate\": null}" +
+            "\"avg_heart_rate\": null, \"max_heart_rate\": null, \"distance_measured\": null, "
+            "\"avg_cadence\": null, \"avg_power\": null, \"trimp\": null, \"load\": null, "
+            "\"zone_seconds\": null}" +
             (i < Rides ? ",\n" : "\n");
   }
   json += "]\n";

@@ -1,5 +1,6 @@
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/locking_shell.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/run_today.h"
 #include "tests/support/test_paths.h"
@@ -8,9 +9,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 
 // The real program in a pseudo-terminal keeps its rides in ridelog.db: read back with the
-// sqlite3 library after a ride stopped with Esc and after the program was killed mid-ride.
+// sqlite3 library after a ride stopped with Esc, after the program was killed mid-ride and
+// after the sqlite3 shell held the log at the ride's start.
 // (A ride ridden to its end is the program's in virtual time: ride_log_test.cpp.)
 namespace {
 namespace fs = std::filesystem;
@@ -112,5 +115,34 @@ TEST(RideLogPty, AProgramKilledMidRideLeavesAnInterruptedRowAtMostTenSecondsBehi
   EXPECT_EQ(rows[0][3], "NULL");
   EXPECT_EQ(profileOf(ann.folder), ann.profile); // the ride was never recorded
   EXPECT_EQ(PlainSqlite::value(ann.folder / "ridelog.db", "PRAGMA integrity_check"), "ok");
+}
+
+// The sqlite3 shell holds the log from before the ride to past the program's wait for it,
+// then lets go while the ride goes on: the ride is in the log whole and nothing is said of it.
+TEST(RideLogPty, ARideWhoseStartMetALockIsLoggedOnceTheLockIsLetGo) {
+  const Rider ann = annIn("log-pty-locked");
+  const fs::path log = ann.folder / "ridelog.db";
+  PlainSqlite::run(log, "PRAGMA journal_mode = WAL;" + std::string(PlainSqlite::VersionOneSchema));
+  std::optional<LockingShell> other(std::in_place, log.string(), "BEGIN EXCLUSIVE");
+  PtySession s(launchIn(ann.folder));
+  ASSERT_TRUE(toRide(s));
+  hurry(s, Millis(3500)); // the log waits 2 s for a lock
+  other.reset();
+  hurry(s, Millis(3000));
+  s.pump(Millis(1500));
+  const int shown = panelSeconds(s);
+  s.type("\x1b");
+  ASSERT_TRUE(answer(s, "SELECTION:", "X\r"));
+  const auto end = s.waitEnd();
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(s.output.find("rideometrics:"), std::string::npos);
+  const Rows rows = PlainSqlite::query(log, Row);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Ann", "1", "6", rows[0][4], "warm-up",
+                                               "stopped", "2"}));
+  const double seconds = std::stod(rows[0][4]);
+  EXPECT_GE(seconds, shown);
+  EXPECT_LE(seconds, shown + 1.5);
 }
 } // namespace

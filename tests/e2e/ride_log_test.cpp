@@ -3,11 +3,16 @@
 #include "tests/e2e/program_run.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/folder_contents.h"
+#include "tests/support/locking_shell.h"
 #include "tests/support/log_faults.h"
 #include "tests/support/plain_sqlite.h"
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+
+using namespace rideo;
 
 // The whole program in virtual time with its ride log, read back with the sqlite3 library.
 namespace {
@@ -31,8 +36,19 @@ struct Outcome {
   std::string screen;
 };
 
+// What a test does with the log at each picture the program shows, with the virtual time.
+using WithLog = std::function<void(Nanos now, RideLog& log)>;
+
+constexpr Nanos seconds(int n) {
+  return Nanos{n} * 1'000'000'000;
+}
+
+RideLog::Deadline after(int seconds) {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
 // Runs the script, with the ride log when `logged`, as the program's entry runs it.
-Outcome runOnce(ProgramRun& p, bool logged, std::int16_t pulse = 0) {
+Outcome runOnce(ProgramRun& p, bool logged, std::int16_t pulse = 0, WithLog withLog = {}) {
   testing::internal::CaptureStderr();
   Outcome o;
   {
@@ -40,9 +56,18 @@ Outcome runOnce(ProgramRun& p, bool logged, std::int16_t pulse = 0) {
     RideWatchers watchers;
     if (logged)
       logRides(watchers, RideLog::FileName);
+    if (logged && withLog)
+      p.backend.onPresent = [&p, &withLog, log = watchers.log](const Screen&) {
+        withLog(p.backend.now(), *log);
+      };
     if (pulse != 0)
-      watchers.pulse = [pulse](Nanos) { return pulse; };
+      watchers.figures = [pulse](Nanos now) {
+        FreshFigures figures;
+        figures.pulseBpm = FreshFigure{static_cast<double>(pulse), now};
+        return figures;
+      };
     o.status = runProgram(p.backend, std::move(watchers));
+    p.backend.onPresent = nullptr;
   }
   o.error = testing::internal::GetCapturedStderr();
   o.profile = p.profileBytes();
@@ -78,7 +103,7 @@ TEST(RideLogRun, ACompletedRideIsItsRowWithTheLevelAfter) {
   EXPECT_TRUE(rows[0][2].ends_with("+01:00")) << rows[0][2];
   EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "840");
   EXPECT_EQ(PlainSqlite::value(log, "SELECT meters > 0 FROM rides"), "1");
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
 }
 
 TEST(RideLogRun, AStoppedRideAndARideCutShortByABreak) {
@@ -127,6 +152,8 @@ struct RunFault {
   std::function<std::shared_ptr<void>(const fs::path& folder)> make;
   const char* reason;
   bool fileKept; // the log file's bytes are as they were
+  // Makes the fault once the first ride's row is in; what it gives lives for the run.
+  std::function<std::shared_ptr<void>(const fs::path& folder)> midRide = nullptr;
 };
 
 std::vector<RunFault> runFaults() {
@@ -150,7 +177,7 @@ std::vector<RunFault> runFaults() {
          LogFaults::claimingVersion(folder / "ridelog.db", 7);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 7; this one knows 2)", true},
+       "it was made by a newer version of the program (schema version 7; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          PlainSqlite::run(folder / "ridelog.db", "PRAGMA journal_mode = WAL;" +
@@ -159,6 +186,19 @@ std::vector<RunFault> runFaults() {
              std::make_shared<PlainSqlite::WriteLock>(folder / "ridelog.db"));
        },
        "another program kept it locked too long", false},
+      {"locked from mid-ride", [](const fs::path&) { return nullptr; },
+       "another program kept it locked too long", false,
+       [](const fs::path& folder) {
+         return std::shared_ptr<void>(std::make_shared<LockingShell>(folder / "ridelog.db"));
+       }},
+      {"another program's database",
+       [](const fs::path& folder) {
+         PlainSqlite::run(folder / "ridelog.db",
+                          "CREATE TABLE tracks (id INTEGER PRIMARY KEY, name TEXT);"
+                          "INSERT INTO tracks (name) VALUES ('river loop');");
+         return nullptr;
+       },
+       "it belongs to another program: it has tables but none named 'rides'", true},
   };
   if (FileFaults::SmallDisk probe(TestPaths::freshFolder("log-run-probe")); probe.mounted)
     table.push_back({"disk full",
@@ -201,17 +241,33 @@ TEST(RideLogRun, AnUnusableLogLeavesTheRunAsWithoutALogAndIsToldOnce) {
     for (std::size_t s = 0; s < scripts.size(); ++s) {
       SCOPED_TRACE(std::string(fault.name) + ", script " + std::to_string(s));
       Outcome outcomes[2];
-      std::string logBefore, logAfter;
+      std::string logBefore, logAfter, kept;
       fs::path log;
       for (const bool logged : {false, true}) {
         ProgramRun p("log-run-fault", true, Morning);
         ann(p); // the rider's record is there before the fault, as it would be
-        std::shared_ptr<void> made = fault.make(p.folder);
+        std::shared_ptr<void> made = fault.make(p.folder), midRide;
         log = p.folder / "ridelog.db";
         logBefore = bytesOf(log);
         scripts[s](p.backend);
-        outcomes[logged] = runOnce(p, logged);
+        WithLog withLog;
+        if (fault.midRide)
+          withLog = [&](Nanos now, RideLog& writer) {
+            if (!midRide && now >= seconds(40)) {
+              writer.flush(after(RideLog::WaitSeconds));
+              midRide = fault.midRide(p.folder);
+            }
+          };
+        outcomes[logged] = runOnce(p, logged, 0, withLog);
         logAfter = bytesOf(log);
+        // What of the first ride the log holds, as the line after the end must say it.
+        kept = "was not kept in the ride log " + log.string();
+        if (logged && fault.midRide)
+          kept = "was kept in the ride log " + log.string() + " only in part, as interrupted " +
+                 "after " +
+                 PlainSqlite::value(log, "SELECT CAST(seconds AS INTEGER) || ' seconds' "
+                                         "FROM rides ORDER BY id LIMIT 1");
+        midRide.reset();
         made.reset();
         fs::permissions(p.folder, fs::perms::owner_all);
       }
@@ -221,12 +277,53 @@ TEST(RideLogRun, AnUnusableLogLeavesTheRunAsWithoutALogAndIsToldOnce) {
       EXPECT_EQ(with.tones, without.tones);
       EXPECT_EQ(with.screen, without.screen);
       EXPECT_EQ(without.error, "");
-      EXPECT_EQ(with.error, "rideometrics: the ride was not kept in the ride log " + log.string() +
-                                ": " + fault.reason + "\n");
+      EXPECT_EQ(with.error, "rideometrics: the ride " + kept + ": " + fault.reason + "\n");
       if (fault.fileKept) {
         EXPECT_TRUE(logAfter == logBefore) << "the log file changed";
       }
     }
   }
+}
+
+// Another program holds the log past the wait from before the ride and lets go mid-ride: the
+// ride is whole in the log, and the run is as without a log.
+TEST(RideLogRun, ALockLetGoMidRideCostsTheLogNoPartOfTheRide) {
+  Outcome outcomes[2];
+  for (const bool logged : {false, true}) {
+    SCOPED_TRACE(logged);
+    ProgramRun p("log-let-go", true, Morning);
+    ann(p);
+    const fs::path log = p.folder / "ridelog.db";
+    PlainSqlite::run(log,
+                     "PRAGMA journal_mode = WAL;" + std::string(PlainSqlite::VersionOneSchema));
+    std::optional<LockingShell> other(std::in_place, log.string());
+    p.backend.type("\r1\rs\r");
+    p.backend.at(1200);
+    p.backend.type("x\r");
+    bool refused = false;
+    outcomes[logged] = runOnce(p, logged, 128, [&](Nanos now, RideLog& writer) {
+      // Let go at the ride's fifth minute, once the log has refused what the ride wrote.
+      if (other && now >= seconds(300)) {
+        writer.waitForUpdates(after(6 * RideLog::WaitSeconds));
+        refused = !writer.failure().empty();
+        other.reset();
+      }
+    });
+    if (!logged)
+      continue;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, seconds, outcome, level_after, "
+                                      "avg_heart_rate, max_heart_rate FROM rides"),
+              (Rows{{"1", "840.0", "completed", "2", "128", "128"}}));
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "840");
+  }
+  const Outcome &without = outcomes[0], &with = outcomes[1];
+  EXPECT_EQ(with.status, without.status);
+  EXPECT_EQ(with.profile, without.profile);
+  EXPECT_EQ(levelIn(with.profile), "2");
+  EXPECT_EQ(with.tones, without.tones);
+  EXPECT_EQ(with.screen, without.screen);
+  EXPECT_EQ(with.error, "");
+  EXPECT_EQ(without.error, "");
 }
 } // namespace

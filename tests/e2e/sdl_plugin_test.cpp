@@ -1,4 +1,5 @@
 #include "tests/e2e/pty_session.h"
+#include "tests/support/other_build.h"
 #include "tests/support/test_paths.h"
 #include <algorithm>
 #include <chrono>
@@ -138,24 +139,65 @@ TEST(SoundPlugin, WhereNoSoundCanPlayTheTerminalMapsNoSoundLibrary) {
   EXPECT_TRUE(s.waitEnd());
 }
 
-TEST(SoundPlugin, WithoutThePluginTheTerminalRunsSilentlyAndSaysWhyOnce) {
+// A copy of the program in `folder`, beside it the plugin `file` from another build or
+// nothing; what the program is to say of the plugin.
+std::string programWithout(const std::filesystem::path& folder, const std::string& file,
+                           bool fromAnotherBuild) {
+  std::filesystem::copy_file(RIDEO_BINARY, folder / "rideometrics");
+  std::filesystem::copy_file(RIDEO_PICTURE_FILE, folder / "spinloge.pic");
+  if (!fromAnotherBuild)
+    return file + " is neither in " + folder.string() + "/ nor in " +
+           (folder.parent_path() / "lib/rideometrics/").string();
+  const std::string other = OtherBuild::identity(OtherBuild::Difference::Hash);
+  OtherBuild::copyPlugin(file, folder / file, other);
+  return (folder / file).string() + " is from another build (its build: " + other +
+         "; the program's: " + PluginFile::ThisBuild + ")";
+}
+
+// Each a test of its own, as each waits for the title.
+class WithoutThePlugin : public testing::TestWithParam<bool> {};
+std::string pluginCase(const testing::TestParamInfo<bool>& info) {
+  return info.param ? "OneOfAnotherBuild" : "NoneAtAll";
+}
+
+TEST_P(WithoutThePlugin, TheTerminalRunsSilentlyAndSaysWhyOnce) {
+  const bool fromAnotherBuild = GetParam();
   PtyLaunch launch{TestPaths::freshFolder("no-plugin")};
-  std::filesystem::copy_file(RIDEO_BINARY, launch.folder / "rideometrics");
-  std::filesystem::copy_file(RIDEO_PICTURE_FILE, launch.folder / "spinloge.pic");
+  const std::string why = programWithout(launch.folder, "rideometrics-alsa.so", fromAnotherBuild);
   launch.program = launch.folder / "rideometrics";
   launch.environment = {alsaConfig(launch.folder, "{ type null }")};
   PtySession s(launch);
   ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
-  s.pump(Millis(200));
+  // Tried once the first frame is out: a plugin refused is closed again.
+  s.pump(Millis(fromAnotherBuild ? 1000 : 200));
   EXPECT_FALSE(maps(s.pid, "libasound"));
   exitFromTheTitle(s);
   // Told after the terminal is back, so the screen never shows it.
-  const std::size_t told = s.output.find("rideometrics-alsa.so");
+  const std::size_t told = s.output.find("rideometrics: no sound: " + why + "\r\n");
   ASSERT_NE(told, std::string::npos) << s.output;
   EXPECT_EQ(s.output.find("rideometrics-alsa.so", told + 1 + s.output.substr(told).find('\n')),
             std::string::npos);
   EXPECT_GT(told, s.output.rfind("\x1b[?1049l"));
 }
+
+// Without the window's plugin, or with one of another build, the ride is in the terminal,
+// told why before the terminal takes the screen.
+TEST_P(WithoutThePlugin, TheRideIsInTheTerminalWithoutAWindowAndSaysWhy) {
+  const bool fromAnotherBuild = GetParam();
+  PtyLaunch launch{TestPaths::freshFolder("no-window-plugin")};
+  const std::string why = programWithout(launch.folder, "rideometrics-sdl.so", fromAnotherBuild);
+  launch.program = launch.folder / "rideometrics";
+  launch.environment = {"SDL_VIDEODRIVER=dummy", alsaConfig(launch.folder, "{ type null }")};
+  PtySession s(launch);
+  ASSERT_TRUE(s.waitForText("VERSION 1.0 * AUGUST 1990"));
+  const std::size_t told = s.output.find("rideometrics: no window: " + why + "\r\n");
+  ASSERT_NE(told, std::string::npos) << s.output;
+  EXPECT_LT(told, s.output.find("\x1b[?1049h"));
+  EXPECT_FALSE(maps(s.pid, "libSDL2"));
+  exitFromTheTitle(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, WithoutThePlugin, testing::Bool(), pluginCase);
 
 TEST(SdlPlugin, TheWindowComesFromThePlugin) {
   PtyLaunch launch{TestPaths::freshFolder("window-plugin"), {"SDL_VIDEODRIVER=dummy"}};

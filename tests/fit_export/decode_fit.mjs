@@ -4,6 +4,10 @@
 // Usage: node decode_fit.mjs <fitsdk folder> <file.fit> <expected JSON>
 // expected: {"seconds": 840, "laps": [240, 360, 240], "year": 2026,
 //            "heartRate": true, "records": 841, "beats": {"30": 72}}
+// A ride with a bike adds "bike": {"records": {"150": {"cadence": 90, "power": 250,
+// "speed": 8.333, "distance": 425}, "99": null}, "laps": [{"avgCadence": 90, ...}, null],
+// "session": {"avgPower": 200, "totalDistance": 833.33, ...}}; without it nothing of a bike
+// may be in the file.
 // Prints "ok" and exits 0, or prints each problem and exits 1.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -119,11 +123,34 @@ check(activity.type === 'manual', `activity type ${activity.type}`);
 check(activity.timestamp instanceof Date, 'activity without timestamp');
 check(typeof activity.localTimestamp === 'number', 'activity without local timestamp');
 
-// Nothing the bike did not measure.
+// Nothing the bike did not measure: without a bike none of its fields, and never a position.
+const unmeasured = expected.bike ? /position|altitude/i : /speed|distance|position|altitude|cadence|power/i;
 for (const [name, found] of Object.entries(messages))
   for (const message of found)
     for (const key of Object.keys(message))
-      check(!/speed|distance|position|altitude|cadence|power/i.test(key), `${name} has ${key}`);
+      check(!unmeasured.test(key), `${name} has ${key}`);
+
+// The bike's figures, where expected: each named value to a thousandth, a null for none.
+const bikeKeys = /speed|distance|cadence|power/i;
+const matches = (what, message, want) => {
+  if (want === null) {
+    const found = Object.keys(message ?? {}).filter((k) => bikeKeys.test(k));
+    check(found.length === 0, `${what} has ${found.join(', ')}`);
+    return;
+  }
+  for (const [key, value] of Object.entries(want))
+    check(typeof message?.[key] === 'number' && Math.abs(message[key] - value) < 0.001,
+      `${what} ${key} ${message?.[key]}, not ${value}`);
+};
+if (expected.bike) {
+  for (const [second, want] of Object.entries(expected.bike.records ?? {})) {
+    matches(`record ${second}`, records[Number(second)], want);
+    if (want?.speed !== undefined)
+      matches(`record ${second}`, records[Number(second)], { enhancedSpeed: want.speed });
+  }
+  (expected.bike.laps ?? []).forEach((want, i) => matches(`lap ${i}`, laps[i], want));
+  if (expected.bike.session) matches('session', session, expected.bike.session);
+}
 
 // The independent decoder: no error, and the same file_id, maker, laps, session and records.
 const parserFile = join(sdkFolder, 'node_modules', 'fit-file-parser', 'dist', 'fit-parser.js');
@@ -143,6 +170,23 @@ await new Promise((done) => {
       `fit-file-parser sessions ${other.sessions?.length}`);
     check(other.laps?.length === laps.length, `fit-file-parser ${other.laps?.length} laps`);
     check(other.records?.length === records.length, `fit-file-parser ${other.records?.length} records`);
+    // The same bike's figures, by the other decoder's names.
+    if (expected.bike) {
+      const names = { avgCadence: 'avg_cadence', maxCadence: 'max_cadence', avgPower: 'avg_power',
+        maxPower: 'max_power', avgSpeed: 'avg_speed', maxSpeed: 'max_speed',
+        totalDistance: 'total_distance' };
+      for (const [key, value] of Object.entries(expected.bike.session ?? {})) {
+        const got = other.sessions?.[0]?.[names[key]];
+        check(typeof got === 'number' && Math.abs(got - value) < 0.001,
+          `fit-file-parser session ${names[key]} ${got}, not ${value}`);
+      }
+      for (const [second, want] of Object.entries(expected.bike.records ?? {}))
+        for (const [key, value] of Object.entries(want ?? {})) {
+          const got = other.records?.[Number(second)]?.[key];
+          check(typeof got === 'number' && Math.abs(got - value) < 0.001,
+            `fit-file-parser record ${second} ${key} ${got}, not ${value}`);
+        }
+    }
     done();
   });
 });

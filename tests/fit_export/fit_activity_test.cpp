@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+using namespace rideo;
+
 namespace {
 namespace P = FitProfile;
 
 std::vector<FitMessage> activityOf(const LoggedRide& ride,
                                    const std::vector<HeartRateSample>& pulse = {}) {
-  return fitActivity(ride, *parseRideStart(ride.started), pulse);
+  return fitActivity(ride, *StartTime::parse(ride.started), pulse);
 }
 
 std::vector<FitMessage> only(const std::vector<FitMessage>& messages, std::uint16_t global) {
@@ -37,7 +39,7 @@ TEST(FitActivity, LapsFollowThePhasesRidden) {
   };
   LoggedRide interrupted = RideFixtures::completed();
   interrupted.seconds = 700;
-  interrupted.outcome = "interrupted";
+  interrupted.outcome = LoggedOutcome::Interrupted;
   LoggedRide onTheBoundary = RideFixtures::stoppedInWorkout(); // the workout's first second
   onTheBoundary.seconds = 240;
   const Case cases[] = {
@@ -49,7 +51,7 @@ TEST(FitActivity, LapsFollowThePhasesRidden) {
   };
   for (const Case& c : cases) {
     const auto messages = activityOf(c.ride);
-    const auto begin = static_cast<std::uint32_t>(parseRideStart(c.ride.started)->unixSeconds -
+    const auto begin = static_cast<std::uint32_t>(StartTime::parse(c.ride.started)->unixSeconds -
                                                   P::UnixToFitSeconds);
     const auto laps = only(messages, P::Message::Lap);
     ASSERT_EQ(laps.size(), c.lapMilliseconds.size()) << c.ride.seconds;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
+using namespace rideo;
+
 namespace {
 std::uint16_t crcOf(std::string_view text) {
   return FitCrc::of({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});

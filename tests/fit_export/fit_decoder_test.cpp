@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using namespace rideo;
+
 // What we write, read back by Garmin's own decoder.
 TEST(FitDecoder, ACompletedRideWithAPulseDecodesWithItsThreeLaps) {
   RIDEO_REQUIRE_FIT_DECODER();

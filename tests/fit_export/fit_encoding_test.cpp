@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+using namespace rideo;
+
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 
@@ -17,7 +19,7 @@ Bytes golden() {
 Bytes tinyRide() {
   const LoggedRide ride = RideFixtures::tiny();
   return FitEncoding::file(
-      fitActivity(ride, *parseRideStart(ride.started), RideFixtures::tinyHeartRate()));
+      fitActivity(ride, *StartTime::parse(ride.started), RideFixtures::tinyHeartRate()));
 }
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+using namespace rideo;
+
 namespace {
 namespace fs = std::filesystem;
 using FolderContents::namesIn;

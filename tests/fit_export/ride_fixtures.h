@@ -2,6 +2,8 @@
 #include "ride_log/logged_ride.h"
 #include <vector>
 
+using namespace rideo;
+
 // Rides as the log holds them, for the export's tests.
 namespace RideFixtures {
 // A 6-minute plan ridden to its end: warm-up 240 s, workout 360 s, cool-down 240 s.
@@ -15,8 +17,8 @@ inline LoggedRide completed() {
   ride.plannedMinutes = 6;
   ride.seconds = 840;
   ride.meters = 4200;
-  ride.phase = "cool-down";
-  ride.outcome = "completed";
+  ride.phase = RidePhase::CoolDown;
+  ride.outcome = LoggedOutcome::Completed;
   ride.levelAfter = 4;
   return ride;
 }
@@ -28,8 +30,8 @@ inline LoggedRide stoppedInWorkout() {
   ride.slot = 3;
   ride.started = "2026-12-25T07:05:00-05:00";
   ride.seconds = 300.5;
-  ride.phase = "workout";
-  ride.outcome = "stopped";
+  ride.phase = RidePhase::Workout;
+  ride.outcome = LoggedOutcome::Stopped;
   return ride;
 }
 
@@ -40,8 +42,8 @@ inline LoggedRide tiny() {
   ride.slot = 2;
   ride.plannedMinutes = 1;
   ride.seconds = 1.5;
-  ride.phase = "warm-up";
-  ride.outcome = "stopped";
+  ride.phase = RidePhase::WarmUp;
+  ride.outcome = LoggedOutcome::Stopped;
   return ride;
 }
 inline std::vector<HeartRateSample> tinyHeartRate() {

@@ -1,6 +1,8 @@
 #include "fit_export/ride_laps.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 TEST(RideLaps, OneLapForEachPhaseTheRideEntered) {
   struct Case {
     int minutes;

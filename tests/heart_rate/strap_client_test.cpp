@@ -1,6 +1,5 @@
-#include "heart_rate/bluez/strap_client.h"
-#include "heart_rate/strap_feed.h"
-#include "tests/heart_rate/fake_strap.h"
+#include "tests/heart_rate/client_reader.h"
+#include "tests/heart_rate/fake_bluez.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,38 +11,16 @@ using namespace std::chrono_literals;
 constexpr const char* Address = "C0:FF:EE:00:00:01";
 constexpr Nanos Second = NanosPerSecond;
 
-StrapChoice automatic() {
-  return {StrapChoice::Kind::Auto, {}};
-}
-StrapChoice byAddress(const std::string& address) {
-  return {StrapChoice::Kind::Address, address};
-}
-
-// The client on its own thread, as the program runs it.
-struct Reader {
-  explicit Reader(StrapChoice choice)
-      : thread([this, choice] { StrapClient::run(choice, feed); }) {}
-  ~Reader() { stop(); }
-  Reader(const Reader&) = delete;
-  Reader& operator=(const Reader&) = delete;
-
-  std::string stop() {
-    feed.stop();
-    if (thread.joinable())
-      thread.join();
-    return feed.reason();
-  }
-  // The rate the ride sees at `now` once `count` beats came.
-  std::int16_t beat(std::uint64_t count, Nanos now) {
-    EXPECT_TRUE(feed.waitForArrivals(count, 10s)) << feed.arrivals() << " beats";
-    return feed.freshBpm(now);
-  }
-
-  StrapFeed feed;
-  std::thread thread;
+// The client reading a strap and no bike.
+struct Reader : ClientReader {
+  explicit Reader(SensorChoice strap) : ClientReader({strap, off()}) {}
 };
+std::int16_t pulseAt(SensorFeed& feed, Nanos now) {
+  const auto pulse = feed.fresh(now).pulseBpm;
+  return pulse ? static_cast<std::int16_t>(pulse->value) : std::int16_t{0};
+}
 
-void play(FakeStrap& strap, const std::vector<std::string>& commands) {
+void play(FakeBluez& strap, const std::vector<std::string>& commands) {
   for (const std::string& command : commands)
     strap(command);
 }
@@ -52,14 +29,14 @@ struct Finding {
   const char* name;
   std::vector<std::string> before; // the world when the program starts
   std::vector<std::string> after;  // how it answers the client, until notifications start
-  StrapChoice choice = automatic();
+  SensorChoice choice = automatic();
   friend void PrintTo(const Finding& c, std::ostream* os) { *os << c.name; }
 };
 
 class FindingTheStrap : public testing::TestWithParam<Finding> {};
 
 TEST_P(FindingTheStrap, ReadsItsBeats) {
-  FakeStrap strap;
+  FakeBluez strap;
   play(strap, GetParam().before);
   Reader reader(GetParam().choice);
   play(strap, GetParam().after);
@@ -105,13 +82,13 @@ struct BeatingStrap {
     strap("value 0048");
     EXPECT_EQ(reader.beat(1, firstSeen), 72);
   }
-  FakeStrap strap;
+  FakeBluez strap;
   bool connected; // the world is set up before the client starts
   Reader reader;
 };
 
 TEST(StrapClient, DiscoversOnlyLowEnergyDevicesOfferingHeartRate) {
-  FakeStrap strap;
+  FakeBluez strap;
   strap("adapter");
   Reader reader(automatic());
   strap("await StartDiscovery 1");
@@ -125,11 +102,11 @@ TEST(StrapClient, DiscoversOnlyLowEnergyDevicesOfferingHeartRate) {
 
 TEST(StrapClient, AFigureGoesAfterThreeSecondsWithoutBeatsAndComesBack) {
   BeatingStrap beating(10 * Second);
-  FakeStrap& strap = beating.strap;
+  FakeBluez& strap = beating.strap;
   Reader& reader = beating.reader;
-  EXPECT_EQ(reader.feed.freshBpm(13 * Second - 1), 72);
-  EXPECT_EQ(reader.feed.freshBpm(13 * Second), 0);
-  EXPECT_EQ(reader.feed.freshBpm(15 * Second - 1), 0);
+  EXPECT_EQ(pulseAt(reader.feed, 13 * Second - 1), 72);
+  EXPECT_EQ(pulseAt(reader.feed, 13 * Second), 0);
+  EXPECT_EQ(pulseAt(reader.feed, 15 * Second - 1), 0);
   strap("value 004b");
   EXPECT_EQ(reader.beat(2, 15 * Second), 75);
 }
@@ -144,7 +121,7 @@ class LosingTheLink : public testing::TestWithParam<Loss> {};
 // BlueZ either keeps the GATT objects (still notifying) or exports them anew at other paths.
 TEST_P(LosingTheLink, ReconnectsAndReadsAgain) {
   BeatingStrap beating;
-  FakeStrap& strap = beating.strap;
+  FakeBluez& strap = beating.strap;
   Reader& reader = beating.reader;
   play(strap, GetParam().afterLoss);
   strap("await Connect 1");
@@ -161,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(StrapClient, LosingTheLink,
                          [](const testing::TestParamInfo<Loss>& info) { return info.param.name; });
 
 TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContactOrOutsideThePlausible) {
-  FakeStrap strap;
+  FakeBluez strap;
   play(strap, {"adapter", Strap + " connected"});
   Reader reader(automatic());
   strap("await StartNotify 1");
@@ -173,13 +150,13 @@ TEST(StrapClient, TakesTheWideFormAndLeavesOutBeatsWithoutContactOrOutsideThePla
   strap("value 0001");
   strap("value 16500004"); // contact detected, an RR interval
   EXPECT_EQ(reader.beat(2, 0), 80);
-  EXPECT_EQ(reader.feed.arrivals(), 2u);
+  EXPECT_EQ(reader.feed.arrivals(Sensor::Strap), 2u);
 }
 
 // Out of range, BlueZ refuses Connect after a while; the strap may come back at any time.
 TEST(StrapClient, AStrapBackInRangeIsConnectedAgain) {
   BeatingStrap beating;
-  FakeStrap& strap = beating.strap;
+  FakeBluez& strap = beating.strap;
   Reader& reader = beating.reader;
   play(strap, {"refuse Connect", "down", "await Connect 2", "allow Connect", "await Connect 3",
                "up", "await StartNotify 2", "value 0050"});
@@ -198,7 +175,7 @@ class ARefusedCall : public testing::TestWithParam<Refusal> {};
 // Refused for longer than one retry, with BlueZ's other news coming in between.
 TEST_P(ARefusedCall, IsMadeAgainUntilItWorks) {
   const std::string method = GetParam().method;
-  FakeStrap strap;
+  FakeBluez strap;
   play(strap, GetParam().world);
   strap("refuse " + method);
   Reader reader(automatic());
@@ -221,24 +198,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StrapClient, AVanishedStrapIsLookedForAgain) {
   BeatingStrap beating;
-  FakeStrap& strap = beating.strap;
+  FakeBluez& strap = beating.strap;
   Reader& reader = beating.reader;
   strap("vanish");
   strap("await StartDiscovery 1");
-  EXPECT_EQ(reader.feed.freshBpm(3 * Second), 0);
+  EXPECT_EQ(pulseAt(reader.feed, 3 * Second), 0);
   EXPECT_EQ(reader.stop(), "");
 }
 
 TEST(StrapClient, BluezRestartingIsWaitedFor) {
   BeatingStrap beating;
-  FakeStrap& strap = beating.strap;
+  FakeBluez& strap = beating.strap;
   Reader& reader = beating.reader;
   play(strap, {"restart", "adapter", Strap + " connected", "await StartNotify 1", "value 0050"});
   EXPECT_EQ(reader.beat(2, Second), 80);
 }
 
 TEST(StrapClient, AnAddressTakesOnlyThatDevice) {
-  FakeStrap strap;
+  FakeBluez strap;
   play(strap, {"adapter", Strap + " connected"});
   Reader reader(byAddress("C0:FF:EE:00:00:02"));
   strap("await StartDiscovery 1");
@@ -248,19 +225,19 @@ TEST(StrapClient, AnAddressTakesOnlyThatDevice) {
 
 struct Absence {
   const char* name;
-  FakeStrap::Bus bus;
+  FakeBluez::Bus bus;
   std::vector<std::string> world;
-  StrapChoice choice;
+  SensorChoice choice;
   const char* message;
   friend void PrintTo(const Absence& c, std::ostream* os) { *os << c.name; }
 };
 class WithoutAStrap : public testing::TestWithParam<Absence> {};
-constexpr auto Bluez = FakeStrap::Bus::WithBluez;
-constexpr auto Bare = FakeStrap::Bus::Bare;
-constexpr auto Refusing = FakeStrap::Bus::Refusing;
+constexpr auto Bluez = FakeBluez::Bus::WithBluez;
+constexpr auto Bare = FakeBluez::Bus::Bare;
+constexpr auto Refusing = FakeBluez::Bus::Refusing;
 
 TEST_P(WithoutAStrap, SaysWhyOnlyWhenAStrapWasToBeHad) {
-  FakeStrap strap(GetParam().bus);
+  FakeBluez strap(GetParam().bus);
   play(strap, GetParam().world);
   Reader reader(GetParam().choice);
   EXPECT_EQ(reader.stop(), GetParam().message);

@@ -1,12 +1,12 @@
-#include "rules/level_table.h"
 #include "fit_export/fit_export.h"
-#include "heart_rate/bluez/strap_client.h"
-#include "heart_rate/strap_feed.h"
+#include "heart_rate/bluez/bluez_client.h"
+#include "heart_rate/sensor_feed.h"
 #include "ride_log/ride_log.h"
 #include "ride_log/ride_log_reader.h"
+#include "rules/level_table.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
-#include "tests/heart_rate/fake_strap.h"
+#include "tests/heart_rate/fake_bluez.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/fit_decoder.h"
 #include "tests/support/headless_run.h"
@@ -18,6 +18,8 @@
 #include <map>
 #include <sstream>
 #include <thread>
+
+using namespace rideo;
 
 // A ride in virtual time with the scripted strap beating in real time: each ride second the
 // strap's script is played and its beat waited for before the ride goes on, so what the ride
@@ -54,8 +56,8 @@ Second scriptAt(int s) {
 }
 
 struct ScriptedStrap {
-  FakeStrap strap;
-  StrapFeed feed;
+  FakeBluez strap;
+  SensorFeed feed{DefaultWheelMm};
   std::thread client;
   std::optional<Nanos> start;
   int played = -1;
@@ -64,15 +66,17 @@ struct ScriptedStrap {
   ScriptedStrap() {
     strap("adapter");
     strap(Strap);
-    client = std::thread([this] { StrapClient::run({StrapChoice::Kind::Auto, {}}, feed); });
+    client = std::thread([this] {
+      BluezClient::run({{SensorChoice::Kind::Auto, {}}, {SensorChoice::Kind::Off, {}}}, feed);
+    });
     strap("await StartNotify 1");
   }
   ~ScriptedStrap() {
     feed.stop();
     client.join();
   }
-  // The ride's pulse: the script up to this moment, then what is fresh.
-  std::int16_t pulse(Nanos now) {
+  // What the ride sees: the script up to this moment, then what is fresh.
+  FreshFigures figures(Nanos now) {
     if (!start)
       start = now;
     const auto second = static_cast<int>((now - *start) / NanosPerSecond);
@@ -81,10 +85,10 @@ struct ScriptedStrap {
       for (const std::string& command : next.commands)
         strap(command);
       if (next.beat) {
-        EXPECT_TRUE(feed.waitForArrivals(++beats, 10s)) << "second " << played + 1;
+        EXPECT_TRUE(feed.waitForArrivals(Sensor::Strap, ++beats, 10s)) << "second " << played + 1;
       }
     }
-    return feed.freshBpm(now);
+    return feed.fresh(now);
   }
 };
 
@@ -112,8 +116,8 @@ TEST(StrapRide, ThePulseIsShownLoggedAndExportedOnlyWhileFresh) {
     RideLog writer(log.string());
     writer.nextRider({1, "Strap rider", 1});
     RideObserver* observers[] = {&writer};
-    const PulseReading pulse = [&strap](Nanos now) { return strap.pulse(now); };
-    const RideOutcome outcome = runWorkout(plan, frames, observers, pulse);
+    const FiguresReading figures = [&strap](Nanos now) { return strap.figures(now); };
+    const RideOutcome outcome = runWorkout(plan, frames, observers, figures);
     EXPECT_EQ(outcome.end, RideEnd::Stopped);
     writer.finish(1);
   }

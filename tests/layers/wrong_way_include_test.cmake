@@ -2,7 +2,7 @@
 #       -P wrong_way_include_test.cmake
 #
 # The layer check run on a copy of the sources, each case one include added: the wrong
-# ways fail naming both files, the right ways pass, and a library declared later (as a
+# ways, however the name is written, fail naming both files, the right ways pass, and a library declared later (as a
 # new feature folder will be) is checked with no change to the check.
 cmake_minimum_required(VERSION 3.25)
 set(copy ${WORK}/src)
@@ -64,6 +64,19 @@ expect(graph.cmake workout/ride_menu.h "#include \"users/choose_user.h\""
        "workout/ride_menu.h includes users/choose_user.h (rideo_users), which no library of workout/ may include")
 expect(graph-with-ride-log.cmake console/clock.cpp "#include \"ride_log/ride_log.h\""
        "console/clock.cpp (rideo_console) includes ride_log/ride_log.h (rideo_ride_log), which is not below it")
+# The same up, however the name is written: in angle brackets, from the file's own folder
+# ("../", "./", bare), from a header with no source.
+set(up "rules/centring.cpp (rideo_rules) includes users/choose_user.h (rideo_users), which is not below it")
+expect(graph.cmake rules/centring.cpp "#include <users/choose_user.h>" "${up}")
+expect(graph.cmake rules/centring.cpp "#include \"../users/choose_user.h\"" "${up}")
+expect(graph.cmake rules/centring.cpp "#include \"./../users/../users/choose_user.h\"" "${up}")
+expect(graph.cmake rules/centring.cpp "#  include   <./users/choose_user.h>" "${up}")
+expect(graph.cmake rules/centring.cpp "#include \"../workout/phase_panel.h\""
+       "rules/centring.cpp (rideo_rules) includes workout/phase_panel.h (rideo_workout), which is not below it")
+expect(graph.cmake workout/ride_menu.h "#include <users/choose_user.h>"
+       "workout/ride_menu.h includes users/choose_user.h (rideo_users), which no library of workout/ may include")
+expect(graph.cmake workout/ride_menu.h "#include \"../users/choose_user.h\""
+       "workout/ride_menu.h includes users/choose_user.h (rideo_users), which no library of workout/ may include")
 # Right ways: down, within a library, to a folder that is no library yet, from above.
 expect(graph.cmake rules/centring.cpp "#include \"console/speaker.h\"" "")
 expect(graph.cmake workout/workout_engine.cpp "#include \"profile/user_profile.h\"" "")
@@ -72,5 +85,15 @@ expect(graph.cmake rules/centring.cpp "#include \"tests/support/test_paths.h\"" 
 expect(graph.cmake workout/ride_menu.h "#include \"tests/support/test_paths.h\"" "")
 expect(graph-with-ride-log.cmake ride_log/ride_log.cpp "#include \"workout/workout_engine.h\"" "")
 expect(graph.cmake app/main.cpp "#include \"users/choose_user.h\"" "")
+# Down in any form; system headers in angle brackets, and names that are no file of the
+# tree, are not the check's.
+expect(graph.cmake rules/centring.cpp "#include <console/speaker.h>" "")
+expect(graph.cmake rules/centring.cpp "#include \"../console/speaker.h\"" "")
+expect(graph.cmake rules/centring.cpp "#include \"distance.h\"" "")
+expect(graph.cmake workout/pacing.cpp "#include \"phase_panel.h\"" "")
+expect(graph.cmake rules/centring.cpp "#include <string>" "")
+expect(graph.cmake rules/centring.cpp "#include <chafa.h>" "")
+expect(graph.cmake rules/centring.cpp "#include \"../../users/choose_user.h\"" "")
+expect(graph.cmake rules/centring.cpp "#include <users>" "")
 
 file(REMOVE_RECURSE ${WORK})

@@ -1,12 +1,14 @@
-#include "tests/support/headless_run.h"
-#include "tests/support/test_paths.h"
 #include "profile/user_file.h"
 #include "profile/user_record.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/test_paths.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <vector>
+
+using namespace rideo;
 
 namespace {
 std::vector<std::uint8_t> fileBytes() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 std::vector<std::uint8_t> bytesOf(std::string_view text) {
   return std::vector<std::uint8_t>(text.begin(), text.end());

@@ -2,6 +2,8 @@
 #include "tests/progress/ride_fixtures.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 TEST(ProgressView, WhoseWeeksAndUnderWhichName) {
   LogRead log{sixWeeksOfRides(), {}};

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+using namespace rideo;
+
 // What is given back before a ride: the pages of code that are still the file's go, and come
 // back when run again; a page a debugger wrote into stays as it was written.
 namespace {

@@ -1,11 +1,13 @@
-#include "rules/later_date.h"
 #include "progress/progress_figures.h"
 #include "progress/progress_rider.h"
+#include "rules/later_date.h"
 #include "tests/progress/ride_fixtures.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+
+using namespace rideo;
 
 namespace {
 LevelTable levels() {

@@ -7,6 +7,8 @@
 #include "tests/progress/ride_fixtures.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 struct DrawnPage {
   HeadlessBackend backend;

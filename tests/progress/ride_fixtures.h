@@ -1,8 +1,11 @@
 #pragma once
 #include "ride_log/logged_ride.h"
+#include "ride_log/logged_values.h"
 #include <optional>
 #include <string>
 #include <vector>
+
+using namespace rideo;
 
 inline LoggedRide loggedRide(std::int64_t id, int slot, const std::string& started, int level,
                              double seconds, const std::string& outcome,
@@ -14,7 +17,7 @@ inline LoggedRide loggedRide(std::int64_t id, int slot, const std::string& start
   r.started = started;
   r.level = level;
   r.seconds = seconds;
-  r.outcome = outcome;
+  r.outcome = LoggedValues::outcomeOf(outcome);
   r.levelAfter = levelAfter;
   return r;
 }

@@ -1,8 +1,10 @@
 #include "console/fatal.h"
-#include "rules/ride_length.h"
 #include "ride/ride_timeline.h"
+#include "rules/ride_length.h"
 #include <gtest/gtest.h>
 #include <string>
+
+using namespace rideo;
 
 namespace {
 struct Expected {

@@ -3,6 +3,7 @@
 #include "tests/ride_log/synthetic_ride.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/folder_contents.h"
+#include "tests/support/locking_shell.h"
 #include "tests/support/log_faults.h"
 #include "tests/support/plain_sqlite.h"
 #include "tests/support/test_paths.h"
@@ -13,11 +14,14 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
+using namespace rideo;
+
 // Every way the log can be unusable: the ride's calls all return, the program's wait at the
-// end is short, the rider is told once with the file's name and the reason, and a file that
-// is not ours to change keeps every byte.
+// end is short, the rider is told once with the file's name, the reason and what of the ride
+// the log holds, and a file that is not ours to change keeps every byte.
 namespace {
 namespace fs = std::filesystem;
 using FolderContents::bytesOf;
@@ -52,7 +56,19 @@ struct Fault {
   bool fileKept; // the log file's bytes are the same after the ride
   // Makes the fault once the ride's row is in.
   std::function<std::shared_ptr<void>(const fs::path& folder)> midRide = nullptr;
+  bool atTheEnd = false; // the mid-ride fault once the ride's end is in, before its level
 };
+
+// The rows of the log's `rides`; none without the table.
+std::string ridesIn(const fs::path& log) {
+  const bool table =
+      PlainSqlite::value(log, "SELECT count(*) FROM sqlite_schema WHERE name = 'rides'") == "1";
+  return table ? PlainSqlite::value(log, "SELECT count(*) FROM rides") : "0";
+}
+
+RideLog::Deadline after(int seconds) {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
 
 template <typename T, typename... Args> std::shared_ptr<void> holding(Args&&... args) {
   return std::make_shared<T>(std::forward<Args>(args)...);
@@ -83,10 +99,10 @@ std::vector<Fault> faults() {
        "the database in it is damaged", true},
       {"newer version",
        [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 3);
+         LogFaults::claimingVersion(folder / "ridelog.db", 6);
          return nullptr;
        },
-       "it was made by a newer version of the program (schema version 3; this one knows 2)", true},
+       "it was made by a newer version of the program (schema version 6; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
@@ -100,6 +116,12 @@ std::vector<Fault> faults() {
        [](const fs::path& folder) {
          return holding<PlainSqlite::WriteLock>(folder / "ridelog.db");
        }},
+      {"locked before the level", [](const fs::path&) { return nullptr; },
+       "another program kept it locked too long", false,
+       [](const fs::path& folder) {
+         return holding<PlainSqlite::WriteLock>(folder / "ridelog.db");
+       },
+       true},
   };
   if (FileFaults::SmallDisk probe(TestPaths::freshFolder("faults-probe")); probe.mounted) {
     table.push_back({"disk full",
@@ -141,15 +163,29 @@ TEST(RideLogFaults, AnUnusableLogCostsTheRideNothingAndIsToldOnce) {
         ride.pulse = [](float) -> std::int16_t { return 120; };
         ride.start();
         std::shared_ptr<void> midRide;
-        if (fault.midRide && rides == 0) {
-          writer.flush(std::chrono::steady_clock::now() + std::chrono::seconds(5));
-          midRide = fault.midRide(folder);
-        }
+        auto faultNow = [&](bool atTheEnd) {
+          if (fault.midRide && rides == 0 && fault.atTheEnd == atTheEnd) {
+            writer.flush(after(RideLog::WaitSeconds));
+            midRide = fault.midRide(folder);
+          }
+        };
+        faultNow(false);
         ride.rideTo(600);
         ride.end(RideEnd::Completed);
+        faultNow(true);
+        const auto ended = std::chrono::steady_clock::now();
         writer.finish(5);
-        EXPECT_EQ(writer.failure(),
-                  "the ride was not kept in the ride log " + log.string() + ": " + fault.reason);
+        EXPECT_LT(std::chrono::steady_clock::now() - ended,
+                  std::chrono::seconds(RideLog::WaitSeconds));
+        // The first ride's failure, saying what of it stands: the row as last written.
+        const std::string kept =
+            fault.midRide ? "was kept in the ride log " + log.string() + " only in part, as " +
+                                PlainSqlite::value(log, "SELECT outcome || ' after ' || "
+                                                        "CAST(seconds AS INTEGER) || ' seconds' "
+                                                        "FROM rides ORDER BY id LIMIT 1") +
+                                (fault.atTheEnd ? ", without the level after it" : "")
+                          : "was not kept in the ride log " + log.string();
+        EXPECT_EQ(writer.failure(), "the ride " + kept + ": " + fault.reason);
       }
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started,
@@ -160,13 +196,84 @@ TEST(RideLogFaults, AnUnusableLogCostsTheRideNothingAndIsToldOnce) {
       for (const char* extra : {"ridelog.db-wal", "ridelog.db-shm", "ridelog.db-journal"})
         EXPECT_FALSE(fs::exists(folder / extra)) << extra;
     }
-    // What a ride that failed midway left is still a sound log, its row interrupted.
+    // What a ride that failed midway left is still a sound log, its row as it was then.
     if (fault.midRide) {
       EXPECT_EQ(PlainSqlite::value(log, "PRAGMA integrity_check"), "ok");
-      EXPECT_EQ(PlainSqlite::value(log, "SELECT outcome FROM rides"), "interrupted");
+      EXPECT_EQ(PlainSqlite::query(log, "SELECT outcome, level_after FROM rides ORDER BY id")[0],
+                (std::vector<std::string>{fault.atTheEnd ? "completed" : "interrupted", "NULL"}));
     }
     made.reset();
     fs::permissions(folder, fs::perms::owner_all);
+    // A ride said not to be kept left no row.
+    if (!fault.midRide && !fault.fileKept && fs::exists(log)) {
+      EXPECT_EQ(ridesIn(log), "0");
+    }
+  }
+}
+
+// Another program holds the log past the wait, at the ride's start or from mid-ride, and lets
+// go while the ride goes on or only after its end: the ride waited in memory and is whole in
+// the log, its outcome and level after too.
+TEST(RideLogFaults, ARideLockedOutOfTheLogIsWrittenWholeOnceTheLockIsLetGo) {
+  const struct {
+    const char* name;
+    const char* journal; // of the log as another program left it
+    const char* begin;   // the other program's transaction
+    float lockedFrom;    // ride time; 0: from before the start
+    float letGoAt;       // ride time; past the ride's end: after the end, before the level
+  } cases[] = {
+      {"held at the start, let go mid-ride", "wal", "BEGIN IMMEDIATE", 0, 300},
+      {"held from mid-ride, let go later", "wal", "BEGIN IMMEDIATE", 60, 300},
+      {"held whole at the start, let go after the end", "delete", "BEGIN EXCLUSIVE", 0, 1e9f},
+  };
+  constexpr float End = 600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = TestPaths::freshFolder("faults-let-go") / "ridelog.db";
+    PlainSqlite::run(log, std::string("PRAGMA journal_mode = ") + c.journal + ";" +
+                              PlainSqlite::VersionOneSchema + "PRAGMA user_version = 1;");
+    std::optional<LockingShell> other;
+    {
+      RideLog writer(log.string());
+      writer.nextRider({2, "Cy", 4});
+      SyntheticRide ride{writer};
+      ride.pulse = [](float) -> std::int16_t { return 120; };
+      ride.bike = [](RideStep& step) { step.cadenceRpm = 90; };
+      if (c.lockedFrom == 0)
+        other.emplace(log.string(), c.begin);
+      ride.start();
+      ride.rideTo(c.lockedFrom);
+      if (c.lockedFrom > 0) {
+        writer.flush(after(RideLog::WaitSeconds));
+        other.emplace(log.string(), c.begin);
+      }
+      // An update is refused while the lock is held.
+      ride.rideTo(c.lockedFrom + 10);
+      writer.waitForUpdates(after(4 * RideLog::WaitSeconds));
+      EXPECT_NE(writer.failure(), "");
+      ride.rideTo(std::min(c.letGoAt, End));
+      if (c.letGoAt <= End)
+        other.reset();
+      ride.rideTo(End);
+      ride.end(RideEnd::Completed);
+      other.reset();
+      writer.finish(5);
+      EXPECT_EQ(writer.failure(), "");
+    }
+    EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, rider, seconds, outcome, level_after, "
+                                      "avg_heart_rate, max_heart_rate FROM rides"),
+              (PlainSqlite::Rows{{"2", "Cy", "600.0", "completed", "5", "120", "120"}}));
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(DISTINCT CAST(second AS INTEGER)) "
+                                      "FROM heart_rate"),
+              "600");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "600");
+    // The bike's figure of every quarter-step, each once.
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(DISTINCT second) || ' ' || count(*) || ' ' || "
+                                      "min(second) || ' ' || max(second) FROM bike "
+                                      "WHERE cadence = 90"),
+              "1200 1200 0.5 600.0");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT avg_cadence FROM rides"), "90");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA integrity_check"), "ok");
   }
 }
 } // namespace

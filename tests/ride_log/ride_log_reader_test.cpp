@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace rideo;
+
 // The reader on values another tool wrote by plain SQL: each as SQLite stores it, and as one of
 // the program's rides only what such a ride can hold.
 namespace {
@@ -61,7 +63,7 @@ TEST(RideLogReader, EachValueAsItIsStoredAndAsARideSaturated) {
       EXPECT_EQ(rides[i].seconds, *real);
     else
       EXPECT_TRUE(std::isnan(rides[i].seconds));
-    EXPECT_EQ(rides[i].phase, "");
+    EXPECT_EQ(rides[i].phase, std::nullopt);
   }
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+using namespace rideo;
+
 // The log's schema as another tool sees it: made, upgraded and read through plain SQL.
 namespace {
 namespace fs = std::filesystem;
@@ -38,6 +40,9 @@ constexpr const char* AllRideColumns =
     "SELECT id, slot, rider, started, level, planned_minutes, seconds, meters, phase, outcome, "
     "level_after FROM rides ORDER BY id";
 
+// "RIDE" in ASCII, as the README gives it.
+const std::string OurId = std::to_string(0x52494445);
+
 Rows columnsOf(const fs::path& log, const std::string& table) {
   Rows columns;
   for (const auto& row : PlainSqlite::query(log, "PRAGMA table_info(" + table + ")"))
@@ -45,10 +50,11 @@ Rows columnsOf(const fs::path& log, const std::string& table) {
   return columns;
 }
 
-TEST(RideLogSchema, ANewLogHasVersion2AndExactlyTheDocumentedColumns) {
+TEST(RideLogSchema, ANewLogHasVersion5OurIdAndExactlyTheDocumentedColumns) {
   const fs::path log = TestPaths::freshFolder("schema-new") / "ridelog.db";
   RideLogSchema::openForWriting(log);
-  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
+  EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
   EXPECT_EQ(PlainSqlite::value(log, "PRAGMA journal_mode"), "wal");
   const Rows rides = {{"id", "INTEGER"},
                       {"slot", "INTEGER"},
@@ -62,11 +68,26 @@ TEST(RideLogSchema, ANewLogHasVersion2AndExactlyTheDocumentedColumns) {
                       {"outcome", "TEXT"},
                       {"level_after", "INTEGER"},
                       {"avg_heart_rate", "INTEGER"},
-                      {"max_heart_rate", "INTEGER"}};
+                      {"max_heart_rate", "INTEGER"},
+                      {"distance_measured", "REAL"},
+                      {"avg_cadence", "INTEGER"},
+                      {"avg_power", "INTEGER"}};
   EXPECT_EQ(columnsOf(log, "rides"), rides);
+  EXPECT_EQ(columnsOf(log, "bike"), (Rows{{"ride", "INTEGER"},
+                                          {"second", "REAL"},
+                                          {"cadence", "INTEGER"},
+                                          {"speed", "REAL"},
+                                          {"power", "INTEGER"}}));
+  EXPECT_EQ(PlainSqlite::query(log, "PRAGMA foreign_key_list(bike)")[0][2], "rides");
   EXPECT_EQ(columnsOf(log, "heart_rate"),
             (Rows{{"ride", "INTEGER"}, {"second", "REAL"}, {"bpm", "INTEGER"}}));
   EXPECT_EQ(PlainSqlite::query(log, "PRAGMA foreign_key_list(heart_rate)")[0][2], "rides");
+  EXPECT_EQ(columnsOf(log, "heart_settings"), (Rows{{"slot", "INTEGER"},
+                                                    {"rider", "TEXT"},
+                                                    {"max_heart_rate", "INTEGER"},
+                                                    {"resting_heart_rate", "INTEGER"},
+                                                    {"threshold_heart_rate", "INTEGER"},
+                                                    {"sex", "TEXT"}}));
   EXPECT_TRUE(RideLogReader::readRides(log).empty());
 }
 
@@ -81,18 +102,48 @@ TEST(RideLogSchema, OlderLogsAreUpgradedInPlaceKeepingEveryRow) {
       {"version 0 with a column of its own",
        std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
            "ALTER TABLE rides ADD COLUMN note TEXT; UPDATE rides SET note = 'mine';"},
+      {"version 2 without the id",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           "PRAGMA user_version = 2;"},
+      {"version 3",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;"},
+      {"version 4 with beats and hearts",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           "CREATE TABLE heart_settings (slot INTEGER, rider TEXT, max_heart_rate INTEGER, "
+           "resting_heart_rate INTEGER, threshold_heart_rate INTEGER, sex TEXT, "
+           "PRIMARY KEY (slot, rider));"
+           "INSERT INTO heart_rate SELECT id, 20.0, 120 FROM rides;"
+           "INSERT INTO heart_settings VALUES (1, 'Ann', 190, 50, 170, 'female');"
+           "PRAGMA application_id = 1380533317; PRAGMA user_version = 4;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path log = TestPaths::freshFolder("schema-upgrade") / "ridelog.db";
     PlainSqlite::run(log, c.sql);
     RideLogSchema::openForWriting(log);
-    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "2");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
     EXPECT_EQ(PlainSqlite::query(log, AllRideColumns), VersionOneValues);
     EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM rides WHERE avg_heart_rate IS NULL "
                                       "AND max_heart_rate IS NULL"),
               (Rows{{"3"}}));
-    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
+    const bool four = std::string(c.name).starts_with("version 4");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), four ? "3" : "0");
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_settings"), four ? "1" : "0");
+    EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*) FROM rides WHERE distance_measured IS NULL "
+                                      "AND avg_cadence IS NULL AND avg_power IS NULL"),
+              (Rows{{"3"}}));
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM bike"), "0");
     if (std::string(c.name).ends_with("own")) {
       EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides WHERE note = 'mine'"), "3");
     }
@@ -117,8 +168,8 @@ TEST(RideLogSchema, ReadingAnOlderLogGivesItsRowsAndChangesNoByte) {
   EXPECT_EQ(rides[1].plannedMinutes, 12);
   EXPECT_EQ(rides[1].seconds, 300.5);
   EXPECT_EQ(rides[1].meters, 1207.0);
-  EXPECT_EQ(rides[1].phase, "warm-up");
-  EXPECT_EQ(rides[1].outcome, "stopped");
+  EXPECT_EQ(rides[1].phase, RidePhase::WarmUp);
+  EXPECT_EQ(rides[1].outcome, LoggedOutcome::Stopped);
   EXPECT_EQ(rides[1].levelAfter, 1);
   EXPECT_EQ(rides[2].levelAfter, std::nullopt);
   EXPECT_EQ(rides[0].avgHeartRate, std::nullopt);
@@ -130,9 +181,10 @@ TEST(RideLogSchema, ReadingAnOlderLogGivesItsRowsAndChangesNoByte) {
 TEST(RideLogSchema, TheReaderGivesTheHeartRateOfVersion2) {
   const fs::path log = TestPaths::freshFolder("schema-read-new") / "ridelog.db";
   RideLogSchema::openForWriting(log);
-  PlainSqlite::run(log, "INSERT INTO rides VALUES (7, 2, 'Cy', '2026-12-24T18:30:05+01:00', 5, "
-                        "24, 12.0, 40.0, 'warm-up', 'interrupted', NULL, 131, 140);"
-                        "INSERT INTO heart_rate VALUES (7, 2.0, 140), (7, 1.0, 122);");
+  PlainSqlite::run(log,
+                   "INSERT INTO rides VALUES (7, 2, 'Cy', '2026-12-24T18:30:05+01:00', 5, "
+                   "24, 12.0, 40.0, 'warm-up', 'interrupted', NULL, 131, 140, NULL, NULL, NULL);"
+                   "INSERT INTO heart_rate VALUES (7, 2.0, 140), (7, 1.0, 122);");
   const std::vector<LoggedRide> rides = RideLogReader::readRides(log);
   ASSERT_EQ(rides.size(), 1u);
   EXPECT_EQ(rides[0].avgHeartRate, 131);
@@ -151,6 +203,72 @@ TEST(RideLogSchema, NoLogIsAnEmptyLogAndReadingMakesNone) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// Databases that are no log of ours by their id: one with nothing in it is made our log, one
+// holding the documented table is upgraded, and another program's is refused by the writer
+// and the reader alike, without a byte of it or a file beside it changed.
+TEST(RideLogSchema, OnlyAnEmptyDatabaseOrALogIsTakenAsOurs) {
+  const struct {
+    const char* name;
+    std::string sql;     // what another program left; empty: a file of no bytes
+    const char* refused; // why; none: taken
+    const char* rides;   // of a file taken
+  } cases[] = {
+      {"other tables and no rides",
+       "CREATE TABLE tracks (id INTEGER PRIMARY KEY, name TEXT);"
+       "INSERT INTO tracks (name) VALUES ('river loop');",
+       "it belongs to another program: it has tables but none named 'rides'", nullptr},
+      {"a table named rides in another program's file",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+           "PRAGMA application_id = 1196444487;", // GeoPackage's
+       "it belongs to another program: its application_id is 0x47504B47", nullptr},
+      {"another program's id and nothing else", "PRAGMA application_id = 1;",
+       "it belongs to another program: its application_id is 0x00000001", nullptr},
+      {"another program's, in its write-ahead journal",
+       "PRAGMA journal_mode = WAL; CREATE TABLE tracks (id INTEGER PRIMARY KEY);",
+       "it belongs to another program: it has tables but none named 'rides'", nullptr},
+      {"an empty file", "", nullptr, "0"},
+      {"a database with no tables", "CREATE TABLE t (x); DROP TABLE t;", nullptr, "0"},
+      {"a version-1 log without the id",
+       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows + "PRAGMA user_version = 1;",
+       nullptr, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = TestPaths::freshFolder("schema-whose");
+    const fs::path log = folder / "ridelog.db";
+    if (c.sql.empty())
+      std::ofstream{log};
+    else
+      PlainSqlite::run(log, c.sql);
+    const std::string before = bytesOf(log);
+    const std::vector<std::string> names = namesIn(folder);
+    if (c.refused) {
+      for (int way = 0; way < 2; ++way) {
+        try {
+          if (way == 0)
+            RideLogSchema::openForWriting(log);
+          else
+            RideLogReader::readRides(log);
+          ADD_FAILURE() << "taken, way " << way;
+        } catch (const RideLogError& error) {
+          EXPECT_EQ(error.reason, c.refused) << "way " << way;
+        }
+        EXPECT_EQ(bytesOf(log), before) << "way " << way;
+        EXPECT_EQ(namesIn(folder), names) << "way " << way;
+      }
+      continue;
+    }
+    EXPECT_EQ(std::to_string(RideLogReader::readRides(log).size()), c.rides);
+    EXPECT_EQ(bytesOf(log), before);
+    RideLogSchema::openForWriting(log);
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA user_version"), "5");
+    EXPECT_EQ(PlainSqlite::value(log, "PRAGMA application_id"), OurId);
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM rides"), c.rides);
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM heart_rate"), "0");
+    EXPECT_EQ(std::to_string(RideLogReader::readRides(log).size()), c.rides);
+  }
+}
+
 // Files the log cannot use: both ways of opening refuse them, and not a byte of them changes.
 TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
   const struct {
@@ -161,9 +279,9 @@ TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
       {"newer version",
        [](const fs::path& log) {
          PlainSqlite::run(log, std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-                                   "PRAGMA user_version = 3;");
+                                   "PRAGMA user_version = 6;");
        },
-       "it was made by a newer version of the program (schema version 3; this one knows 2)"},
+       "it was made by a newer version of the program (schema version 6; this one knows 5)"},
       {"not a database",
        [](const fs::path& log) {
          std::ofstream(log) << "slot,rider\n1,Ann\n" << std::string(600, 'x');
@@ -279,7 +397,7 @@ TEST(RideLogSchema, ALogLeftWithItsJournalIsReadWithItAndNotCarriedIntoTheFile) 
   // Made newer there by another version: the writer refuses it and leaves both as they are.
   sqlite3_open(log.c_str(), &db);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 3", nullptr, nullptr,
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 6", nullptr, nullptr,
                nullptr);
   sqlite3_close(db);
   const std::string newerFile = bytesOf(log), newerJournal = bytesOf(folder / "ridelog.db-wal");

@@ -6,7 +6,10 @@
 #include "tests/support/test_paths.h"
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+
+using namespace rideo;
 
 // The writer driven by a ride's events, read back with the sqlite3 library.
 namespace {
@@ -193,6 +196,70 @@ TEST(RideLogWriter, TwoWritersOnOneLogBothKeepTheirRides) {
   }
   EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, seconds, outcome FROM rides ORDER BY slot"),
             (Rows{{"3", "600.0", "stopped"}, {"6", "600.0", "stopped"}}));
+}
+
+// Quarter-steps of half a second; the bike measures from 10 s to 20 s of the ride.
+TEST(RideLogWriter, TheBikesFiguresAreItsRowsAndTheRidesDistanceAndAverages) {
+  const auto measuring = [](float s) { return s > 10 && s <= 20; };
+  const struct {
+    const char* name;
+    std::function<void(RideStep&)> bike;
+    Rows rows; // of the table bike: count, cadences, speeds, powers
+    Rows ride; // distance_measured, avg_cadence, avg_power
+  } cases[] = {
+      {"a machine counting its own distance, from before the ride",
+       [&](RideStep& step) {
+         if (measuring(step.elapsedSeconds)) {
+           step.cadenceRpm = step.elapsedSeconds <= 15 ? 79.6 : 100.2;
+           step.speedKmh = 30.0;
+           if (step.elapsedSeconds <= 15)
+             step.powerWatts = 150;
+           step.distanceMetres = 5000 + static_cast<std::uint32_t>(step.elapsedSeconds * 8);
+         } else if (step.elapsedSeconds > 20 && step.elapsedSeconds <= 30) {
+           step.speedKmh = 36.0; // the machine's count goes on without this
+         }
+       },
+       {{"40", "80 100", "30.0 36.0", "150"}},
+       {{"76.0", "90", "150"}}},
+      {"speed alone, integrated over the time it was fresh",
+       [&](RideStep& step) {
+         if (measuring(step.elapsedSeconds))
+           step.speedKmh = 36.0; // 10 m/s
+       },
+       {{"20", "NULL", "36.0", "NULL"}},
+       {{"100.0", "NULL", "NULL"}}},
+      {"no bike", [](RideStep&) {}, {{"0", "NULL", "NULL", "NULL"}}, {{"NULL", "NULL", "NULL"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = TestPaths::freshFolder("writer-bike") / "ridelog.db";
+    {
+      RideLog writer(log);
+      writer.nextRider(Ann);
+      SyntheticRide ride{writer};
+      ride.bike = c.bike;
+      ride.start();
+      ride.rideTo(40);
+      ride.end(RideEnd::Stopped);
+      writer.finish(5);
+      EXPECT_EQ(writer.failure(), "");
+    }
+    EXPECT_EQ(PlainSqlite::query(
+                  log, "SELECT count(*), (SELECT group_concat(c, ' ') FROM (SELECT DISTINCT "
+                       "cadence AS c FROM bike WHERE cadence IS NOT NULL ORDER BY c)), "
+                       "(SELECT group_concat(v, ' ') FROM (SELECT DISTINCT speed AS v FROM bike "
+                       "WHERE speed IS NOT NULL ORDER BY v)), "
+                       "(SELECT group_concat(p, ' ') FROM (SELECT DISTINCT power AS p FROM bike "
+                       "WHERE power IS NOT NULL ORDER BY p)) FROM bike"),
+              c.rows);
+    EXPECT_EQ(
+        PlainSqlite::query(log, "SELECT distance_measured, avg_cadence, avg_power FROM rides"),
+        c.ride);
+    // Each row is a quarter-step's, with its ride.
+    EXPECT_EQ(PlainSqlite::value(log, "SELECT count(*) FROM bike WHERE ride <> (SELECT id FROM "
+                                      "rides) OR second * 2 <> CAST(second * 2 AS INTEGER)"),
+              "0");
+  }
 }
 
 TEST(StartTime, IsIso8601WithTheOffset) {

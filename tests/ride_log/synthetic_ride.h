@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace rideo;
+
 // A ride's events as the ride model gives them, without a console: quarter-steps of half a
 // second through a warm-up of four minutes, the plan's minutes and the cool-down.
 struct SyntheticRide {
@@ -10,6 +12,8 @@ struct SyntheticRide {
   TrainingPlan plan{10, 20, 3};
   LocalDateTime local{2026, 12, 24, 18, 30, 5, 0};
   std::function<std::int16_t(float seconds)> pulse = [](float) -> std::int16_t { return 0; };
+  // The bike's figures of a step, none unless set.
+  std::function<void(RideStep& step)> bike = [](RideStep&) {};
   std::int32_t steps = 0;
 
   float elapsed() const { return 0.5f * static_cast<float>(steps); }
@@ -32,6 +36,7 @@ struct SyntheticRide {
       step.phase = phaseAt(step.elapsedSeconds);
       step.meters = metersAt(step.elapsedSeconds);
       step.bpm = pulse(step.elapsedSeconds);
+      bike(step);
       observer.quarterStep(step);
     }
   }

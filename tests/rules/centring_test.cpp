@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 TEST(Centring, PutsTheOddColumnOnTheRight) {
   const struct {

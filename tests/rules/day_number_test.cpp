@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 struct DayCase {
   std::string text;

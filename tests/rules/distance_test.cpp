@@ -2,6 +2,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 TEST(Distance, ConvertsAtOnePointSixKilometresAMile) {
   EXPECT_NEAR(distanceMeters(20, 0.5f), 4.444f, 0.001f);

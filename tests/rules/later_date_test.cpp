@@ -2,6 +2,8 @@
 #include "rules/later_date.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 TEST(LaterDate, StepsThroughTheCalendar) {
   struct Case {

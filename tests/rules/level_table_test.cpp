@@ -1,6 +1,8 @@
 #include "rules/level_table.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 struct PlanCase {
   std::int16_t level, speed, minutes, perWeek;

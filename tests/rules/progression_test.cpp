@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 UserProfile riderAt(std::int16_t level, std::array<std::string, 4> dates) {
   UserProfile profile;

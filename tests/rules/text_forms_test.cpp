@@ -1,6 +1,8 @@
 #include "rules/text_forms.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 TEST(TextForms, JsonStringsAreAsciiWithEverythingElseEscaped) {
   const struct {

@@ -1,12 +1,14 @@
 #include "console/speaker.h"
+#include "screens/alert_sounds.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
-#include "screens/alert_sounds.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+using namespace rideo;
 
 namespace {
 constexpr std::int64_t TenTickSteps = 330;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace rideo;
+
 namespace FrameFixtures {
 // A frame of `width` by `height` pixels, every pixel of `value`.
 inline RiderFrame solidFrame(int width, int height, int value) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 std::string rowAt(int column, const std::string& text) {
   std::string row = std::string(column - 1, ' ') + text;

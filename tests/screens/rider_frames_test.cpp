@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr int Words = WordsPerFrame;
 constexpr int AllWords = 4 * Words;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr int CourseTop = 10;
 constexpr int CourseBottom = 60;

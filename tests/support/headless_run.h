@@ -3,6 +3,8 @@
 #include "console/devices.h"
 #include <string>
 
+using namespace rideo;
+
 // The console services attached to a headless backend for one test.
 struct HeadlessRun {
   explicit HeadlessRun(LocalDateTime start = {2026, 12, 23, 10, 0, 0, 0}, bool interactive = true)

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <string>
 
+using namespace rideo;
+
 // The day this test process started, read once, as MM-DD-YYYY, so that the records a test
 // writes for the real program stand where the program's own clock finds them.
 namespace RunToday {
@@ -23,8 +25,12 @@ inline std::string text() {
 }
 
 // `days` after today (before it for a negative count).
-inline std::string plus(int days) { return laterDate(text(), days); }
+inline std::string plus(int days) {
+  return laterDate(text(), days);
+}
 
 // The Monday of today's week.
-inline std::string monday() { return plus(-((local().tm_wday + 6) % 7)); }
+inline std::string monday() {
+  return plus(-((local().tm_wday + 6) % 7));
+}
 } // namespace RunToday

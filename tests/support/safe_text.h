@@ -2,6 +2,8 @@
 #include "console/glyphs/utf8.h"
 #include <string_view>
 
+using namespace rideo;
+
 // Well-formed UTF-8 with no C0 or C1 control character, no DEL and no bidirectional control
 // (which turns the text around it): text a terminal shows without acting on any of it.
 inline bool isSafeText(std::string_view text) {

@@ -2,6 +2,8 @@
 #include "console/backend/tone.h"
 #include <cstdint>
 
+using namespace rideo;
+
 // A tone as the speaker service schedules it: the PC's timer divides its clock by a whole
 // number, and a tone from 20000 Hz up is a pause.
 inline ScheduledTone toneOf(int hz, Nanos start, std::int64_t steps) {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+using namespace rideo;
+
 // What a speaker played into a file, read back as tones: for the tests of the speakers
 // that play the PC's tones on a real sound device.
 namespace ToneCapture {

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace rideo;
+
 // The screen shot read back by ImageMagick's identify.
 namespace {
 

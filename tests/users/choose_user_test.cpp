@@ -1,12 +1,14 @@
 #include "console/console.h"
 #include "console/files.h"
+#include "profile/user_file.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_paths.h"
 #include "tests/users/screen_text.h"
 #include "users/choose_user.h"
-#include "profile/user_file.h"
 #include <filesystem>
 #include <gtest/gtest.h>
+
+using namespace rideo;
 
 namespace {
 class ChooseUserTest : public testing::Test {

@@ -4,6 +4,8 @@
 #include "users/edit_profile.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 UserProfile ann() {
   UserProfile profile;

@@ -1,6 +1,8 @@
 #include "users/rider_report.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 RiderStanding named(const std::string& name) {
   RiderStanding rider;
@@ -56,9 +58,10 @@ TEST(RiderReport, NothingKnownIsNullInJsonAndEmptyInCsv) {
   rider.keepLevelUntil = std::nullopt;
   rider.daysSinceLastRide = std::nullopt;
   const std::string json = riderReport({rider}, ReportFormat::Json, "12-23-2026");
-  EXPECT_NE(json.find("\"days_since_last_ride\": null, \"keep_level_until\": null"), std::string::npos);
+  EXPECT_NE(json.find("\"days_since_last_ride\": null, \"keep_level_until\": null"),
+            std::string::npos);
   EXPECT_NE(json.find("\"rides_to_raise_level\": null"), std::string::npos);
   const std::string csv = riderReport({rider}, ReportFormat::Csv, "12-23-2026");
-  EXPECT_NE(csv.find(",,,,,,false,,false\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",,,,,,false,,false,,,\n"), std::string::npos) << csv;
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+using namespace rideo;
+
 // A screen row as the headless backend gives it: 80 columns, code page 437 shown as UTF-8.
 inline std::string rowOf(std::string_view codes) {
   std::string row(codes);

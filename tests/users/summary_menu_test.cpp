@@ -4,6 +4,8 @@
 #include "users/summary_menu.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 class SummaryMenuTest : public testing::Test {
 protected:

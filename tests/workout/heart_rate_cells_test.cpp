@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Millis = 1'000'000;
 const std::string Heart = "\u2665"; // code page 437's 3
@@ -77,14 +79,14 @@ struct CountingObserver final : RideObserver {
 };
 } // namespace
 
-TEST(HeartRateCells, AReadingOfZeroShowsExactlyWhatNoReadingShows) {
+TEST(HeartRateCells, AReadingOfNothingFreshShowsExactlyWhatNoReadingShows) {
   HeartRide plain(2);
   runWorkout({20, 2, 3}, plain.frames);
   HeartRide zero(2);
   int asked = 0;
   runWorkout({20, 2, 3}, zero.frames, {}, [&asked](Nanos) {
     ++asked;
-    return std::int16_t{0};
+    return FreshFigures{};
   });
   EXPECT_EQ(asked, 1200);
   EXPECT_EQ(zero.shown.fingerprints, plain.shown.fingerprints);
@@ -97,11 +99,12 @@ TEST(HeartRateCells, AFreshFigureStandsOnRowTwentyTwoAndBesideThePulseCheck) {
   RideObserver* observers[] = {&observer};
   std::vector<Nanos> askedAt;
   // A strap that measures every other quarter-step: 142 in the warm-up, 150 later.
-  const PulseReading strap = [&askedAt](Nanos now) {
+  const FiguresReading strap = [&askedAt](Nanos now) {
     askedAt.push_back(now);
-    if (askedAt.size() % 2 == 0)
-      return std::int16_t{0};
-    return static_cast<std::int16_t>(now < 240'000 * Millis ? 142 : 150);
+    FreshFigures figures;
+    if (askedAt.size() % 2 == 1)
+      figures.pulseBpm = FreshFigure{now < 240'000 * Millis ? 142.0 : 150.0, now};
+    return figures;
   };
   runWorkout({20, 2, 3}, ride.frames, observers, strap);
 

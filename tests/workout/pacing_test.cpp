@@ -3,6 +3,8 @@
 #include "workout/pacing.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Millis = 1'000'000;
 }

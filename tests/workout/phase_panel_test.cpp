@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 std::string rowAt(int column, const std::string& text) {
   std::string row = std::string(column - 1, ' ') + text;

@@ -2,13 +2,14 @@
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
-#include "ride/observer_thread.h"
 #include "workout/workout_engine.h"
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
+
+using namespace rideo;
 
 namespace {
 constexpr Nanos Millis = 1'000'000;
@@ -123,34 +124,4 @@ TEST(RideObservers, SeeARideStoppedAtItsFirstQuarterStep) {
   EXPECT_EQ(outcome.meters, 0.0f);
   ASSERT_EQ(ride.second.steps.size(), 1u);
   EXPECT_EQ(ride.second.ends.size(), 1u);
-}
-
-TEST(RideObservers, OneHeldOnItsOwnThreadNeverDelaysAQuarterStep) {
-  ObservedRide ride(0);
-  struct Held final : RideObserver {
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    RecordingObserver inner;
-    void rideStarted(const RideStart& start) override {
-      opened.wait();
-      inner.rideStarted(start);
-    }
-    void quarterStep(const RideStep& step) override { inner.quarterStep(step); }
-    void rideEnded(const RideOutcome& outcome) override { inner.rideEnded(outcome); }
-  } held;
-  ObserverThread thread(held);
-  RideObserver* observers[] = {&thread};
-  const Nanos began = ride.run.backend.now();
-  runWorkout({0, 0, 0}, ride.frames, observers); // the whole ride while the observer is held
-
-  const auto& tones = ride.run.backend.tones();
-  ASSERT_EQ(tones.size(), 960u);
-  for (std::size_t i = 0; i < tones.size(); ++i)
-    ASSERT_EQ(tones[i].start, began + static_cast<Nanos>(i) * 500 * Millis) << i;
-  EXPECT_TRUE(held.inner.steps.empty());
-  held.gate.set_value();
-  ASSERT_TRUE(thread.drain(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
-  EXPECT_EQ(held.inner.starts.size(), 1u);
-  EXPECT_EQ(held.inner.steps.size(), 960u);
-  EXPECT_EQ(held.inner.endedAt, 961);
 }

@@ -1,12 +1,12 @@
 #include "console/console.h"
 #include "console/fatal.h"
 #include "console/graphics_screen.h"
+#include "screens/alert_sounds.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_paths.h"
-#include "screens/alert_sounds.h"
 #include "workout/workout_engine.h"
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace rideo;
 
 namespace {
 constexpr Nanos Millis = 1'000'000;

@@ -4,6 +4,8 @@
 #include "console/backends/common/late_sound.h"
 #include "console/plugin_file.h"
 
+namespace rideo {
+
 namespace {
 constinit OncePlugin<AlsaPluginEntry> alsaPlugin(AlsaPluginFile, AlsaPluginSymbol);
 } // namespace
@@ -22,3 +24,4 @@ std::string takeLoadFailure() {
   return alsaPlugin.takeFailure();
 }
 } // namespace AlsaPlugin
+} // namespace rideo

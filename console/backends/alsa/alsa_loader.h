@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace rideo {
+
 // The program's side of the ALSA plugin, which plays the terminal's tones.
 namespace AlsaPlugin {
 // Sound for the terminal: silent until open(), which loads the plugin and opens the
@@ -12,3 +14,4 @@ std::unique_ptr<ToneSink> openSound();
 // was told already.
 std::string takeLoadFailure();
 } // namespace AlsaPlugin
+} // namespace rideo

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 constexpr unsigned Rate = 48000;
 // 20 ms a block, so the thread wakes 50 times a second; the device holds at most four,
@@ -269,3 +271,4 @@ bool AlsaSpeaker::playing() const {
   std::lock_guard lock(state_->mutex);
   return state_->open;
 }
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+namespace rideo {
+
 // Plays the speaker's timeline as a square wave on ALSA's default device. The device opens
 // and is fed on a thread of its own, so a busy device or a sound server that stalls never
 // holds a frame or a key; tones scheduled meanwhile are kept and play from the moment it is
@@ -31,3 +33,4 @@ public:
 private:
   std::shared_ptr<State> state_;
 };
+} // namespace rideo

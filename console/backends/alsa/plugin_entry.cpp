@@ -2,6 +2,8 @@
 #include "console/backends/alsa/plugin_api.h"
 #include "console/backends/common/host_clock.h"
 
+namespace rideo {
+
 namespace {
 std::unique_ptr<ToneSink> openSound() noexcept {
   try {
@@ -11,9 +13,10 @@ std::unique_ptr<ToneSink> openSound() noexcept {
   }
 }
 
-constexpr AlsaPluginEntry Entry{&openSound};
+constexpr AlsaPluginEntry Entry{{PluginFile::ThisBuild}, &openSound};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const AlsaPluginEntry* rideometricsAlsaPlugin() {
   return &Entry;
 }
+} // namespace rideo

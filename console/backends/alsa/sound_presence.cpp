@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace rideo {
+
 namespace {
 bool isSet(const char* name) {
   const char* value = std::getenv(name);
@@ -41,3 +43,4 @@ bool likely() {
   return home && *home && present(std::filesystem::path(home) / ".asoundrc");
 }
 } // namespace SoundPresence
+} // namespace rideo

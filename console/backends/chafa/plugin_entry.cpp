@@ -1,6 +1,8 @@
-#include "console/backends/chafa/plugin_api.h"
+#include "console/backends/terminal/chafa_plugin_api.h"
 #include <chafa.h>
 #include <memory>
+
+namespace rideo {
 
 namespace {
 struct Unref {
@@ -65,10 +67,11 @@ KnownImages knownImages(char** envp) noexcept {
   return known;
 }
 
-constexpr ChafaPluginEntry Entry{&iterm, &knownImages};
+constexpr ChafaPluginEntry Entry{{PluginFile::ThisBuild}, &iterm, &knownImages};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const ChafaPluginEntry*
 rideometricsChafaPlugin() {
   return &Entry;
 }
+} // namespace rideo

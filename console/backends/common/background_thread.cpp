@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <thread>
 
+namespace rideo {
+
 void runInBackground(std::function<void()> work) {
   sigset_t all, previous;
   sigfillset(&all);
@@ -20,3 +22,4 @@ void runInBackground(std::function<void()> work) {
   }
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
+} // namespace rideo

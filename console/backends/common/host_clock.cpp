@@ -1,6 +1,8 @@
 #include "console/backends/common/host_clock.h"
 #include <ctime>
 
+namespace rideo {
+
 namespace HostClock {
 Nanos monotonicNow() {
   timespec t{};
@@ -23,3 +25,4 @@ LocalDateTime localNow() {
           static_cast<int>(local.tm_gmtoff / 60)};
 }
 } // namespace HostClock
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <variant>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 struct Tone {
   ScheduledTone tone;
@@ -98,3 +100,4 @@ private:
 std::unique_ptr<ToneSink> makeLateSound(std::function<std::unique_ptr<ToneSink>()> make) {
   return std::make_unique<LateSound>(std::move(make));
 }
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace rideo {
+
 struct Rgb {
   std::uint8_t r, g, b;
   friend bool operator==(const Rgb&, const Rgb&) = default;
@@ -41,3 +43,4 @@ inline std::vector<std::uint8_t> paletteBytes(const std::vector<std::uint8_t>& c
   }
   return out;
 }
+} // namespace rideo

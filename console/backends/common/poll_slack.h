@@ -1,6 +1,8 @@
 #pragma once
 #include "console/backend/time_types.h"
 
+namespace rideo {
+
 // The kernel may end a poll late by a thousandth of its timeout (half a millisecond in a
 // quarter-step). A long wait therefore stops a little early, and the rest is waited for
 // on its own, with a far smaller slack.
@@ -10,3 +12,4 @@ constexpr Nanos ShortWait = 2'000'000;
 // How much of a wait of `left` to ask the system for first.
 Nanos firstPart(Nanos left);
 } // namespace PollSlack
+} // namespace rideo

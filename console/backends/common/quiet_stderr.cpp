@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace rideo {
+
 QuietStderr::QuietStderr() {
   std::fflush(stderr);
   int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -21,3 +23,4 @@ QuietStderr::~QuietStderr() {
   ::dup2(saved_, STDERR_FILENO);
   ::close(saved_);
 }
+} // namespace rideo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace rideo {
+
 // While it lives, the process's standard error goes nowhere: display and sound libraries
 // (ALSA, for one) print their complaints there, and they would land on the rider's screen.
 // A backend keeps it for as long as it shows the screen; the sound device opens on a thread
@@ -14,3 +16,4 @@ public:
 private:
   int saved_ = -1;
 };
+} // namespace rideo

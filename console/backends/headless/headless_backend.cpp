@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 
+namespace rideo {
+
 HeadlessBackend::HeadlessBackend(LocalDateTime start, bool interactive)
     : start_(start), interactive_(interactive) {}
 
@@ -100,3 +102,4 @@ void HeadlessBackend::scheduleTone(const ScheduledTone& tone) {
 void HeadlessBackend::silence(Nanos at) {
   silences_.push_back(at);
 }
+} // namespace rideo

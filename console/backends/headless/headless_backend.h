@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // Scripted keys, a virtual clock that moves only while the program waits, and every
 // cell, pixel and tone kept for tests to look at.
 class HeadlessBackend final : public Backend, public ToneSink {
@@ -68,3 +70,4 @@ private:
   std::vector<ScheduledTone> tones_;
   std::vector<Nanos> silences_;
 };
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace rideo {
+
 namespace {
 constexpr int CellWidth = 8;
 constexpr int CellHeight = Frame::Height / Screen::Rows; // 16
@@ -72,3 +74,4 @@ Frame render(const Screen& screen) {
   return frame;
 }
 } // namespace FrameRender
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace rideo {
+
 // The screen as the window shows it before scaling: 80x25 cells of 8x16 pixels in the text
 // mode, the 640x200 page with every row doubled in the graphics mode. One pixel is
 // 0xAARRGGBB.
@@ -27,3 +29,4 @@ namespace FrameRender {
 void render(const Screen& screen, Frame& frame);
 Frame render(const Screen& screen);
 } // namespace FrameRender
+} // namespace rideo

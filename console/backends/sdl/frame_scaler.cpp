@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace rideo {
+
 namespace {
 constexpr int One = 256; // weights are in 1/256
 
@@ -145,3 +147,4 @@ ShownRows rescale(const Frame& frame, const std::vector<ChangedSpan>& changed, i
   return rows;
 }
 } // namespace FrameScaler
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace rideo {
+
 // The frame brought to the size it is shown at. Each shown pixel averages the frame pixels
 // its footprint covers: inside a frame pixel the colour is exact and only the pixels on a
 // boundary blend, so every row and column keeps its size to within one pixel and glyphs
@@ -39,3 +41,4 @@ ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out);
 ShownRows rescale(const Frame& frame, const std::vector<ChangedSpan>& changed, int width,
                   int height, ScaledFrame& out);
 } // namespace FrameScaler
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include "console/glyphs/utf8.h"
 #include <array>
 
+namespace rideo {
+
 namespace {
 InputEvent keyEvent(Key key) {
   return {InputEvent::Kind::Key, key};
@@ -176,3 +178,4 @@ bool togglesFullScreen(SDL_Keycode sym, Uint16 mod) {
   return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) && !(mod & KMOD_CTRL);
 }
 } // namespace KeyTranslation
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // SDL's keyboard as the PC keyboard the program knows: printable characters come from text
 // input, everything else from key presses.
 namespace KeyTranslation {
@@ -18,3 +20,4 @@ KeyDown keyDown(SDL_Keycode sym, Uint16 mod);
 std::vector<InputEvent> textInput(std::string_view utf8);
 bool togglesFullScreen(SDL_Keycode sym, Uint16 mod);
 } // namespace KeyTranslation
+} // namespace rideo

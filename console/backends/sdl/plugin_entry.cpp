@@ -2,6 +2,8 @@
 #include "console/backends/sdl/window_backend.h"
 #include <SDL.h>
 
+namespace rideo {
+
 namespace {
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -18,9 +20,10 @@ std::unique_ptr<Backend> openWindow(std::string& why) noexcept {
   return nullptr;
 }
 
-constexpr SdlPluginEntry Entry{&openWindow};
+constexpr SdlPluginEntry Entry{{PluginFile::ThisBuild}, &openWindow};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const SdlPluginEntry* rideometricsSdlPlugin() {
   return &Entry;
 }
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace rideo {
+
 namespace {
 constinit OncePlugin<SdlPluginEntry> sdlPlugin(SdlPluginFile, SdlPluginSymbol);
 } // namespace
@@ -24,3 +26,4 @@ std::string takeLoadFailure() {
   return sdlPlugin.takeFailure();
 }
 } // namespace SdlPlugin
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/backend/backend.h"
 #include <memory>
 
+namespace rideo {
+
 // The program's side of the SDL plugin, which is found next to the executable itself,
 // never through a search path or the current folder. The window's; the terminal's sound
 // is ALSA's (alsa/alsa_loader.h). A plugin that cannot be loaded is
@@ -13,3 +15,4 @@ std::unique_ptr<Backend> openWindow();
 // was told already.
 std::string takeLoadFailure();
 } // namespace SdlPlugin
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "console/backends/sdl/present_geometry.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace Present {
 PresentGeometry geometry(int outputWidth, int outputHeight) {
   PresentGeometry g;
@@ -27,3 +29,4 @@ WindowSize firstWindow(int usableWidth, int usableHeight) {
   return {StepWidth * steps, StepHeight * steps};
 }
 } // namespace Present
+} // namespace rideo

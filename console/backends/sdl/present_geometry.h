@@ -1,5 +1,7 @@
 #pragma once
 
+namespace rideo {
+
 // Where the frame goes in the window: the largest 4:3 rectangle, centred (letterboxed).
 struct PresentGeometry {
   int x = 0, y = 0, width = 0, height = 0;
@@ -15,3 +17,4 @@ PresentGeometry geometry(int outputWidth, int outputHeight);
 // display's usable area, and no smaller than 320x240.
 WindowSize firstWindow(int usableWidth, int usableHeight);
 } // namespace Present
+} // namespace rideo

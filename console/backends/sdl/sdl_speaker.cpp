@@ -9,6 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace rideo {
+
 namespace {
 constexpr int WantedRate = 48000;
 // 20 ms a block at 48 kHz: the audio thread wakes 50 times a second, half of what 10 ms
@@ -159,3 +161,4 @@ bool SdlSpeaker::playing() const {
   std::lock_guard lock(state_->mutex);
   return state_->device != 0;
 }
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+namespace rideo {
+
 // Plays the speaker's timeline as a square wave through SDL's audio. SDL's audio starts
 // and its device opens in the background, one subsystem at a time with the window's video
 // (subsystem_lock.h), so a sound server that stalls never holds a frame or a key; tones
@@ -32,3 +34,4 @@ public:
 private:
   std::shared_ptr<State> state_;
 };
+} // namespace rideo

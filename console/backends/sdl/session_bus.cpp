@@ -3,6 +3,8 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace rideo {
+
 namespace SessionBus {
 void keepToOwn() {
   const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -21,3 +23,4 @@ void keepToOwn() {
   ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 }
 } // namespace SessionBus
+} // namespace rideo

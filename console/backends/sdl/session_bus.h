@@ -1,5 +1,7 @@
 #pragma once
 
+namespace rideo {
+
 namespace SessionBus {
 // Without a session bus named in the environment, the desktop libraries SDL loads (the
 // input methods over D-Bus) would start one of their own on the X display, a dbus-launch
@@ -7,3 +9,4 @@ namespace SessionBus {
 // else a bus that is never reached. Before SDL's video starts, while no other thread runs.
 void keepToOwn();
 } // namespace SessionBus
+} // namespace rideo

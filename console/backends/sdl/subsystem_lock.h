@@ -1,6 +1,8 @@
 #pragma once
 #include "console/bounded_wait.h"
 
+namespace rideo {
+
 namespace SdlSubsystems {
 // Held while one of SDL's subsystems is initialised or ended. SDL counts its subsystems
 // without a lock of its own, and the audio's is initialised on the speaker's thread: a
@@ -8,3 +10,4 @@ namespace SdlSubsystems {
 // initialisation), where it holds neither a frame nor a key.
 BoundedWait::Mutex& lock();
 } // namespace SdlSubsystems
+} // namespace rideo

@@ -21,6 +21,8 @@
 #include <mutex>
 #include <optional>
 
+namespace rideo {
+
 namespace {
 constexpr int LeastWidth = 320;
 constexpr int LeastHeight = 240;
@@ -290,3 +292,4 @@ std::unique_ptr<Backend> makeWindowBackend(std::string& why) {
     return nullptr; // the destructor closes the window again
   return backend;
 }
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+namespace rideo {
+
 namespace {
 // Xlib as SDL has loaded it: the plugin does not link it itself.
 struct Xlib {
@@ -68,3 +70,4 @@ bool present(SDL_Window* window) {
   return true; // Wayland and the rest always have a compositor that does it
 }
 } // namespace WindowManager
+} // namespace rideo

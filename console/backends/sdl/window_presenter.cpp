@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+namespace rideo {
+
 namespace {
 void destroyTexture(WindowPresenter& p) {
   if (p.shown)
@@ -143,3 +145,4 @@ void reload(WindowPresenter& p) {
   p.changed.clear();
 }
 } // namespace WindowPresent
+} // namespace rideo

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace rideo {
+
 // The rendered frame on an SDL renderer, scaled crisply to 4:3 and letterboxed.
 struct WindowPresenter {
   SDL_Renderer* renderer = nullptr;
@@ -38,3 +40,4 @@ void present(WindowPresenter& presenter, bool changeOnly);
 // After the renderer lost its textures.
 void reload(WindowPresenter& presenter);
 } // namespace WindowPresent
+} // namespace rideo

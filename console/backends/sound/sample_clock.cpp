@@ -2,6 +2,8 @@
 #include "console/backends/sound/square_wave.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 void restartWindow(SampleClock& clock, std::int64_t position) {
   clock.windowStart = position;
@@ -64,3 +66,4 @@ void renderBlock(SampleClock& clock, WaveTimeline& timeline, std::int64_t& posit
   SquareWave::prune(timeline, SquareWave::timeOf(position, clock.anchor, clock.rate) - KeepPlayed);
 }
 } // namespace SampleClockRules
+} // namespace rideo

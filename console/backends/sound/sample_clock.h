@@ -5,6 +5,8 @@
 #include <limits>
 #include <span>
 
+namespace rideo {
+
 struct WaveTimeline;
 
 // Where the audio device's samples fall on the monotonic clock: sample 0 falls on `anchor`.
@@ -49,3 +51,4 @@ Nanos delay(const SampleClock& clock, Nanos now, std::int64_t end);
 void renderBlock(SampleClock& clock, WaveTimeline& timeline, std::int64_t& position, Nanos now,
                  std::span<std::int16_t> out);
 } // namespace SampleClockRules
+} // namespace rideo

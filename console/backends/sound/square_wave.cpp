@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace rideo {
+
 namespace {
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
@@ -92,3 +94,4 @@ void render(const WaveTimeline& timeline, Nanos anchor, int rate, std::int64_t f
   }
 }
 } // namespace SquareWave
+} // namespace rideo

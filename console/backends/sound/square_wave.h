@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+namespace rideo {
+
 // A quarter of full scale: loud enough, and far from clipping after any resampling.
 constexpr std::int16_t SquareWaveAmplitude = 8192;
 
@@ -43,3 +45,4 @@ bool silentBetween(const WaveTimeline& timeline, Nanos from, Nanos to);
 void render(const WaveTimeline& timeline, Nanos anchor, int rate, std::int64_t firstSample,
             std::span<std::int16_t> out);
 } // namespace SquareWave
+} // namespace rideo

@@ -1,6 +1,8 @@
 #include "console/backends/terminal/graphics_mode.h"
 #include <optional>
 
+namespace rideo {
+
 namespace {
 std::optional<GraphicsMode> requestedMode(const std::string& requested) {
   if (requested == "sixel")
@@ -87,3 +89,4 @@ bool isImage(GraphicsMode mode) {
   return mode == GraphicsMode::Sixel || mode == GraphicsMode::Kitty || mode == GraphicsMode::Iterm;
 }
 } // namespace GraphicsModes
+} // namespace rideo

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace rideo {
+
 // How the terminal shows the graphics page's pixels.
 enum class GraphicsMode { Sixel, Kitty, Iterm, Symbols, Blocks };
 
@@ -41,3 +43,4 @@ GraphicsChoice choose(const TerminalReplies& replies, const GraphicsEnvironment&
 const char* name(GraphicsMode mode);
 bool isImage(GraphicsMode mode);
 } // namespace GraphicsModes
+} // namespace rideo

@@ -1,5 +1,7 @@
 #include "console/backends/terminal/picture_sink.h"
 
+namespace rideo {
+
 namespace {
 // One iTerm2 inline image a box.
 class ItermSink final : public PictureSink {
@@ -24,3 +26,4 @@ std::unique_ptr<PictureSink> iterm(int cellWidth, int cellHeight) {
   return std::make_unique<ItermSink>(cellWidth, cellHeight);
 }
 } // namespace PictureSinks
+} // namespace rideo

@@ -2,6 +2,8 @@
 #include "console/backends/common/palette.h"
 #include <zlib.h>
 
+namespace rideo {
+
 namespace {
 constexpr char Base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -58,3 +60,4 @@ std::string_view deleteAll() {
   return "\x1b_Ga=d,d=A,q=2\x1b\\";
 }
 } // namespace KittyEncoder
+} // namespace rideo

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 namespace KittyEncoder {
 // A kitty image of `width` by `height` pixels of colours 0 to 15 (row by row): placed at
 // the cursor's cell over `columns` by `rows` cells as image `id`, moving no cursor and
@@ -14,3 +16,4 @@ std::string deleteImage(std::uint32_t id);
 // Takes every kitty image off the screen.
 std::string_view deleteAll();
 } // namespace KittyEncoder
+} // namespace rideo

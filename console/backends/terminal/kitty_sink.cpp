@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+namespace rideo {
+
 namespace {
 constexpr int Cells = Screen::Rows * Screen::Columns;
 
@@ -130,3 +132,4 @@ std::unique_ptr<PictureSink> kitty(int cellWidth, int cellHeight) {
   return std::make_unique<KittySink>(cellWidth, cellHeight);
 }
 } // namespace PictureSinks
+} // namespace rideo

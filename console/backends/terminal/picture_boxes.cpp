@@ -1,5 +1,7 @@
 #include "console/backends/terminal/picture_boxes.h"
 
+namespace rideo {
+
 namespace {
 bool at(const CellFlags& flags, int row, int column) {
   return flags[cellIndex(row, column)];
@@ -53,3 +55,4 @@ std::vector<CellBox> covering(const CellFlags& changed, const CellFlags& picture
   return done;
 }
 } // namespace PictureBoxes
+} // namespace rideo

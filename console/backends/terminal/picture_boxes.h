@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+namespace rideo {
+
 using CellFlags = std::array<bool, Screen::Rows * Screen::Columns>;
 
 // A page cell's place in the arrays of cells, row by row.
@@ -16,3 +18,4 @@ namespace PictureBoxes {
 // that an image sent for each never covers text.
 std::vector<CellBox> covering(const CellFlags& changed, const CellFlags& picture);
 } // namespace PictureBoxes
+} // namespace rideo

@@ -1,11 +1,13 @@
 #include "console/backends/terminal/picture_encoder.h"
-#include "console/backends/chafa/chafa_loader.h"
 #include "console/backends/common/palette.h"
+#include "console/backends/terminal/chafa_loader.h"
 #include "console/backends/terminal/symbol_fit.h"
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
+
+namespace rideo {
 
 namespace {
 // The page pixels [first, end) of one axis that target pixel `at` of a cell `size` pixels
@@ -227,3 +229,4 @@ std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, Graphi
   return out;
 }
 } // namespace PictureEncoder
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // A rectangle of text cells, rows and columns counted from 1, corners included.
 struct CellBox {
   int top = 1;
@@ -39,3 +41,4 @@ std::string iterm(const Screen& screen, const CellBox& box, int cellWidth, int c
 // console font has.
 std::vector<SymbolCell> symbols(const Screen& screen, const CellBox& box, GraphicsMode mode);
 } // namespace PictureEncoder
+} // namespace rideo

@@ -1,5 +1,7 @@
 #include "console/backends/terminal/picture_sink.h"
 
+namespace rideo {
+
 namespace PictureSinks {
 std::unique_ptr<PictureSink> make(const GraphicsChoice& choice) {
   switch (choice.mode) {
@@ -16,3 +18,4 @@ std::unique_ptr<PictureSink> make(const GraphicsChoice& choice) {
   return symbols(choice.mode);
 }
 } // namespace PictureSinks
+} // namespace rideo

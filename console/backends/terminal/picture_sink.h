@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace rideo {
+
 // What a box of picture cells becomes: characters in the cells, or an image over them.
 struct BoxPicture {
   std::vector<SymbolCell> symbols; // the symbol modes: one a cell, row by row
@@ -36,3 +38,4 @@ std::unique_ptr<PictureSink> sixel(int cellWidth, int cellHeight);
 std::unique_ptr<PictureSink> kitty(int cellWidth, int cellHeight);
 std::unique_ptr<PictureSink> iterm(int cellWidth, int cellHeight);
 } // namespace PictureSinks
+} // namespace rideo

@@ -2,11 +2,9 @@
 #include "console/backends/common/palette.h"
 #include <array>
 
-namespace {
-int percent(std::uint8_t value) {
-  return (value * 100 + 127) / 255;
-}
+namespace rideo {
 
+namespace {
 void run(std::string& out, char sixel, int count) {
   if (count > 3) {
     out += '!';
@@ -80,3 +78,4 @@ std::string encode(const std::vector<std::uint8_t>& colours, int width, int heig
   return out;
 }
 } // namespace SixelEncoder
+} // namespace rideo

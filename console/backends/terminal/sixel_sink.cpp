@@ -1,6 +1,8 @@
 #include "console/backends/terminal/picture_sink.h"
 #include "console/backends/terminal/sixel_encoder.h"
 
+namespace rideo {
+
 namespace {
 // One sixel image a box; a sixel stays where it was drawn until text or another image
 // covers it.
@@ -30,3 +32,4 @@ std::unique_ptr<PictureSink> sixel(int cellWidth, int cellHeight) {
   return std::make_unique<SixelSink>(cellWidth, cellHeight);
 }
 } // namespace PictureSinks
+} // namespace rideo

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace rideo {
+
 namespace {
 // A character and the pixels of its cell that show the foreground, bit y * 8 + x.
 struct Shape {
@@ -148,3 +150,4 @@ SymbolCell fit(const std::array<std::uint8_t, 64>& pixels, bool blocksOnly) {
   return best;
 }
 } // namespace SymbolFit
+} // namespace rideo

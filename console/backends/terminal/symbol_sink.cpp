@@ -1,5 +1,7 @@
 #include "console/backends/terminal/picture_sink.h"
 
+namespace rideo {
+
 namespace {
 // Best-fitting characters in two colours a cell; the terminal's text shows them.
 class SymbolSink final : public PictureSink {
@@ -24,3 +26,4 @@ std::unique_ptr<PictureSink> symbols(GraphicsMode mode) {
   return std::make_unique<SymbolSink>(mode == GraphicsMode::Blocks ? mode : GraphicsMode::Symbols);
 }
 } // namespace PictureSinks
+} // namespace rideo

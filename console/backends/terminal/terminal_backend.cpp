@@ -1,8 +1,8 @@
 #include "console/backends/terminal/terminal_backend.h"
-#include "console/backends/chafa/chafa_loader.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/common/poll_slack.h"
 #include "console/backends/common/quiet_stderr.h"
+#include "console/backends/terminal/cell_colours.h"
 #include "console/backends/terminal/terminal_input.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_probe.h"
@@ -20,6 +20,8 @@
 #include <utility>
 
 extern char** environ;
+
+namespace rideo {
 
 namespace {
 constexpr int Input = STDIN_FILENO;
@@ -62,9 +64,7 @@ public:
     // The replies come while the text screens show; the graphics page waits for them.
     environment_ = TerminalProbe::named(environ);
     if (GraphicsModes::needsQueries(environment_)) {
-      probing_ = true;
-      probeDeadline_ = HostClock::monotonicNow() + TerminalProbe::Limit;
-      send(TerminalProbe::queries(!environment_.multiplexer));
+      ask(Asking::Attributes, TerminalProbe::queries(!environment_.multiplexer));
     } else {
       chooseGraphics();
     }
@@ -100,7 +100,7 @@ public:
       if (lost_)
         return InputEvent{InputEvent::Kind::Quit, {}};
       Nanos now = HostClock::monotonicNow();
-      if (probing_ && now >= probeDeadline_) {
+      if (asking_ != Asking::Nothing && now >= probeDeadline_) {
         giveUpProbing();
         continue;
       }
@@ -113,7 +113,7 @@ public:
       std::optional<Nanos> until = deadline;
       if (TerminalInput::waiting(decoder_) && (!until || escapeDeadline_ < *until))
         until = escapeDeadline_;
-      if (probing_ && (!until || probeDeadline_ < *until))
+      if (asking_ != Asking::Nothing && (!until || probeDeadline_ < *until))
         until = probeDeadline_;
       wait(until ? std::optional<Nanos>{PollSlack::firstPart(*until > now ? *until - now : 0)}
                  : std::nullopt);
@@ -135,10 +135,12 @@ public:
   }
 
 private:
+  enum class Asking { Nothing, Attributes, Palette };
+
   void draw() {
     if (!presented_ || restored_)
       return;
-    if (probing_ && last_->mode == DisplayMode::Graphics)
+    if (asking_ != Asking::Nothing && last_->mode == DisplayMode::Graphics)
       awaitReplies();
     if (size_.width < Screen::Columns || size_.height < Screen::Rows) {
       if (!tooSmallShown_)
@@ -160,8 +162,7 @@ private:
   void take(const DecodedInput& decoded) {
     events_.insert(events_.end(), decoded.events.begin(), decoded.events.end());
     for (const TerminalReply& reply : decoded.replies)
-      if (probing_ && TerminalProbe::take(replies_, reply))
-        chooseGraphics();
+      take(reply);
     if (decoded.beeps > 0 && !restored_)
       send(std::string(static_cast<std::size_t>(decoded.beeps), '\a'));
   }
@@ -185,47 +186,100 @@ private:
       readInput();
   }
 
+  void ask(Asking what, std::string_view queries) {
+    asking_ = what;
+    probeDeadline_ = HostClock::monotonicNow() + TerminalProbe::Limit;
+    send(queries);
+  }
+
+  void take(const TerminalReply& reply) {
+    switch (asking_) {
+    case Asking::Nothing:
+      break;
+    case Asking::Attributes:
+      if (TerminalProbe::take(replies_, reply))
+        chooseGraphics();
+      break;
+    case Asking::Palette:
+      paletteTaken_ =
+          paletteTaken_ || CellColourChoice::confirmsPalette(reply, view_->graphics.mode);
+      if (TerminalProbe::take(paletteReplies_, reply))
+        choosePalette();
+      break;
+    }
+  }
+
+  // The replies are in, or their time is up.
+  void answered() {
+    if (asking_ == Asking::Attributes)
+      chooseGraphics();
+    else if (asking_ == Asking::Palette)
+      choosePalette();
+  }
+
   void chooseGraphics() {
-    probing_ = false;
+    asking_ = Asking::Nothing;
     TerminalReplies replies = replies_;
     replies.windowCellWidth = size_.cellWidth;
     replies.windowCellHeight = size_.cellHeight;
-    // The terminal database is libchafa's, and with it GLib: read only when the choice
-    // hangs on it. Of a terminal that answered, only an iTerm2 entry counts.
-    if (GraphicsModes::needsDatabase(replies, environment_) &&
-        (!replies.attributesAnswered || TerminalProbe::mayNameIterm(environ)))
-      environment_.known = ChafaPlugin::knownImages(environ);
-    GraphicsChoice choice = GraphicsModes::choose(replies, environment_);
-    if (choice.mode == GraphicsMode::Iterm && !ChafaPlugin::available())
-      choice = {GraphicsMode::Symbols, 0, 0};
+    const GraphicsChoice choice = TerminalProbe::choice(replies, environment_, environ);
     if (choice != view_->graphics && presented_ && last_->mode == DisplayMode::Graphics)
       view_->known = false;
     view_->graphics = choice;
     if (view_->graphics.mode == GraphicsMode::Kitty)
       TerminalSession::showsKittyImages();
+    const CellColours colours = CellColourChoice::wanted(
+        choice.mode, CellColourChoice::saysTrueColour(environ), replies_.kitty);
+    if (colours != CellColours::Palette) {
+      useColours(colours);
+    } else if (!replies_.attributesAnswered) {
+      useColours(CellColours::Pictured); // a terminal that answers nothing answers no colour
+    } else {
+      // Put back at every end from here on, whether the terminal took it or not.
+      TerminalSession::setsPalette(CellColourChoice::paletteSet(choice.mode));
+      ask(Asking::Palette, CellColourChoice::paletteTrial(choice.mode));
+    }
+  }
+
+  void choosePalette() {
+    asking_ = Asking::Nothing;
+    if (!paletteTaken_) {
+      send(CellColourChoice::paletteReset());
+      TerminalSession::setsPalette({});
+    }
+    useColours(paletteTaken_ ? CellColours::Palette : CellColours::Pictured);
+  }
+
+  void useColours(CellColours colours) {
+    if (colours != view_->colours)
+      view_->known = false;
+    view_->colours = colours;
   }
 
   void awaitReplies() {
-    while (probing_ && !lost_) {
+    while (asking_ != Asking::Nothing && !lost_) {
       const Nanos now = HostClock::monotonicNow();
-      if (now >= probeDeadline_)
-        break;
+      if (now >= probeDeadline_) {
+        giveUpProbing(); // may ask the next question
+        continue;
+      }
       pollfd in{Input, POLLIN, 0};
       const int ms = static_cast<int>((probeDeadline_ - now + 999'999) / 1'000'000);
       if (::poll(&in, 1, ms) > 0)
         readInput();
     }
-    giveUpProbing();
   }
 
   // Replies already waiting still count: the deadline may have passed while this process
-  // was not running, not while the terminal was silent.
+  // was not running, not while the terminal was silent. Only the question asked now is
+  // given up, not one its answers lead to.
   void giveUpProbing() {
+    const Asking question = asking_;
     pollfd in{Input, POLLIN, 0};
-    while (probing_ && !lost_ && ::poll(&in, 1, 0) > 0 && (in.revents & POLLIN))
+    while (asking_ == question && !lost_ && ::poll(&in, 1, 0) > 0 && (in.revents & POLLIN))
       readInput();
-    if (probing_)
-      chooseGraphics();
+    if (asking_ == question)
+      answered();
   }
 
   void typed(std::string_view bytes) {
@@ -284,9 +338,11 @@ private:
   Nanos escapeDeadline_ = 0;
   std::deque<InputEvent> events_;
   GraphicsEnvironment environment_;
-  TerminalReplies replies_; // to the start-up queries
-  bool probing_ = false;    // the start-up queries are not all answered yet
+  TerminalReplies replies_;         // to the start-up queries
+  Asking asking_ = Asking::Nothing; // the question whose replies are not all in yet
   Nanos probeDeadline_ = 0;
+  TerminalReplies paletteReplies_; // to the palette's trial: only its end counts
+  bool paletteTaken_ = false;      // the colour asked back came as it was set
 };
 } // namespace
 
@@ -295,3 +351,4 @@ std::unique_ptr<Backend> makeTerminalBackend(std::unique_ptr<ToneSink> sound) {
     return nullptr;
   return std::make_unique<TerminalBackend>(std::move(sound));
 }
+} // namespace rideo

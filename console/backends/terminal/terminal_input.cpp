@@ -4,12 +4,18 @@
 #include "console/glyphs/utf8.h"
 #include <optional>
 
+namespace rideo {
+
 namespace {
 constexpr char Esc = 0x1B;
 // A sequence longer than this is garbage, not a key; it is dropped.
 constexpr std::size_t LongestSequence = 64;
 // A reply longer than this is no answer to our queries; it passes without being kept.
 constexpr std::size_t LongestReply = 1024;
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 using PcKeys::Alt;
 using PcKeys::Ctrl;
@@ -361,13 +367,14 @@ StringEnd stringEnd(std::string_view s, std::size_t from) {
 // the bytes used, 0 when more must come first. Only a whole one is a reply; one cut short
 // is dropped, never typed.
 std::size_t controlString(InputDecoder& d, std::string_view s, std::size_t from, DecodedInput& out,
-                          bool atEnd) {
+                          bool atEnd, char opener) {
   const StringEnd end = stringEnd(s, from);
   switch (end.kind) {
   case StringEnd::Kind::Whole:
     if (!d.inLongReply) {
       TerminalReply r;
       r.controlString = true;
+      r.opener = opener;
       r.body = std::string(s.substr(from, end.bodyEnd - from));
       out.replies.push_back(std::move(r));
     }
@@ -394,7 +401,7 @@ std::size_t controlString(InputDecoder& d, std::string_view s, std::size_t from,
 // At the end (after the Esc wait) nothing waits any more.
 std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool atEnd) {
   if (d.inLongReply)
-    return controlString(d, s, 0, out, atEnd);
+    return controlString(d, s, 0, out, atEnd, 0);
   auto b = static_cast<std::uint8_t>(s[0]);
   bool sameEnter = d.afterCarriageReturn && b == '\n';
   d.afterCarriageReturn = b == '\r';
@@ -408,7 +415,13 @@ std::size_t step(InputDecoder& d, std::string_view s, DecodedInput& out, bool at
       return 1;
     }
     if (s[1] == '_') // kitty's answer to the graphics query
-      return controlString(d, s, 2, out, atEnd);
+      return controlString(d, s, 2, out, atEnd, '_');
+    // The answer to a colour asked (Esc ] and a number); Esc ] alone is Alt with ].
+    if (s[1] == ']' && (s.size() == 2 || isDigit(s[2]))) {
+      if (s.size() == 2)
+        return atEnd ? altKey(out, ']') : 0;
+      return controlString(d, s, 2, out, atEnd, ']');
+    }
     if (s[1] != '[' && s[1] != 'O')
       return altKey(out, static_cast<std::uint8_t>(s[1]));
     if (s[1] == '[' && s.size() > 2 && s[2] == '[') { // the Linux console's F1 to F5
@@ -463,7 +476,8 @@ bool waiting(const InputDecoder& decoder) {
 
 Nanos patience(const InputDecoder& decoder) {
   const std::string& p = decoder.pending;
-  const bool reply = decoder.inLongReply || (p.size() >= 2 && p[0] == Esc && p[1] == '_');
+  const bool reply = decoder.inLongReply || (p.size() >= 2 && p[0] == Esc && p[1] == '_') ||
+                     (p.size() >= 3 && p[0] == Esc && p[1] == ']');
   return reply ? ReplyWait : EscapeWait;
 }
 
@@ -473,3 +487,4 @@ DecodedInput flush(InputDecoder& decoder) {
   return out;
 }
 } // namespace TerminalInput
+} // namespace rideo

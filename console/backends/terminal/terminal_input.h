@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rideo {
+
 // Turns the bytes a terminal sends into the program's keys. Pure: the caller reads the
 // bytes and keeps the time.
 struct InputDecoder {
@@ -15,13 +17,15 @@ struct InputDecoder {
 
 // What the terminal said of itself, in answer to a query: never a key.
 struct TerminalReply {
-  bool controlString = false; // an application program command (ESC _ ... ESC \)
+  bool controlString = false; // an application program command (ESC _ ... ESC \) or an
+                              // operating system command (ESC ] ... ESC \ or BEL)
+  char opener = 0;            // of a control string: _ or ]
   // A control sequence (ESC [ ...): its parameters (an omitted one is 0), the private
   // marker (< = > or ?) before them if any, and its final byte.
   std::vector<int> params;
   char marker = 0;
   char final = 0;
-  std::string body; // a control string: what came between ESC _ and its end
+  std::string body; // a control string: what came between its opening and its end
 };
 
 struct DecodedInput {
@@ -45,3 +49,4 @@ Nanos patience(const InputDecoder& decoder);
 // cut short is dropped.
 DecodedInput flush(InputDecoder& decoder);
 } // namespace TerminalInput
+} // namespace rideo

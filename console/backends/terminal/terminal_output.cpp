@@ -3,6 +3,8 @@
 #include "console/backends/terminal/text_cells.h"
 #include <algorithm>
 
+namespace rideo {
+
 namespace {
 
 constexpr int Cells = ShownCells;
@@ -32,10 +34,13 @@ struct Wanted {
 Wanted wantedCells(const TerminalView& view, const Screen& screen, bool images) {
   Wanted wanted;
   const bool redraw = !view.known;
+  // Where the text cells cannot have the images' colours, the images take them in.
+  const bool allPicture = images && view.colours == CellColours::Pictured;
   for (int row = 1; row <= Screen::Rows; ++row)
     for (int column = 1; column <= Screen::Columns; ++column) {
       const int i = cellIndex(row, column);
-      wanted.picture[i] = screen.mode == DisplayMode::Graphics && screen.cell(row, column).graphic;
+      wanted.picture[i] = screen.mode == DisplayMode::Graphics && row <= view.pageRows &&
+                          (allPicture || screen.cell(row, column).graphic);
       const ShownCell& shown = view.cells[i];
       if (!wanted.picture[i]) {
         wanted.cells[i] = TerminalOutput::shownCell(screen, row, column);
@@ -169,3 +174,4 @@ std::string_view restoreSequence() {
   return "\x1b[0m\x1b[?25h\x1b[?1049l";
 }
 } // namespace TerminalOutput
+} // namespace rideo

@@ -1,5 +1,6 @@
 #pragma once
 #include "console/backend/screen.h"
+#include "console/backends/terminal/cell_colours.h"
 #include "console/backends/terminal/graphics_mode.h"
 #include "console/backends/terminal/picture_sink.h"
 #include <array>
@@ -7,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace rideo {
 
 // What one terminal cell shows.
 struct ShownCell {
@@ -41,8 +44,9 @@ struct TerminalView {
   bool cursorVisible = false;
   int cursorRow = 1;
   int cursorColumn = 1;
-  GraphicsChoice graphics;           // how picture cells are shown
-  ShownPixels pixels;                // colours of picture cells
+  GraphicsChoice graphics;                     // how picture cells are shown
+  CellColours colours = CellColours::Terminal; // how text cells get the page's colours
+  ShownPixels pixels;                          // colours of picture cells
   std::unique_ptr<PictureSink> sink; // made for `sinkChoice`, and made anew when it changes
   GraphicsChoice sinkChoice;
   // The terminal's size in cells, and the rows and columns above and left of the page,
@@ -51,6 +55,8 @@ struct TerminalView {
   int height = Screen::Rows;
   int top = 0;
   int left = 0;
+  // The page's rows sent, from the first; those below are left as the terminal has them.
+  int pageRows = Screen::Rows;
 };
 
 // Screens as the bytes a terminal needs to show them. Pure: nothing here touches the tty.
@@ -71,3 +77,4 @@ std::string_view restoreSequence();
 // Takes every kitty image off the screen.
 std::string_view kittyClear();
 } // namespace TerminalOutput
+} // namespace rideo

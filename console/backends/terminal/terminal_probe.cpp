@@ -1,7 +1,9 @@
 #include "console/backends/terminal/terminal_probe.h"
-#include "console/backends/chafa/chafa_loader.h"
+#include "console/backends/terminal/chafa_loader.h"
 #include <optional>
 #include <string_view>
+
+namespace rideo {
 
 namespace TerminalProbe {
 std::string queries(bool askKitty) {
@@ -15,7 +17,8 @@ std::string queries(bool askKitty) {
 bool take(TerminalReplies& replies, const TerminalReply& reply) {
   if (reply.controlString) {
     const std::string& body = reply.body;
-    if (!body.empty() && body[0] == 'G' && body.find(";OK") != std::string::npos)
+    if (reply.opener == '_' && !body.empty() && body[0] == 'G' &&
+        body.find(";OK") != std::string::npos)
       replies.kitty = true;
     return false;
   }
@@ -64,6 +67,19 @@ GraphicsEnvironment environment(char** envp) {
   return out;
 }
 
+GraphicsChoice choice(const TerminalReplies& replies, GraphicsEnvironment& environment,
+                      char** envp) {
+  // The terminal database is libchafa's, and with it GLib: read only when the choice
+  // hangs on it. Of a terminal that answered, only an iTerm2 entry counts.
+  if (GraphicsModes::needsDatabase(replies, environment) &&
+      (!replies.attributesAnswered || mayNameIterm(envp)))
+    environment.known = ChafaPlugin::knownImages(envp);
+  GraphicsChoice choice = GraphicsModes::choose(replies, environment);
+  if (choice.mode == GraphicsMode::Iterm && !ChafaPlugin::available())
+    choice = {GraphicsMode::Symbols, 0, 0};
+  return choice;
+}
+
 bool mayNameIterm(char** envp) {
   for (char** e = envp; e && *e; ++e)
     for (std::string_view name :
@@ -73,3 +89,4 @@ bool mayNameIterm(char** envp) {
   return false;
 }
 } // namespace TerminalProbe
+} // namespace rideo

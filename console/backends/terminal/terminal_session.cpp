@@ -1,4 +1,5 @@
 #include "console/backends/terminal/terminal_session.h"
+#include "console/backends/terminal/cell_colours.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/backends/terminal/terminal_write.h"
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <exception>
 #include <termios.h>
 #include <unistd.h>
+
+namespace rideo {
 
 // Present only in a sanitizer build, whose reports end the program without a signal.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
@@ -24,6 +27,8 @@ struct SessionState {
   std::atomic<bool> active{false}; // the terminal is in our mode
   std::atomic<bool> installed{false};
   std::atomic<bool> kittyImages{false}; // kitty keeps them after the alternate screen goes
+  std::atomic<bool> palette{false};     // the terminal's colours are set by paletteSet
+  std::string_view paletteSet;
   int input = -1;
   int output = -1;
   int wake = -1;
@@ -44,12 +49,16 @@ void leave() {
   if (session.kittyImages)
     TerminalWrite::all(session.output, TerminalOutput::kittyClear());
   TerminalWrite::all(session.output, TerminalOutput::restoreSequence());
+  if (session.palette)
+    TerminalWrite::all(session.output, CellColourChoice::paletteReset());
   ::tcsetattr(session.input, TCSADRAIN, &session.original);
 }
 
 void take() {
   ::tcsetattr(session.input, TCSADRAIN, &session.raw);
   TerminalWrite::all(session.output, TerminalOutput::enterSequence());
+  if (session.palette)
+    TerminalWrite::all(session.output, session.paletteSet);
   session.active = true;
 }
 
@@ -205,10 +214,17 @@ void showsKittyImages() {
   session.kittyImages = true;
 }
 
+void setsPalette(std::string_view set) {
+  session.palette = false;
+  session.paletteSet = set;
+  session.palette = !set.empty();
+}
+
 void end() {
   if (!session.installed.exchange(false))
     return;
   leave();
+  session.palette = false;
   for (int sig = 1; sig < NSIG; ++sig)
     if (session.handled[sig]) {
       // A library's handler may be stale by now (SDL's, once its audio is shut).
@@ -220,3 +236,4 @@ void end() {
     }
 }
 } // namespace TerminalSession
+} // namespace rideo

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace rideo {
+
 namespace TerminalWrite {
 bool all(int fd, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
@@ -19,3 +21,4 @@ bool all(int fd, std::string_view bytes) noexcept {
   return true;
 }
 } // namespace TerminalWrite
+} // namespace rideo

@@ -2,17 +2,32 @@
 #include "console/glyphs/cp437.h"
 #include "console/glyphs/utf8.h"
 
-namespace {
-// ANSI numbers its eight colours red-first, the PC blue-first.
-constexpr std::array<int, 8> AnsiOf{0, 4, 2, 6, 1, 5, 3, 7};
+namespace rideo {
 
-void colours(std::string& out, const ShownCell& cell) {
-  int fg = AnsiOf[cell.fg & 7] + (cell.fg >= 8 ? 90 : 30);
-  int bg = AnsiOf[cell.bg & 7] + (cell.bg >= 8 ? 100 : 40);
+namespace {
+using CellColourChoice::AnsiOf;
+
+// 38;2;R;G;B or 48;2;R;G;B, in the colours of the mode's images
+void rgb(std::string& out, int selector, GraphicsMode mode, std::uint8_t colour) {
+  const Rgb c = CellColourChoice::imageColour(mode, colour);
+  out += std::to_string(selector);
+  for (int channel : {2, int{c.r}, int{c.g}, int{c.b}}) {
+    out += ';';
+    out += std::to_string(channel);
+  }
+}
+
+void colours(std::string& out, const ShownCell& cell, const TerminalView& view) {
   out += "\x1b[0;";
-  out += std::to_string(fg);
-  out += ';';
-  out += std::to_string(bg);
+  if (view.colours == CellColours::Rgb) {
+    rgb(out, 38, view.graphics.mode, cell.fg);
+    out += ';';
+    rgb(out, 48, view.graphics.mode, cell.bg);
+  } else {
+    out += std::to_string(AnsiOf[cell.fg & 7] + (cell.fg >= 8 ? 90 : 30));
+    out += ';';
+    out += std::to_string(AnsiOf[cell.bg & 7] + (cell.bg >= 8 ? 100 : 40));
+  }
   if (cell.blink)
     out += ";5";
   out += 'm';
@@ -46,7 +61,7 @@ void paintMargin(CellWriter& writer) {
   if (view.width <= Screen::Columns && view.height <= Screen::Rows)
     return;
   std::string& out = writer.out;
-  out += "\x1b[0;30;40m";
+  out += view.colours == CellColours::Rgb ? "\x1b[0;38;2;0;0;0;48;2;0;0;0m" : "\x1b[0;30;40m";
   const int right = view.width - view.left - Screen::Columns;
   for (int row = 1; row <= view.height; ++row) {
     const bool page = row > view.top && row <= view.top + Screen::Rows;
@@ -68,7 +83,7 @@ void paintMargin(CellWriter& writer) {
 
 void send(CellWriter& writer, const std::array<ShownCell, ShownCells>& wanted) {
   std::string& out = writer.out;
-  for (int row = 1; row <= Screen::Rows; ++row)
+  for (int row = 1; row <= writer.view.pageRows; ++row)
     for (int column = 1; column <= Screen::Columns; ++column) {
       const int i = cellIndex(row, column);
       ShownCell& shown = writer.view.cells[i];
@@ -81,7 +96,7 @@ void send(CellWriter& writer, const std::array<ShownCell, ShownCells>& wanted) {
         writer.moveTo(row, column);
       if (!writer.set ||
           (blank(shown) ? writer.set->bg != shown.bg : !sameColours(*writer.set, shown))) {
-        colours(out, shown);
+        colours(out, shown, writer.view);
         writer.set = shown;
       }
       if (shown.symbol != 0)
@@ -114,3 +129,4 @@ void placeCursor(CellWriter& writer, const Screen& screen) {
   view.cursorColumn = cursorColumn;
 }
 } // namespace TextCells
+} // namespace rideo

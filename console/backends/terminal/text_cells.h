@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace rideo {
+
 constexpr int ShownCells = Screen::Rows * Screen::Columns;
 
 namespace TextCells {
@@ -46,3 +48,4 @@ void paintMargin(CellWriter& writer);
 void send(CellWriter& writer, const std::array<ShownCell, ShownCells>& wanted);
 void placeCursor(CellWriter& writer, const Screen& screen);
 } // namespace TextCells
+} // namespace rideo

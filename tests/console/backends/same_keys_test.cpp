@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace rideo;
+
 // A key pressed in the terminal or in the window gives the program the same code.
 namespace {
 struct SameKey {

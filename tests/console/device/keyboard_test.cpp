@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace rideo;
+
 TEST(KeyboardBuffer, HoldsFifteenKeysAndDropsTheRest) {
   HeadlessRun run;
   run.backend.type("abcdefghijklmnopqrst");

@@ -4,6 +4,8 @@
 #include <iconv.h>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 // glibc's own code page 437 table, as another reader of the same bytes.
 std::string iconvUtf8(std::uint8_t code) {

@@ -4,6 +4,8 @@
 #include <vector>
 #include <zlib.h>
 
+using namespace rideo;
+
 namespace {
 using Rows = std::vector<std::uint8_t>;
 

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 using Utf8::Status;
 

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 using ToneCapture::Millis;
 using ToneCapture::openedSoon;

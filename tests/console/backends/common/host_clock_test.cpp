@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+using namespace rideo;
+
 namespace {
 // Sets TZ for one test and puts back what was there.
 struct TimeZone {

@@ -1,6 +1,8 @@
 #include "console/backends/common/poll_slack.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr Nanos Millis = 1'000'000;
 

@@ -2,6 +2,8 @@
 #include "console/glyphs/font.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 constexpr int CellHeight = 16;
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr std::uint32_t Blue = 0xFF0000AA, Yellow = 0xFFFFFF55;
 

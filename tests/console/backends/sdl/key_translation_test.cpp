@@ -1,6 +1,8 @@
 #include "console/backends/sdl/key_translation.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 using Kind = InputEvent::Kind;
 

@@ -1,6 +1,8 @@
 #include "console/backends/sdl/present_geometry.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 TEST(PresentGeometry, LargestCentredFourByThree) {
   struct Case {

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 using ToneCapture::heard;
 using ToneCapture::Millis;

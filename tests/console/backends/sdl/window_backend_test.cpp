@@ -1,7 +1,7 @@
-#include "program/program.h"
 #include "console/backends/common/host_clock.h"
 #include "console/backends/sdl/frame_render.h"
 #include "console/backends/sdl/window_backend.h"
+#include "program/program.h"
 #include "tests/support/test_paths.h"
 #include <SDL.h>
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+
+using namespace rideo;
 
 namespace {
 using Kind = InputEvent::Kind;

@@ -1,6 +1,8 @@
 #include "console/backends/sdl/window_presenter.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 namespace {
 // A software renderer drawing into a surface the test can read.
 struct Canvas {

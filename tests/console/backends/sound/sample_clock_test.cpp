@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+using namespace rideo;
+
 namespace {
 constexpr int Rate = 48000;
 constexpr std::int64_t Block = 512;

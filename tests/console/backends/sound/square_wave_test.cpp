@@ -4,6 +4,8 @@
 #include <ostream>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 constexpr int Rate = 48000;
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 struct Case {
   std::string name;

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace rideo;
+
 // Writes `text` at the start of `row`, as a child's screen shows what it got.
 inline void show(Screen& screen, int row, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 // A cell drawn as eight rows of eight colour digits (hexadecimal).
 std::array<std::uint8_t, 64> cell(const std::vector<std::string>& rows) {

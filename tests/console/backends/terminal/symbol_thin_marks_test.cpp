@@ -6,6 +6,8 @@
 #include "tests/support/headless_run.h"
 #include <gtest/gtest.h>
 
+using namespace rideo;
+
 // The progress page's lines are one or two pixels high: in best-fit symbols each still
 // shows in its cell row, the dashed target line as dashes of whole cells.
 namespace {

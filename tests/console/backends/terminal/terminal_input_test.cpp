@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 std::string describe(const InputEvent& e) {
   switch (e.kind) {

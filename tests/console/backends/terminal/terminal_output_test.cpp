@@ -1,7 +1,10 @@
+#include "console/backends/common/palette.h"
 #include "console/backends/terminal/terminal_output.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+
+using namespace rideo;
 
 namespace {
 std::string at(int row, int column) {
@@ -251,5 +254,90 @@ TEST(TerminalOutput, ALargerTerminalHasThePageInItsMiddleAndABlackMargin) {
   TerminalOutput::placePage(view, 80, 25);
   EXPECT_EQ(TerminalOutput::frame(view, *screen).substr(0, 20),
             "\x1b[?25l\x1b[0m\x1b[2J" + at(1, 1));
+}
+} // namespace
+
+namespace {
+std::string rgbSgr(GraphicsMode mode, int fg, int bg) {
+  auto part = [mode](int selector, int colour) {
+    const Rgb c = CellColourChoice::imageColour(mode, colour);
+    return std::to_string(selector) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) +
+           ";" + std::to_string(c.b);
+  };
+  return "\x1b[0;" + part(38, fg) + ";" + part(48, bg) + "m";
+}
+
+TEST(TerminalOutput, In24BitsEveryColourIsSentAsTheImagesShowIt) {
+  for (GraphicsMode image : {GraphicsMode::Sixel, GraphicsMode::Kitty})
+    for (DisplayMode mode : {DisplayMode::Text, DisplayMode::Graphics})
+      for (int fg = 0; fg < 16; ++fg) {
+        Shown s;
+        s.view.graphics = {image, 10, 20};
+        s.view.colours = CellColours::Rgb;
+        s.screen->mode = mode;
+        s.screen->background = 1;
+        s.next();
+        s.screen->cell(1, 1) = {'x', static_cast<std::uint8_t>(fg), 6, false};
+        // Text mode has the cell's own background; graphics mode the page's, and pixel 0 of
+        // the text is the background too.
+        const int bg = mode == DisplayMode::Text ? 6 : 1;
+        const int shownFg = mode == DisplayMode::Graphics && fg == 0 ? 1 : fg;
+        EXPECT_EQ(s.next(), at(1, 1) + rgbSgr(image, shownFg, bg) + "x") << fg;
+      }
+  Shown s;
+  s.view.graphics = {GraphicsMode::Sixel, 10, 20};
+  s.view.colours = CellColours::Rgb;
+  s.screen->cell(1, 1) = {'x', 9, 1, false};
+  EXPECT_EQ(s.next(), at(1, 1) + "\x1b[0;38;2;84;84;255;48;2;0;0;171mx");
+  // The margin of a larger terminal is black in 24 bits too.
+  auto screen = std::make_unique<Screen>();
+  TerminalView view;
+  view.colours = CellColours::Rgb;
+  TerminalOutput::placePage(view, 82, 25);
+  EXPECT_NE(TerminalOutput::frame(view, *screen).find("\x1b[0;38;2;0;0;0;48;2;0;0;0m"),
+            std::string::npos);
+}
+
+// Where the text cells cannot get the images' colours, the graphics page is one image:
+// its text too, and nothing of it goes as characters.
+TEST(TerminalOutput, PicturedColoursMakeTheWholeGraphicsPageAnImage) {
+  auto screen = std::make_unique<Screen>();
+  screen->mode = DisplayMode::Graphics;
+  screen->background = 1;
+  for (Cell& c : screen->cells)
+    c = {' ', 15, 0, false};
+  screen->cell(12, 1) = {'A', 15, 0, false};
+  for (int x = 0; x < 8; ++x)
+    screen->pixel(x, 88) = 15;
+  TerminalView view;
+  view.graphics = {GraphicsMode::Sixel, 10, 20};
+  view.colours = CellColours::Pictured;
+  const std::string out = TerminalOutput::frame(view, *screen);
+  EXPECT_EQ(textOf(out).find('A'), std::string::npos);
+  EXPECT_NE(out.find(at(1, 1) + "\x1bP0;1;0q\"1;1;800;500"), std::string::npos);
+  // A text screen keeps its characters.
+  screen->mode = DisplayMode::Text;
+  ++screen->version;
+  EXPECT_NE(textOf(TerminalOutput::frame(view, *screen)).find('A'), std::string::npos);
+}
+
+TEST(TerminalOutput, RowsBelowThePagesRowsAreLeftAsTheyAre) {
+  for (GraphicsChoice graphics : {GraphicsChoice{}, GraphicsChoice{GraphicsMode::Sixel, 10, 20}}) {
+    auto screen = std::make_unique<Screen>();
+    screen->mode = DisplayMode::Graphics;
+    screen->background = 1;
+    for (int column = 1; column <= 80; ++column) {
+      screen->cell(24, column).graphic = true;
+      screen->cell(25, column).graphic = true;
+    }
+    screen->cell(25, 1).ch = 'Z';
+    TerminalView view;
+    view.graphics = graphics;
+    view.pageRows = 24;
+    const std::string out = TerminalOutput::frame(view, *screen);
+    EXPECT_NE(out.find(at(24, 1)), std::string::npos) << GraphicsModes::name(graphics.mode);
+    EXPECT_EQ(out.find(at(25, 1)), std::string::npos) << GraphicsModes::name(graphics.mode);
+    EXPECT_EQ(textOf(out).find('Z'), std::string::npos);
+  }
 }
 } // namespace

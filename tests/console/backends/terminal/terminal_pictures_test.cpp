@@ -14,6 +14,8 @@
 #include <memory>
 #include <ostream>
 
+using namespace rideo;
+
 namespace {
 struct ImageCase {
   GraphicsMode mode;

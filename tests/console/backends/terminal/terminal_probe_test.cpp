@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+using namespace rideo;
+
 namespace {
 struct Case {
   std::string name;
@@ -187,6 +189,46 @@ TEST(TerminalProbe, AnEndlessReplyPassesWithoutPilingUpOrBeingTyped) {
   EXPECT_TRUE(end.replies.empty()) << "too long to be an answer";
   ASSERT_EQ(end.events.size(), 1u);
   EXPECT_EQ(end.events[0].key.code, 'x');
+}
+
+// xterm answers a colour asked with BEL or ST; Esc ] that starts no such answer is Alt+].
+TEST(TerminalProbe, AColoursAnswerIsAReplyWholeOrInPartsAndNeverKeys) {
+  struct Case {
+    std::string bytes;
+    std::size_t replies;
+    std::vector<int> keys;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b]4;4;rgb:0000/0000/aaaa\x1b\\", 1, {}},
+      {"\x1b]4;4;rgb:0000/0000/aaaa\x07q", 1, {'q'}},
+      {"\x1b]4;4;rgb:0000/00", 0, {}}, // cut short at the wait: dropped
+      {"\x1b]x", 0, {0x11B, 'x'}},
+  };
+  for (const Case& c : cases)
+    for (bool byteByByte : {false, true}) {
+      InputDecoder d;
+      DecodedInput all;
+      auto add = [&](const DecodedInput& part) {
+        all.events.insert(all.events.end(), part.events.begin(), part.events.end());
+        all.replies.insert(all.replies.end(), part.replies.begin(), part.replies.end());
+      };
+      if (byteByByte)
+        for (char b : c.bytes)
+          add(TerminalInput::decode(d, std::string(1, b)));
+      else
+        add(TerminalInput::decode(d, c.bytes));
+      if (TerminalInput::waiting(d))
+        add(TerminalInput::flush(d));
+      ASSERT_EQ(all.replies.size(), c.replies) << c.bytes;
+      if (c.replies > 0) {
+        EXPECT_EQ(all.replies[0].opener, ']');
+        EXPECT_EQ(all.replies[0].body, "4;4;rgb:0000/0000/aaaa");
+      }
+      std::vector<int> keys;
+      for (const InputEvent& e : all.events)
+        keys.push_back(e.key.code != 0 ? e.key.code : 0x100 + e.key.scan);
+      EXPECT_EQ(keys, c.keys) << c.bytes << byteByByte;
+    }
 }
 
 TEST(TerminalProbe, EnvironmentNamesTheMultiplexerAndTheOverride) {

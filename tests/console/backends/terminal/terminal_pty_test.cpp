@@ -18,6 +18,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace rideo;
+
 namespace {
 // Shows READY, then one row per event: K<code>, X<scan in hex> or BREAK. 'q' ends
 // normally; 'x' crashes.
