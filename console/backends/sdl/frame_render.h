@@ -8,7 +8,7 @@ namespace rideo {
 
 // The screen as the window shows it before scaling: 80x25 cells of 8x16 pixels in the text
 // mode, the 640x200 page with every row doubled in the graphics mode. One pixel is
-// 0xAARRGGBB.
+// 0xAARRGGBB. Each cell is 8 pixels wide and 16 high in either mode.
 struct Frame {
   static constexpr int Width = 640;
   static constexpr int Height = 400;
@@ -25,6 +25,8 @@ constexpr Rgb rgbOf(std::uint32_t argb) {
 }
 
 namespace FrameRender {
+// The frame's pixel row `y`, Frame::Width pixels at `out`.
+void renderRow(const Screen& screen, int y, std::uint32_t* out);
 // Blinking foregrounds show steady; the cursor is an underline in its cell's colour.
 void render(const Screen& screen, Frame& frame);
 Frame render(const Screen& screen);

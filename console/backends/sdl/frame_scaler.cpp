@@ -1,5 +1,6 @@
 #include "console/backends/sdl/frame_scaler.h"
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace rideo {
@@ -65,31 +66,47 @@ void mixRows(const std::uint32_t* a, const std::uint32_t* b, int weightOfA, std:
   }
 }
 
-// The shown row `y` from the across-scaled rows.
-void shownRow(const std::uint32_t* across, ScaledFrame& out, int y) {
-  const int width = out.width;
-  const auto rowOf = [&](int source) { return across + static_cast<std::size_t>(source) * width; };
+// Shown columns `from` to `to` of shown row `y`, from the across-scaled rows.
+void shownRow(const std::uint32_t* across, ScaledFrame& out, int y, int from, int to) {
+  const int width = out.width, count = to - from + 1;
+  const auto rowOf = [&](int source) {
+    return across + static_cast<std::size_t>(source) * width + from;
+  };
   const auto& taps = out.rows[static_cast<std::size_t>(y)];
-  std::uint32_t* target = &out.pixels[static_cast<std::size_t>(y) * width];
+  std::uint32_t* target = &out.pixels[static_cast<std::size_t>(y) * width + from];
   if (taps.size() == 1)
     std::memcpy(target, rowOf(taps[0].source),
-                static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+                static_cast<std::size_t>(count) * sizeof(std::uint32_t));
   else if (taps.size() == 2)
-    mixRows(rowOf(taps[0].source), rowOf(taps[1].source), taps[0].weight, target, width);
+    mixRows(rowOf(taps[0].source), rowOf(taps[1].source), taps[0].weight, target, count);
   else
-    for (int x = 0; x < width; ++x)
-      target[x] = blend(across + x, taps, width);
+    for (int x = from; x <= to; ++x)
+      target[x - from] = blend(across + x, taps, width);
 }
 
-// Frame row `y` across to the shown width, where its shown columns take from `span`.
-void acrossRow(const Frame& frame, ScaledFrame& out, int y, ChangedSpan span = {0, Frame::Width}) {
+// Shown columns, first to last; none when first > last.
+struct Columns {
+  int first = INT_MAX, last = -1;
+  bool any() const { return first <= last; }
+};
+
+// The shown columns whose footprint takes from the frame columns of `span`.
+Columns shownColumns(const ScaledFrame& out, ChangedSpan span) {
+  const auto& columns = out.columns;
+  const auto first = std::partition_point(columns.begin(), columns.end(), [&](const auto& taps) {
+    return taps.back().source < span.first;
+  });
+  const auto end = std::partition_point(
+      first, columns.end(), [&](const auto& taps) { return taps.front().source <= span.last; });
+  return {static_cast<int>(first - columns.begin()), static_cast<int>(end - columns.begin()) - 1};
+}
+
+// Frame row `y` across to the shown width, at the shown columns `shown`.
+void acrossRow(const Frame& frame, ScaledFrame& out, int y, Columns shown) {
   const std::uint32_t* source = &frame.pixels[static_cast<std::size_t>(y) * Frame::Width];
   std::uint32_t* target = &out.across[static_cast<std::size_t>(y) * out.width];
-  for (int x = 0; x < out.width; ++x) {
-    const auto& taps = out.columns[static_cast<std::size_t>(x)];
-    if (taps.back().source >= span.first && taps.front().source <= span.last)
-      target[x] = blend(source, taps, 1);
-  }
+  for (int x = shown.first; x <= shown.last; ++x)
+    target[x] = blend(source, out.columns[static_cast<std::size_t>(x)], 1);
 }
 
 bool sized(const ScaledFrame& out, int width, int height) {
@@ -98,7 +115,7 @@ bool sized(const ScaledFrame& out, int width, int height) {
 } // namespace
 
 namespace FrameScaler {
-ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out) {
+std::vector<ShownArea> scale(const Frame& frame, int width, int height, ScaledFrame& out) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (!sized(out, width, height)) {
@@ -113,38 +130,59 @@ ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out) {
   const std::uint32_t* across = frame.pixels.data();
   if (width != Frame::Width) {
     for (int y = 0; y < Frame::Height; ++y)
-      acrossRow(frame, out, y);
+      acrossRow(frame, out, y, {0, width - 1});
     across = out.across.data();
   }
   for (int y = 0; y < height; ++y)
-    shownRow(across, out, y);
-  return {0, height - 1};
+    shownRow(across, out, y, 0, width - 1);
+  return {{0, 0, width, height}};
 }
 
-ShownRows rescale(const Frame& frame, const std::vector<ChangedSpan>& changed, int width,
-                  int height, ScaledFrame& out) {
+std::vector<ShownArea> rescale(const Frame& frame, const std::vector<ChangedSpan>& changed,
+                               int width, int height, ScaledFrame& out) {
   if (!sized(out, std::max(width, 1), std::max(height, 1)) ||
       changed.size() != static_cast<std::size_t>(Frame::Height))
     return scale(frame, width, height, out);
+  // The shown columns each changed frame row makes, worked out once.
+  std::vector<Columns> shown(changed.size());
+  for (std::size_t y = 0; y < changed.size(); ++y)
+    if (changed[y].any())
+      shown[y] = shownColumns(out, changed[y]);
   const std::uint32_t* across = frame.pixels.data();
   if (out.width != Frame::Width) {
     for (int y = 0; y < Frame::Height; ++y)
       if (changed[static_cast<std::size_t>(y)].any())
-        acrossRow(frame, out, y, changed[static_cast<std::size_t>(y)]);
+        acrossRow(frame, out, y, shown[static_cast<std::size_t>(y)]);
     across = out.across.data();
   }
-  ShownRows rows{out.height, -1};
+  std::vector<ShownArea> areas;
+  Columns band; // the columns of the run of rows now open
+  int bandTop = -1;
+  const auto close = [&](int end) {
+    if (bandTop >= 0)
+      areas.push_back({band.first, bandTop, band.last - band.first + 1, end - bandTop});
+    bandTop = -1;
+    band = {};
+  };
   for (int y = 0; y < out.height; ++y) {
-    const auto& taps = out.rows[static_cast<std::size_t>(y)];
-    if (std::none_of(taps.begin(), taps.end(), [&](const ScaleTap& t) {
-          return changed[static_cast<std::size_t>(t.source)].any();
-        }))
+    Columns columns;
+    for (const ScaleTap& t : out.rows[static_cast<std::size_t>(y)]) {
+      const Columns& from = shown[static_cast<std::size_t>(t.source)];
+      columns.first = std::min(columns.first, from.first);
+      columns.last = std::max(columns.last, from.last);
+    }
+    if (!columns.any()) {
+      close(y);
       continue;
-    shownRow(across, out, y);
-    rows.first = std::min(rows.first, y);
-    rows.last = y;
+    }
+    shownRow(across, out, y, columns.first, columns.last);
+    if (bandTop < 0)
+      bandTop = y;
+    band.first = std::min(band.first, columns.first);
+    band.last = std::max(band.last, columns.last);
   }
-  return rows;
+  close(out.height);
+  return areas;
 }
 } // namespace FrameScaler
 } // namespace rideo

@@ -28,17 +28,20 @@ struct ChangedSpan {
   bool any() const { return first <= last; }
 };
 
-// The shown rows a scale rewrote, first to last; none when first > last.
-struct ShownRows {
-  int first = 0, last = -1;
+// A rectangle of the shown frame that a scale rewrote.
+struct ShownArea {
+  int x = 0, y = 0, width = 0, height = 0;
 };
 
 namespace FrameScaler {
-ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out);
+// Gives the whole shown frame as its one area.
+std::vector<ShownArea> scale(const Frame& frame, int width, int height, ScaledFrame& out);
 // As scale, when `out` holds an earlier frame at this size and `changed` gives, for each frame
 // row, the columns that differ from it: a quarter-step changes a few small places, and only
-// what is made from them is worked out again. Anything else scales the whole frame.
-ShownRows rescale(const Frame& frame, const std::vector<ChangedSpan>& changed, int width,
-                  int height, ScaledFrame& out);
+// what is made from them is worked out again. It gives what it rewrote: each run of shown
+// rows made from changed rows, as wide as the columns made from the changed ones, top to
+// bottom. Anything else scales the whole frame.
+std::vector<ShownArea> rescale(const Frame& frame, const std::vector<ChangedSpan>& changed,
+                               int width, int height, ScaledFrame& out);
 } // namespace FrameScaler
 } // namespace rideo

@@ -64,12 +64,27 @@ TEST(FrameScaler, RescalingTheChangedRowsGivesWhatAWholeScaleGives) {
   for (auto [w, h] : {std::pair{640, 480}, {1120, 840}, {960, 720}, {701, 523}, {320, 240}}) {
     ScaledFrame partly, wholly;
     FrameScaler::scale(before, w, h, partly);
-    const ShownRows rows = FrameScaler::rescale(after, changed, w, h, partly);
+    const std::vector<ShownArea> areas = FrameScaler::rescale(after, changed, w, h, partly);
     FrameScaler::scale(after, w, h, wholly);
     ASSERT_EQ(partly.pixels, wholly.pixels) << w << "x" << h;
-    EXPECT_LE(rows.first, 20 * h / Frame::Height + 1);
-    EXPECT_GE(rows.last, 399 * h / Frame::Height - 1);
-    EXPECT_LT(rows.last - rows.first, h); // a band, not necessarily all
+    // Every pixel that differs from the frame before is inside what the rescale gave, and
+    // the parts are runs of rows apart from each other, as narrow as the change.
+    ScaledFrame earlier;
+    FrameScaler::scale(before, w, h, earlier);
+    std::vector<bool> covered(partly.pixels.size());
+    int below = 0;
+    for (const ShownArea& a : areas) {
+      EXPECT_GE(a.y, below) << w << "x" << h;
+      below = a.y + a.height;
+      for (int y = a.y; y < a.y + a.height; ++y)
+        for (int x = a.x; x < a.x + a.width; ++x)
+          covered[static_cast<std::size_t>(y) * w + x] = true;
+    }
+    for (std::size_t i = 0; i < covered.size(); ++i)
+      ASSERT_TRUE(covered[i] || partly.pixels[i] == earlier.pixels[i]) << w << "x" << h << " " << i;
+    ASSERT_EQ(areas.size(), 5u) << w << "x" << h; // 20-21, 57, 119-120, 250-251, 399
+    EXPECT_LE(areas[0].width, 61 * w / Frame::Width + 2);
+    EXPECT_EQ(areas[3].width, w);
   }
 }
 
@@ -77,10 +92,13 @@ TEST(FrameScaler, ARescaleAtANewSizeScalesEverything) {
   const Frame frame = stripes();
   ScaledFrame out;
   FrameScaler::scale(frame, 640, 480, out);
-  const ShownRows rows =
+  const std::vector<ShownArea> areas =
       FrameScaler::rescale(frame, std::vector<ChangedSpan>(Frame::Height), 800, 600, out);
-  EXPECT_EQ(rows.first, 0);
-  EXPECT_EQ(rows.last, 599);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0].x, 0);
+  EXPECT_EQ(areas[0].y, 0);
+  EXPECT_EQ(areas[0].width, 800);
+  EXPECT_EQ(areas[0].height, 600);
   ScaledFrame fresh;
   FrameScaler::scale(frame, 800, 600, fresh);
   EXPECT_EQ(out.pixels, fresh.pixels);
