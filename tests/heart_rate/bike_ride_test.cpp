@@ -91,6 +91,7 @@ struct StepsSeen final : RideObserver {
     }
   }
   void rideEnded(const RideOutcome&) override {}
+  void rideRecorded(int) override {}
 };
 
 Shown ride(const std::string& services, const Script& script, int seconds) {
@@ -107,7 +108,7 @@ Shown ride(const std::string& services, const Script& script, int seconds) {
   StepsSeen steps(shown, run);
   RideObserver* observers[] = {&steps};
   const FiguresReading figures = [&bike](Nanos now) { return bike.figures(now); };
-  EXPECT_EQ(runWorkout(plan, frames, observers, figures).end, RideEnd::Stopped);
+  EXPECT_EQ(runWorkout({}, plan, frames, observers, figures).end, RideEnd::Stopped);
   return shown;
 }
 

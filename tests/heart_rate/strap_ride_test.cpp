@@ -114,12 +114,12 @@ TEST(StrapRide, ThePulseIsShownLoggedAndExportedOnlyWhileFresh) {
       row22[second] = run.backend.row(22);
     };
     RideLog writer(log.string());
-    writer.nextRider({1, "Strap rider", 1});
     RideObserver* observers[] = {&writer};
     const FiguresReading figures = [&strap](Nanos now) { return strap.figures(now); };
-    const RideOutcome outcome = runWorkout(plan, frames, observers, figures);
+    const RideOutcome outcome = runWorkout({1, "Strap rider", 1}, plan, frames, observers, figures);
     EXPECT_EQ(outcome.end, RideEnd::Stopped);
-    writer.finish(1);
+    writer.rideRecorded(1);
+    writer.flush(std::chrono::steady_clock::now() + std::chrono::seconds(RideLog::WaitSeconds));
   }
 
   // On the screen: the figure while fresh, nothing once 3 s passed without a beat.

@@ -158,8 +158,8 @@ TEST(RideLogFaults, AnUnusableLogCostsTheRideNothingAndIsToldOnce) {
       RideLog writer(log.string());
       // Two rides of one run: the rider hears of the first failure once.
       for (int rides = 0; rides < 2; ++rides) {
-        writer.nextRider({2, "Cy", 4});
         SyntheticRide ride{writer};
+        ride.rider = {2, "Cy", 4};
         ride.pulse = [](float) -> std::int16_t { return 120; };
         ride.start();
         std::shared_ptr<void> midRide;
@@ -174,7 +174,8 @@ TEST(RideLogFaults, AnUnusableLogCostsTheRideNothingAndIsToldOnce) {
         ride.end(RideEnd::Completed);
         faultNow(true);
         const auto ended = std::chrono::steady_clock::now();
-        writer.finish(5);
+        ride.recorded(5);
+        writer.flush(after(RideLog::WaitSeconds));
         EXPECT_LT(std::chrono::steady_clock::now() - ended,
                   std::chrono::seconds(RideLog::WaitSeconds));
         // The first ride's failure, saying what of it stands: the row as last written.
@@ -235,8 +236,8 @@ TEST(RideLogFaults, ARideLockedOutOfTheLogIsWrittenWholeOnceTheLockIsLetGo) {
     std::optional<LockingShell> other;
     {
       RideLog writer(log.string());
-      writer.nextRider({2, "Cy", 4});
       SyntheticRide ride{writer};
+      ride.rider = {2, "Cy", 4};
       ride.pulse = [](float) -> std::int16_t { return 120; };
       ride.bike = [](RideStep& step) { step.cadenceRpm = 90; };
       if (c.lockedFrom == 0)
@@ -257,7 +258,8 @@ TEST(RideLogFaults, ARideLockedOutOfTheLogIsWrittenWholeOnceTheLockIsLetGo) {
       ride.rideTo(End);
       ride.end(RideEnd::Completed);
       other.reset();
-      writer.finish(5);
+      ride.recorded(5);
+      writer.flush(after(RideLog::WaitSeconds));
       EXPECT_EQ(writer.failure(), "");
     }
     EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, rider, seconds, outcome, level_after, "
