@@ -14,12 +14,12 @@ constexpr std::uint16_t Crank = 0x0020;
 
 std::optional<CyclingPowerMeasurement>
 decodeCyclingPowerMeasurement(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 2)
+  std::optional<FieldWalk> fields = walkFlaggedFields(bytes);
+  if (!fields)
     return std::nullopt;
-  const std::uint16_t flags = readUint16(bytes, 0);
-  FieldWalk walk{bytes, 2};
-  const auto field = [&](std::uint16_t flag, std::size_t size) {
-    return takeField(walk, (flags & flag) != 0, size);
+  FieldWalk& walk = *fields;
+  const auto field = [&walk](std::uint16_t flag, std::size_t size) {
+    return takeFlagged(walk, flag, size);
   };
   CyclingPowerMeasurement measurement;
   if (const auto at = takeField(walk, true, 2))

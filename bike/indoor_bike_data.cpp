@@ -22,15 +22,15 @@ constexpr std::uint16_t RemainingTime = 0x1000;
 } // namespace
 
 std::optional<IndoorBikeData> decodeIndoorBikeData(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 2)
+  std::optional<FieldWalk> fields = walkFlaggedFields(bytes);
+  if (!fields)
     return std::nullopt;
-  const std::uint16_t flags = readUint16(bytes, 0);
-  FieldWalk walk{bytes, 2};
-  const auto field = [&](std::uint16_t flag, std::size_t size) {
-    return takeField(walk, (flags & flag) != 0, size);
+  FieldWalk& walk = *fields;
+  const auto field = [&walk](std::uint16_t flag, std::size_t size) {
+    return takeFlagged(walk, flag, size);
   };
   IndoorBikeData data;
-  if (const auto at = takeField(walk, !(flags & MoreData), 2)) {
+  if (const auto at = takeField(walk, !(walk.flags & MoreData), 2)) {
     const double kmh = readUint16(bytes, *at) / 100.0;
     if (kmh <= MaximumSpeedKmh)
       data.speedKmh = kmh;
