@@ -76,8 +76,6 @@ template <typename T, typename... Args> std::shared_ptr<void> holding(Args&&... 
 
 std::vector<Fault> faults() {
   std::vector<Fault> table = {
-      {"read-only folder", [](const fs::path& folder) { return LogFaults::readOnlyFolder(folder); },
-       "its folder may not be written", true},
       {"read-only file",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
@@ -85,24 +83,6 @@ std::vector<Fault> faults() {
          return holding<FileFaults::AsOrdinaryUser>();
        },
        "the file is read-only", true},
-      {"not a database",
-       [](const fs::path& folder) {
-         std::ofstream(folder / "ridelog.db") << "id,slot\n" << std::string(2000, 'r');
-         return nullptr;
-       },
-       "it is not an SQLite database", true},
-      {"damaged",
-       [](const fs::path& folder) {
-         LogFaults::damaged(folder / "ridelog.db");
-         return nullptr;
-       },
-       "the database in it is damaged", true},
-      {"newer version",
-       [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 6);
-         return nullptr;
-       },
-       "it was made by a newer version of the program (schema version 6; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
@@ -123,6 +103,8 @@ std::vector<Fault> faults() {
        },
        true},
   };
+  for (const LogFaults::UnusableLog& log : LogFaults::unusableLogs())
+    table.push_back({log.name, log.make, log.reason, true});
   if (FileFaults::SmallDisk probe(TestPaths::freshFolder("faults-probe")); probe.mounted) {
     table.push_back({"disk full",
                      [](const fs::path& folder) {
