@@ -119,23 +119,15 @@ TEST(RideLogSchema, OlderLogsAreUpgradedInPlaceKeepingEveryRow) {
       {"version 0 with a column of its own",
        std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
            "ALTER TABLE rides ADD COLUMN note TEXT; UPDATE rides SET note = 'mine';"},
-      {"version 2 without the id",
-       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
-           "PRAGMA user_version = 2;"},
-      {"version 3",
-       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
-           "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;"},
+      {"version 2 without the id", std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+                                       PlainSqlite::VersionTwoAdditions +
+                                       "PRAGMA user_version = 2;"},
+      {"version 3", std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+                        PlainSqlite::VersionTwoAdditions +
+                        "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;"},
       {"version 4 with beats and hearts",
        std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           PlainSqlite::VersionTwoAdditions +
            "CREATE TABLE heart_settings (slot INTEGER, rider TEXT, max_heart_rate INTEGER, "
            "resting_heart_rate INTEGER, threshold_heart_rate INTEGER, sex TEXT, "
            "PRIMARY KEY (slot, rider));"
