@@ -1,5 +1,5 @@
 #include "ride_log/ride_log.h"
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 #include "ride_log/logged_ride.h"
 #include "ride_log/logged_values.h"
 #include "ride_log/ride_log_schema.h"

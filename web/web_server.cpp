@@ -1,6 +1,6 @@
 #include "web/web_server.h"
 #include "console/backends/common/host_clock.h"
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 #include "web/key_names.h"
 #include "web/page_files.h"
 #include "web/pairing.h"

@@ -1,0 +1,44 @@
+#pragma once
+#include "console/backends/frame/frame_render.h"
+#include <cstdint>
+#include <vector>
+
+namespace rideo {
+
+// The frame brought to the size it is shown at. Each shown pixel averages the frame pixels
+// its footprint covers: inside a frame pixel the colour is exact and only the pixels on a
+// boundary blend, so every row and column keeps its size to within one pixel and glyphs
+// stay crisp at any size.
+struct ScaleTap {
+  int source;
+  int weight; // in 1/256
+};
+
+struct ScaledFrame {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels; // 0xAARRGGBB, width x height
+  // Kept from one frame to the next while the size stays.
+  std::vector<std::vector<ScaleTap>> columns, rows;
+  std::vector<std::uint32_t> across;
+};
+
+// The columns of one frame row that changed, first to last; none when first > last.
+struct ChangedSpan {
+  int first = Frame::Width, last = -1;
+  bool any() const { return first <= last; }
+};
+
+// The shown rows a scale rewrote, first to last; none when first > last.
+struct ShownRows {
+  int first = 0, last = -1;
+};
+
+namespace FrameScaler {
+ShownRows scale(const Frame& frame, int width, int height, ScaledFrame& out);
+// As scale, when `out` holds an earlier frame at this size and `changed` gives, for each frame
+// row, the columns that differ from it: a quarter-step changes a few small places, and only
+// what is made from them is worked out again. Anything else scales the whole frame.
+ShownRows rescale(const Frame& frame, const std::vector<ChangedSpan>& changed, int width,
+                  int height, ScaledFrame& out);
+} // namespace FrameScaler
+} // namespace rideo
