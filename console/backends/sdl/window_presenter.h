@@ -1,7 +1,7 @@
 #pragma once
 #include "console/backend/screen.h"
-#include "console/backends/sdl/frame_render.h"
-#include "console/backends/sdl/frame_scaler.h"
+#include "console/backends/frame/frame_render.h"
+#include "console/backends/frame/frame_scaler.h"
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
