@@ -26,14 +26,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The plugin lives in a private folder; shlibdeps looks at it like any other library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
-# libcrypto is opened, not linked (web/sha256_library.h), so shlibdeps does not see it: its
+# Nettle is opened, not linked (web/sha256_library.h), so shlibdeps does not see it: its
 # package is named here, as the machine that builds calls it.
-get_filename_component(RIDEO_CRYPTO_FILE "${OPENSSL_CRYPTO_LIBRARY}" REALPATH)
-execute_process(COMMAND dpkg-query -S "${RIDEO_CRYPTO_FILE}" OUTPUT_VARIABLE RIDEO_CRYPTO_OWNER
+execute_process(COMMAND dpkg-query -S "${RIDEO_NETTLE_FILE_REAL}" OUTPUT_VARIABLE RIDEO_NETTLE_OWNER
                 ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-string(REGEX MATCH "^[^:,]+" RIDEO_CRYPTO_PACKAGE "${RIDEO_CRYPTO_OWNER}")
-if(RIDEO_CRYPTO_PACKAGE)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${RIDEO_CRYPTO_PACKAGE}")
+string(REGEX MATCH "^[^:,]+" RIDEO_NETTLE_PACKAGE "${RIDEO_NETTLE_OWNER}")
+if(RIDEO_NETTLE_PACKAGE)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${RIDEO_NETTLE_PACKAGE}")
 endif()
 # CPack puts the summary first and indents these lines itself.
 set(CPACK_PACKAGE_DESCRIPTION

@@ -58,7 +58,7 @@ TEST(RideMemoryPty, TheLoadersTablesAreGivenBackWhileRiding) {
   for (const Mapping& m : tables) {
     sqlite = sqlite || m.file.find("libsqlite3") != std::string::npos;
     EXPECT_EQ(m.residentKb, 0) << m.file;
-    EXPECT_EQ(m.file.find("libcrypto"), std::string::npos) << m.file;
+    EXPECT_EQ(m.file.find("libnettle"), std::string::npos) << m.file;
   }
   EXPECT_TRUE(sqlite) << "the ride log's library is mapped";
   EXPECT_GE(tables.size(), 4u);
