@@ -16,3 +16,8 @@ inline std::string screenRow(const Screen& s, int row) {
 inline bool isProgressPage(const Screen& s) {
   return screenRow(s, 1).find("PROGRESS") != std::string::npos;
 }
+
+// Whether the screen is the phones' pairing page.
+inline bool isPairingPage(const Screen& s) {
+  return screenRow(s, 1).find("PAIR A PHONE") != std::string::npos;
+}

@@ -55,7 +55,8 @@ TEST(Pairing, TriesOfTheCode) {
       {{"123456", "123456"}, {Outcome::Paired, Outcome::Wrong}, 1},
   };
   for (const auto& c : cases) {
-    Pairing pairing{"123456", 0};
+    Pairing pairing;
+    pairing.code = "123456";
     int made = 0;
     const auto make = [&made] { return "00000" + std::to_string(++made); };
     for (std::size_t i = 0; i < c.tries.size(); ++i)
@@ -78,6 +79,68 @@ TEST(Pairing, SecretsCompareWhole) {
                {std::string_view("a\0", 2), "a", false}};
   for (const auto& c : cases)
     EXPECT_EQ(PairingRules::sameSecret(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(Pairing, TheLinkPairsOnceByTheNewestTokenWithinItsLife) {
+  const std::string a(32, 'a'), b(32, 'b'), nearlyA = std::string(31, 'a') + 'b';
+  constexpr Nanos Second = NanosPerSecond, Life = PairingRules::LinkLife;
+  enum class Do { Offer, Visit, Code };
+  struct Step {
+    Do what;
+    std::string text;
+    Nanos at;
+    Outcome outcome = Outcome::Wrong; // of a visit or a code
+  };
+  // Each row: the steps in turn, and the codes made meanwhile.
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    int codesMade;
+  } cases[] = {
+      {"used twice",
+       {{Do::Offer, a, 0}, {Do::Visit, a, Second, Outcome::Paired}, {Do::Visit, a, 2 * Second}},
+       1},
+      {"a newer one made",
+       {{Do::Offer, a, 0},
+        {Do::Offer, b, Second},
+        {Do::Visit, a, 2 * Second},
+        {Do::Visit, b, 3 * Second, Outcome::Paired}},
+       1},
+      {"a wrong token uses up nothing",
+       {{Do::Offer, a, 0},
+        {Do::Visit, nearlyA, Second},
+        {Do::Visit, "", Second},
+        {Do::Visit, a.substr(0, 31), Second},
+        {Do::Visit, a, 2 * Second, Outcome::Paired}},
+       1},
+      {"at the end of its life", {{Do::Offer, a, 0}, {Do::Visit, a, Life - 1, Outcome::Paired}}, 1},
+      {"past its life", {{Do::Offer, a, 0}, {Do::Visit, a, Life}}, 0},
+      {"before it was made", {{Do::Offer, a, 5 * Second}, {Do::Visit, a, 4 * Second}}, 0},
+      {"none made", {{Do::Visit, "", 0}, {Do::Visit, a, 0}}, 0},
+      {"the code's pairing leaves it",
+       {{Do::Offer, a, 0},
+        {Do::Code, "123456", Second, Outcome::Paired},
+        {Do::Visit, a, 2 * Second, Outcome::Paired}},
+       2},
+  };
+  for (const auto& c : cases) {
+    Pairing pairing;
+    pairing.code = "123456";
+    int made = 0;
+    const auto make = [&made] { return "00000" + std::to_string(++made); };
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      if (step.what == Do::Offer)
+        PairingRules::offerLink(pairing, step.text, step.at);
+      else if (step.what == Do::Code)
+        EXPECT_EQ(PairingRules::tryCode(pairing, step.text, make), step.outcome)
+            << c.name << ", step " << i;
+      else
+        EXPECT_EQ(PairingRules::tryLink(pairing, step.text, step.at, make), step.outcome)
+            << c.name << ", step " << i;
+    }
+    EXPECT_EQ(made, c.codesMade) << c.name;
+  }
 }
 
 TEST(Pairing, TokensAre128RandomBitsKeptAsTheirSha256) {
