@@ -565,8 +565,11 @@ std::string WebServer::url() const {
 PairingOffer WebServer::offerPairing() {
   State& s = *state_;
   const std::string token = PairingRules::newToken();
+  // A phone scans the page: it needs an address of the machine's, not "all of them".
+  const std::string url =
+      serveUrl({reachableAddress(s.settings.where.address, ownAddresses()), s.settings.where.port});
   const std::lock_guard lock(s.pairingMutex);
   PairingRules::offerLink(s.pairing, token, HostClock::monotonicNow());
-  return {s.url(), s.pairing.code, s.url() + "?pair=" + token};
+  return {url, s.pairing.code, url + "?pair=" + token};
 }
 } // namespace rideo
