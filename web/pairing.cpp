@@ -1,8 +1,8 @@
 #include "web/pairing.h"
 #include "web/random_bytes.h"
+#include "web/sha256.h"
 #include <cstdio>
 #include <cstring>
-#include <openssl/evp.h>
 #include <stdexcept>
 
 namespace rideo {
@@ -104,11 +104,8 @@ std::string newToken() {
 }
 
 std::string tokenHash(std::string_view token) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-    throw std::runtime_error("SHA-256 failed");
-  return hexOf({reinterpret_cast<const char*>(digest), length});
+  const std::array<std::uint8_t, 32> digest = sha256(token);
+  return hexOf({reinterpret_cast<const char*>(digest.data()), digest.size()});
 }
 } // namespace PairingRules
 } // namespace rideo

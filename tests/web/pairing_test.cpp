@@ -147,9 +147,21 @@ TEST(Pairing, TokensAre128RandomBitsKeptAsTheirSha256) {
   const std::string a = PairingRules::newToken(), b = PairingRules::newToken();
   EXPECT_EQ(a.size(), 32u);
   EXPECT_NE(a, b);
-  // The SHA-256 of "abc" (FIPS 180-2's example).
-  EXPECT_EQ(PairingRules::tokenHash("abc"),
-            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // FIPS 180-2's examples, of one block and of two, and the empty text and a million a's
+  // (NIST's further vectors), so that every length of padding is met.
+  const struct {
+    std::string text;
+    std::string hash;
+  } cases[] = {
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {std::string(1'000'000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PairingRules::tokenHash(c.text), c.hash) << c.text.substr(0, 10);
 }
 
 TEST(PhoneTokens, PairedPhonesSurviveInTheFileHashedOnlyUntilForgotten) {
