@@ -15,6 +15,7 @@
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <stdexcept>
 #include <thread>
 
@@ -194,6 +195,16 @@ struct PhoneSocket : std::enable_shared_from_this<PhoneSocket> {
     beast::get_lowest_layer(ws).expires_never();
     ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     ws.read_message_max(64);
+    // Compressed where the browser offers it, as they all do: a ride's changes are mostly
+    // the cyclist's blocks again, which a window of a few steps holds. Small windows keep
+    // a phone's share of memory small.
+    websocket::permessage_deflate deflate;
+    deflate.server_enable = true;
+    deflate.server_max_window_bits = 12;
+    deflate.client_max_window_bits = 9;
+    deflate.compLevel = 6;
+    deflate.memLevel = 4;
+    ws.set_option(deflate);
     ws.async_accept(request, [self = shared_from_this()](beast::error_code error) {
       if (error)
         return;
@@ -547,6 +558,8 @@ void WebServer::start(std::function<void(const std::string&, const std::string&)
   }
   s.accept();
   s.thread = std::thread([&s] {
+    // Named, as the sound's thread is, for what counts a thread's share of the ride.
+    ::pthread_setname_np(::pthread_self(), "PhoneServer");
     s.io.run();
     const std::lock_guard lock(s.endMutex);
     s.ended = true;
