@@ -1,7 +1,4 @@
 #include "app/report_command.h"
-#include "console/record_snapshot.h"
-#include "profile/user_file.h"
-#include "profile/user_record.h"
 #include "program/profile_riders.h"
 #include "ride_log/ride_log_error.h"
 #include "ride_log/ride_log_reader.h"
@@ -9,7 +6,7 @@
 #include "rules/day_number.h"
 #include "rules/level_table.h"
 #include "users/rider_standing.h"
-#include <algorithm>
+#include "users/stored_riders.h"
 
 namespace rideo {
 
@@ -38,22 +35,14 @@ void addTraining(std::vector<RiderStanding>& riders, const std::string& logPath,
 
 ReportOutcome reportOnRiders(const std::string& path, ReportFormat format, std::string_view today,
                              const std::string& logPath) {
-  const StoredRecords stored = RecordSnapshot::read(path, UserRecord::Size, UserFile::Slots);
+  const StoredRiders stored = readStoredRiders(path);
   if (!stored.error.empty())
     return {1, "", stored.error};
   LevelTable levels;
   levels.load();
   std::vector<RiderStanding> riders;
-  for (std::size_t i = 0; i < stored.records.size(); ++i) {
-    UserRecord record;
-    std::copy(stored.records[i].begin(), stored.records[i].end(), record.bytes.begin());
-    if (!holdsRider(record))
-      continue;
-    UserProfile profile;
-    profile.slot = static_cast<std::int16_t>(i + 1);
-    UserRecord::decode(record, profile);
+  for (const UserProfile& profile : stored.riders)
     riders.push_back(riderStanding(profile, levels, today));
-  }
   if (!logPath.empty())
     addTraining(riders, logPath, path, today);
   return {0, riderReport(riders, format, today), ""};

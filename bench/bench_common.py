@@ -1,5 +1,6 @@
 """What both drivers share: the play folder, /proc readings, the figures and their goals."""
 
+import collections
 import datetime
 import os
 import select
@@ -106,8 +107,8 @@ def memory_kb(pid):
 SYSTEM_WIDE = ("libc.so.6", "ld-linux-x86-64.so.2")
 
 
-def memory_alone_kb(pid):
-    """(PSS, private) of the process tree in kB as if it ran alone on the machine: every
+def memory_model_kb(pid):
+    """A model of (PSS, private) of the process tree in kB alone on the machine: every
     resident page counts whole and private, but those of libc and ld.so, which count as
     they are here (their written pages private, the rest shared)."""
     pss = private = 0
@@ -133,6 +134,130 @@ def memory_alone_kb(pid):
         except OSError:
             pass
     return pss, private
+
+
+def _thread_stack_pointers(pid):
+    """{stack pointer: thread name} of the threads asleep in a system call."""
+    found = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/syscall") as f:
+                fields = f.read().split()
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                name = f.read().strip()
+        except OSError:
+            continue
+        if len(fields) >= 3 and fields[0] != "running":
+            found[int(fields[-2], 16)] = name
+    return found
+
+
+def _mappings(pid):
+    """[(start, end, perms, offset, file or name, Counter of kB)] from /proc/<pid>/smaps."""
+    found = []
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if "-" in fields[0] and not fields[0].endswith(":"):
+                start, end = (int(x, 16) for x in fields[0].split("-"))
+                found.append((start, end, fields[1], int(fields[2], 16),
+                              fields[5] if len(fields) > 5 else "", collections.Counter()))
+            elif found and fields[0] in ("Rss:", "Pss:", "Private_Clean:", "Private_Dirty:",
+                                         "Anonymous:"):
+                what = "Private" if fields[0].startswith("Private") else fields[0][:-1]
+                found[-1][5][what] += int(fields[1])
+    return found
+
+
+def _loaded_end(path, cache={}):
+    """Where the file's last loaded segment ends, from its load address: its bss ends there."""
+    if path not in cache:
+        end = 0
+        try:
+            with open(path, "rb") as f:
+                head = f.read(64)
+                if head[:4] == b"\x7fELF" and head[4] == 2:
+                    phoff, = struct.unpack_from("<Q", head, 0x20)
+                    size, count = struct.unpack_from("<HH", head, 0x36)
+                    f.seek(phoff)
+                    table = f.read(size * count)
+                    for i in range(count):
+                        kind, = struct.unpack_from("<I", table, i * size)
+                        vaddr, = struct.unpack_from("<Q", table, i * size + 16)
+                        memsz, = struct.unpack_from("<Q", table, i * size + 40)
+                        if kind == 1:  # PT_LOAD
+                            end = max(end, vaddr + memsz)
+        except OSError:
+            pass
+        cache[path] = end
+    return cache[path]
+
+
+def memory_parts(pid):
+    """Where the process's memory is, from /proc/<pid>/smaps: {(what, part): Counter of
+    Rss, Pss, Private kB}. A file's parts are its loader's tables (the first read-only
+    segment), code, constants, relocated data (written once at the start, then read-only),
+    data and bss (the anonymous map right after its data); the rest are the heap, the main
+    stack, the threads' stacks, other anonymous maps and shared files."""
+    stacks = _thread_stack_pointers(pid)
+    parts = collections.defaultdict(collections.Counter)
+    before = None  # (file, where its bss would end) of the mapping just before, when a file's
+    bases = {}
+    for start, end, perms, offset, name, kb in _mappings(pid):
+        if name.startswith("/") and offset == 0 and name not in bases:
+            bases[name] = start
+        if name.startswith("/"):
+            base = os.path.basename(name)
+            if perms.endswith("s"):
+                kind = "shared"
+            elif perms == "r-xp":
+                kind = "code"
+            elif perms == "rw-p":
+                kind = "data"
+            elif offset == 0:
+                kind = "tables"
+            else:
+                kind = "relocated" if kb["Anonymous"] else "constants"
+            key = (base, kind)
+        elif name == "":
+            threads = [n for sp, n in stacks.items() if start <= sp < end]
+            if threads:
+                key = ("thread stacks", threads[0])
+            elif before and before[1] == start and end <= before[2]:
+                key = (before[0], "bss")
+            else:
+                key = ("anonymous maps", "")
+        else:
+            key = (name, "")
+        if name.startswith("/") and name in bases:
+            page = os.sysconf("SC_PAGE_SIZE")
+            bss_end = (bases[name] + _loaded_end(name) + page - 1) // page * page
+            before = (os.path.basename(name), end, bss_end)
+        else:
+            before = None
+        parts[key].update(kb)
+    return dict(parts)
+
+
+def format_parts(parts, smallest_kb=8):
+    """Lines of `what: PSS (part Rss, ...)`, largest first, the whole at the end."""
+    by_what = collections.defaultdict(dict)
+    for (what, part), kb in parts.items():
+        by_what[what][part] = kb
+    rows = []
+    for what, its in by_what.items():
+        total = sum((kb for kb in its.values()), collections.Counter())
+        if total["Rss"] < smallest_kb:
+            continue
+        inside = ", ".join(f"{part or 'all'} {kb['Rss']}" for part, kb in
+                           sorted(its.items(), key=lambda p: -p[1]["Rss"]) if kb["Rss"])
+        rows.append((total["Pss"], f"{what:<28} PSS {total['Pss']:>5}  private "
+                     f"{total['Private']:>5}  resident {total['Rss']:>5}  ({inside})"))
+    rows.sort(key=lambda r: -r[0])
+    whole = sum((kb for kb in parts.values()), collections.Counter())
+    return [text for _, text in rows] + [
+        f"{'all':<28} PSS {whole['Pss']:>5}  private {whole['Private']:>5}  "
+        f"resident {whole['Rss']:>5}"]
 
 
 def maps_file(pid, name):
@@ -267,7 +392,7 @@ def measure_workout(p, figures, count, escapes, start_workout, quarter_steps,
 
     def mark(step):
         if step % 10 == 0:
-            memory.append(memory_kb(p.pid) + (sound_open(p.pid),) + memory_alone_kb(p.pid))
+            memory.append(memory_kb(p.pid) + (sound_open(p.pid),) + memory_model_kb(p.pid))
         if step == count:
             marks["cpu"] = cpu_seconds(p.pid)
             marks["ns"] = run_nanos(p.pid)
@@ -297,27 +422,26 @@ def add_start(figures, title_seconds):
     figures.add("start to title screen, max", f"{ms[-1]:.1f} ms", "<= 100 ms", ms[-1] <= 100.0)
 
 
-def add_memory(figures, samples, pss_limit_mb, peak_kb, private_limit_mb=None):
-    """samples: from measure_workout; the largest of them counts."""
+def add_memory(figures, samples, pss_limit_mb, peak_kb, show_model=False):
+    """samples: from measure_workout; the largest of them counts. `pss_limit_mb`: the goal
+    for PSS here, or None. The model (every page whole but libc's and ld.so's) is shown
+    beside the measure when asked, as a model: the measure alone is terminal_alone.py's."""
     sounding = all(s[2] for s in samples)
     figures.add("sound device open while riding", "yes" if sounding else "no", "yes", sounding)
     pss = max(s[0] for s in samples) / 1024
     private = max(s[1] for s in samples) / 1024
-    figures.add(f"PSS while riding, largest of {len(samples)}", f"{pss:.1f} MB",
-                f"<= {pss_limit_mb} MB", pss <= pss_limit_mb)
-    if private_limit_mb is None:
-        figures.add("  private (clean + dirty), largest", f"{private:.1f} MB")
+    if pss_limit_mb is None:
+        figures.add(f"PSS here while riding, largest of {len(samples)}", f"{pss:.2f} MB")
     else:
-        figures.add("  private (clean + dirty), largest", f"{private:.1f} MB",
-                    f"<= {private_limit_mb} MB", private <= private_limit_mb)
+        figures.add(f"PSS here while riding, largest of {len(samples)}", f"{pss:.1f} MB",
+                    f"<= {pss_limit_mb} MB", pss <= pss_limit_mb)
+    figures.add("  private (clean + dirty), largest", f"{private:.2f} MB")
     figures.add("  peak resident (VmHWM), before X", f"{peak_kb / 1024:.1f} MB")
-    if private_limit_mb is not None and len(samples[0]) > 3:
+    if show_model:
         alone = max(s[3] for s in samples) / 1024
         alone_private = max(s[4] for s in samples) / 1024
-        figures.add("PSS alone on the machine, largest", f"{alone:.1f} MB",
-                    f"<= {pss_limit_mb} MB", alone <= pss_limit_mb)
-        figures.add("  private alone, largest", f"{alone_private:.1f} MB",
-                    f"<= {private_limit_mb} MB", alone_private <= private_limit_mb)
+        figures.add("model alone, pages whole but libc/ld.so", f"{alone:.2f} MB PSS, "
+                    f"{alone_private:.2f} MB private (a model)")
 
 
 def timer_overshoot(samples=8, interval=QUARTER_STEP):

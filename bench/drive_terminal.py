@@ -164,7 +164,9 @@ def main():
         memory = common.measure_workout(p, figures, count, escapes, start_workout,
                                         quarter_steps, escape_to_summary)
         common.add_start(figures, titles)
-        common.add_memory(figures, memory, 4, common.peak_resident_kb(p.pid), 4)
+        common.add_memory(figures, memory, None, common.peak_resident_kb(p.pid), show_model=True)
+        figures.note("PSS here is shared with this machine's other processes; the goals for "
+                     "the terminal's memory are measured alone (terminal_alone.py)")
         chafa = common.maps_file(p.pid, "libchafa")
         figures.add("libchafa and GLib mapped", "yes" if chafa else "no", "no", not chafa)
         p.send(b"X\r")

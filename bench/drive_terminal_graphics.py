@@ -48,7 +48,7 @@ def one_mode(build, mode, count, escapes):
                 marks["ns"] = common.run_nanos(p.pid)
                 marks["threads"] = common.threads(p.pid)
                 marks["pss"] = common.memory_kb(p.pid)[0]
-                marks["alone"] = common.memory_alone_kb(p.pid)
+                marks["model"] = common.memory_model_kb(p.pid)
 
         cpu0, ns0 = common.cpu_seconds(p.pid), common.run_nanos(p.pid)
         steps = terminal.quarter_steps(p, first, count, mark)
@@ -66,10 +66,10 @@ def one_mode(build, mode, count, escapes):
             samples.append(terminal.escape_to_summary(p))
         common.add_escape_figures(figures, samples)
         mb = marks["pss"] / 1024
-        figures.add("PSS while riding", f"{mb:.1f} MB", "<= 4 MB", mb <= 4)
-        alone, alone_private = (kb / 1024 for kb in marks["alone"])
-        figures.add("PSS alone on the machine", f"{alone:.1f} MB", "<= 4 MB", alone <= 4)
-        figures.add("  private alone", f"{alone_private:.1f} MB", "<= 4 MB", alone_private <= 4)
+        figures.add("PSS here while riding", f"{mb:.1f} MB", "<= 4 MB", mb <= 4)
+        alone, alone_private = (kb / 1024 for kb in marks["model"])
+        figures.add("model alone, pages whole but libc/ld.so", f"{alone:.2f} MB PSS, "
+                    f"{alone_private:.2f} MB private (a model)")
         figures.add("  peak resident memory (VmHWM)", f"{common.peak_resident_kb(p.pid) / 1024:.1f} MB")
         p.send(b"X\r")
         # Read on: the end's output must not fill the terminal's buffer.

@@ -195,7 +195,7 @@ def main():
         p.quiet(0.5)
 
         memory = common.measure_workout(p, figures, count, escapes, start_workout,
-                                        quarter_steps, escape_to_summary, cpu_goal=0.005)
+                                        quarter_steps, escape_to_summary, cpu_goal=0.0045)
         figures.note(f"renderer: {renderer_of(p.pid)}")
         common.add_start(figures, titles)
         common.add_memory(figures, memory, 24, common.peak_resident_kb(p.pid))

@@ -1,6 +1,6 @@
 #include "bench/quarter_step_scene.h"
+#include "console/backends/frame/frame_render.h"
 #include "console/backends/headless/headless_backend.h"
-#include "console/backends/sdl/frame_render.h"
 #include "console/backends/sdl/window_backend.h"
 #include "console/backends/terminal/terminal_output.h"
 #include "console/devices.h"

@@ -8,7 +8,9 @@
 # on, SDL's dummy device by default, so the whole sound path is loaded even without a
 # sound card and its memory counts. The terminal's sound is ALSA's: without a sound card
 # (no /dev/snd) ALSA_CONFIG_PATH names bench/alsa_bench.conf, a device that drops what it
-# gets, unless it is set.
+# gets, unless it is set. The terminal's memory alone (terminal_alone.py) always rides with
+# that device, three times (BENCH_ALONE_RUNS), from private copies of the program and its
+# libraries.
 set -u
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,6 +35,7 @@ fi
 
 python3 "$here/timer_baseline.py"
 python3 "$here/drive_terminal.py" "$build" || status=1
+python3 "$here/terminal_alone.py" "$build" || status=1
 python3 "$here/drive_terminal_graphics.py" "$build" || status=1
 python3 "$here/xterm_pictures.py" "$build" 90 || status=1
 python3 "$here/heart_rate_memory.py" "$build" || status=1

@@ -14,21 +14,18 @@ constexpr std::uint16_t Crank = 0x0020;
 
 std::optional<CyclingPowerMeasurement>
 decodeCyclingPowerMeasurement(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 2)
+  std::optional<FieldWalk> fields = walkFlaggedFields(bytes);
+  if (!fields)
     return std::nullopt;
-  const std::uint16_t flags = readUint16(bytes, 0);
-  FieldWalk walk{bytes, 2};
-  const auto field = [&](std::uint16_t flag, std::size_t size) {
-    return takeField(walk, (flags & flag) != 0, size);
-  };
+  FieldWalk& walk = *fields;
   CyclingPowerMeasurement measurement;
   if (const auto at = takeField(walk, true, 2))
     measurement.powerWatts = plausiblePower(readSint16(bytes, *at));
-  field(PedalBalance, 1);
-  field(AccumulatedTorque, 2);
-  if (const auto at = field(Wheel, 6))
+  takeFlagged(walk, PedalBalance, 1);
+  takeFlagged(walk, AccumulatedTorque, 2);
+  if (const auto at = takeFlagged(walk, Wheel, 6))
     measurement.wheel = RevolutionData{readUint32(bytes, *at), readUint16(bytes, *at + 4)};
-  if (const auto at = field(Crank, 4))
+  if (const auto at = takeFlagged(walk, Crank, 4))
     measurement.crank = RevolutionData{readUint16(bytes, *at), readUint16(bytes, *at + 2)};
   if (walk.cut)
     return std::nullopt;

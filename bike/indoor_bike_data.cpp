@@ -22,39 +22,36 @@ constexpr std::uint16_t RemainingTime = 0x1000;
 } // namespace
 
 std::optional<IndoorBikeData> decodeIndoorBikeData(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 2)
+  std::optional<FieldWalk> fields = walkFlaggedFields(bytes);
+  if (!fields)
     return std::nullopt;
-  const std::uint16_t flags = readUint16(bytes, 0);
-  FieldWalk walk{bytes, 2};
-  const auto field = [&](std::uint16_t flag, std::size_t size) {
-    return takeField(walk, (flags & flag) != 0, size);
-  };
+  FieldWalk& walk = *fields;
   IndoorBikeData data;
-  if (const auto at = takeField(walk, !(flags & MoreData), 2)) {
+  if (const auto at = takeField(walk, !(walk.flags & MoreData), 2)) {
     const double kmh = readUint16(bytes, *at) / 100.0;
     if (kmh <= MaximumSpeedKmh)
       data.speedKmh = kmh;
   }
-  field(AverageSpeed, 2);
-  if (const auto at = field(Cadence, 2)) {
+  takeFlagged(walk, AverageSpeed, 2);
+  if (const auto at = takeFlagged(walk, Cadence, 2)) {
     const double rpm = readUint16(bytes, *at) / 2.0;
     if (rpm <= MaximumCadenceRpm)
       data.cadenceRpm = rpm;
   }
-  field(AverageCadence, 2);
-  if (const auto at = field(TotalDistance, 3))
+  takeFlagged(walk, AverageCadence, 2);
+  if (const auto at = takeFlagged(walk, TotalDistance, 3))
     data.distanceMetres = readUint24(bytes, *at);
-  if (const auto at = field(Resistance, 2))
+  if (const auto at = takeFlagged(walk, Resistance, 2))
     data.resistance = readSint16(bytes, *at);
-  if (const auto at = field(Power, 2))
+  if (const auto at = takeFlagged(walk, Power, 2))
     data.powerWatts = plausiblePower(readSint16(bytes, *at));
-  field(AveragePower, 2);
-  field(ExpendedEnergy, 5);
-  if (const auto at = field(HeartRate, 1); at && bytes[*at] != 0)
+  takeFlagged(walk, AveragePower, 2);
+  takeFlagged(walk, ExpendedEnergy, 5);
+  if (const auto at = takeFlagged(walk, HeartRate, 1); at && bytes[*at] != 0)
     data.heartRateBpm = bytes[*at];
-  field(MetabolicEquivalent, 1);
-  field(ElapsedTime, 2);
-  field(RemainingTime, 2);
+  takeFlagged(walk, MetabolicEquivalent, 1);
+  takeFlagged(walk, ElapsedTime, 2);
+  takeFlagged(walk, RemainingTime, 2);
   if (walk.cut)
     return std::nullopt;
   return data;

@@ -48,3 +48,6 @@ install(FILES ${RIDEO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
   DESTINATION ${RIDEO_DOC_DIR})
+# The pages and pictures the README links to, so that its links work where it is installed.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${RIDEO_DOC_DIR}
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")

@@ -2,9 +2,10 @@
 
 # A plugin of another build may disagree with the program on the tables and types they
 # share, or bring another C++ runtime: the program loads only plugins of its own build
-# (console/plugin_file.h). The identity is the version and a hash of what makes this build
-# (its folder, compiler and settings), the same whenever the same folder is configured alike,
-# so a build is repeatable; the C++ runtime's version is added where the sources are compiled.
+# (console/system/plugin_file.h). The identity is the version and a hash of what makes this
+# build (its folder, compiler and settings), the same whenever the same folder is configured
+# alike, so a build is repeatable; the C++ runtime's version is added where the sources are
+# compiled.
 if(RIDEO_STATIC_CXX_RUNTIME AND NOT RIDEO_SANITIZE AND NOT RIDEO_FUZZ)
   set(RIDEO_CXX_RUNTIME_LINK static)
 else()

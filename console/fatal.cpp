@@ -6,7 +6,7 @@
 #include "console/devices.h"
 #include "console/files.h"
 #include "console/speaker.h"
-#include "console/write_all.h"
+#include "console/system/write_all.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "console/home_folder.h"
-#include "console/write_all.h"
+#include "console/system/write_all.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "console/plugin_file.h"
+#include "console/system/plugin_file.h"
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "console/png_writer.h"
-#include "console/plugin_file.h"
 #include "console/png_plugin_api.h"
+#include "console/system/plugin_file.h"
 #include <stdexcept>
 
 namespace rideo {

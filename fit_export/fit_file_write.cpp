@@ -1,5 +1,5 @@
 #include "fit_export/fit_file_write.h"
-#include "console/replace_file.h"
+#include "console/system/replace_file.h"
 #include <stdexcept>
 
 namespace rideo {

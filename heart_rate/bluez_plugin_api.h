@@ -1,5 +1,5 @@
 #pragma once
-#include "console/plugin_file.h"
+#include "console/system/plugin_file.h"
 #include "heart_rate/sensor_choice.h"
 #include <cstddef>
 #include <type_traits>

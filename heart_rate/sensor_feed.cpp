@@ -1,6 +1,6 @@
 #include "heart_rate/sensor_feed.h"
 #include "bike/wheel_speed.h"
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 #include "heart_rate/heart_rate_measurement.h"
 #include <cerrno>
 #include <chrono>

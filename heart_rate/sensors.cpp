@@ -1,6 +1,6 @@
 #include "heart_rate/sensors.h"
 #include "bike/wheel_speed.h"
-#include "console/plugin_file.h"
+#include "console/system/plugin_file.h"
 #include "heart_rate/bluez_plugin_api.h"
 #include "heart_rate/sensor_feed.h"
 #include "heart_rate/system_bus_probe.h"

@@ -74,7 +74,7 @@ void recordRide(Run& run, DayNumber loadedOn) {
       return false;
     applyLevelDecay(now, loadedOn);
     recordWorkout(now, run.levels.planFor(now.level), today);
-    rideRecorded(run.watchers, now);
+    rideRecorded(run.watchers, now, std::chrono::steady_clock::now() + WatchersDrainLimit);
     run.profile = now;
     return true;
   });
@@ -97,9 +97,8 @@ bool pass(Run& run) {
     return false;
   case MenuChoice::Start:
     countDown(CountDownLength, "Prepare to start...");
-    rideStarting(run.watchers, profile);
     SpareMemory::giveBack();
-    runWorkout(run.plan, run.frames, run.watchers.observers, run.watchers.figures);
+    runWorkout(rideRider(profile), run.plan, run.frames, run.watchers.observers, run.watchers.figures);
     // What watches the ride has written its end before the profile is saved.
     drainRideWatchers(run.watchers, std::chrono::steady_clock::now() + WatchersDrainLimit);
     recordRide(run, loadedOn);

@@ -9,14 +9,15 @@ void logRides(RideWatchers& watchers, const std::string& path) {
   watchers.watched.push_back(std::move(log));
 }
 
-void rideStarting(RideWatchers& watchers, const UserProfile& profile) {
-  if (watchers.log)
-    watchers.log->nextRider({profile.slot, profile.name, profile.level});
+RideRider rideRider(const UserProfile& profile) {
+  return {profile.slot, profile.name, profile.level};
 }
 
-void rideRecorded(RideWatchers& watchers, const UserProfile& profile) {
-  if (watchers.log)
-    watchers.log->finish(profile.level);
+void rideRecorded(RideWatchers& watchers, const UserProfile& profile,
+                  std::chrono::steady_clock::time_point deadline) {
+  for (RideObserver* observer : watchers.observers)
+    observer->rideRecorded(profile.level);
+  drainRideWatchers(watchers, deadline);
 }
 
 bool drainRideWatchers(RideWatchers& watchers, std::chrono::steady_clock::time_point deadline) {

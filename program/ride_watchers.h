@@ -21,10 +21,11 @@ struct RideWatchers {
 // Keeps every ride in the ride log at `path`. The log has a thread of its own.
 void logRides(RideWatchers& watchers, const std::string& path);
 // Who rides the next ride, as the summary showed them.
-void rideStarting(RideWatchers& watchers, const UserProfile& profile);
-// The ride just ridden is recorded in `profile`: waits for what must be written before the
-// profile is saved.
-void rideRecorded(RideWatchers& watchers, const UserProfile& profile);
+RideRider rideRider(const UserProfile& profile);
+// The ride just ridden is recorded in `profile`: tells the watchers, and waits, at most until
+// `deadline`, for what they must write before the profile is saved.
+void rideRecorded(RideWatchers& watchers, const UserProfile& profile,
+                  std::chrono::steady_clock::time_point deadline);
 // Waits, at most until `deadline`, until every watcher has handled the ride just ridden;
 // gives whether they all have.
 bool drainRideWatchers(RideWatchers& watchers, std::chrono::steady_clock::time_point deadline);

@@ -1,6 +1,7 @@
 #include "console/console.h"
 #include "console/graphics_screen.h"
 #include "progress/load_figures.h"
+#include "progress/page_text.h"
 #include "progress/progress_layout.h"
 #include "rules/later_date.h"
 #include <algorithm>
@@ -11,26 +12,10 @@ namespace rideo {
 
 namespace {
 using namespace ProgressLayout;
+using namespace PageText;
 
-constexpr int TextColour = 15, AxisColour = 7, BarColour = 3, FitnessColour = 10,
-              FatigueColour = 12;
+constexpr int BarColour = 3, FitnessColour = 10, FatigueColour = 12;
 constexpr std::uint16_t Solid = 0xFFFF;
-
-void at(int row, int column, int colour, std::string_view text) {
-  Console::locate(row, column);
-  Console::setColors(colour);
-  Console::printGlyphs(text);
-}
-
-void centredRow(int row, int colour, std::string_view text) {
-  text = text.substr(0, 80);
-  at(row, 1 + static_cast<int>(80 - text.size()) / 2, colour, text);
-}
-
-std::string rightAligned(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
 
 void legend() {
   at(3, 1, AxisColour, "LOAD");
@@ -90,10 +75,8 @@ void curve(const LoadFigures& figures, int top, std::optional<double> LoadDay::*
 
 void drawLoadPage(const LoadPage& page) {
   const LoadFigures& figures = page.figures;
-  Console::setColors(TextColour, 1);
-  Console::clear(ClearScope::Whole);
-  centredRow(1, TextColour, page.name.empty() ? "TRAINING LOAD" : "TRAINING LOAD OF " + page.name);
-  centredRow(2, AxisColour, figures.firstDay + " to " + figures.lastDay + " (12 weeks)");
+  heading(page.name.empty() ? "TRAINING LOAD" : "TRAINING LOAD OF " + page.name, figures.firstDay,
+          figures.lastDay);
   const int top = loadTop(figures);
   legend();
   axes(top, figures);
@@ -103,12 +86,10 @@ void drawLoadPage(const LoadPage& page) {
   std::string words = page.note;
   if (words.empty() && !figures.measured)
     words = "No ride with a heart rate yet.";
-  if (!words.empty())
-    centredRow(11, TextColour, " " + words + " ");
+  note(words);
   centredRow(23, TextColour, todayLine(figures));
   centredRow(24, AxisColour, heartLine(page.heart));
-  if (!page.prompt.empty())
-    centredRow(25, AxisColour, page.prompt);
+  prompt(page.prompt);
   Console::setColors(TextColour);
 }
 } // namespace rideo

@@ -1,6 +1,7 @@
 #include "progress/progress_page.h"
 #include "console/console.h"
 #include "console/graphics_screen.h"
+#include "progress/page_text.h"
 #include "progress/progress_layout.h"
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,9 @@ namespace rideo {
 
 namespace {
 using namespace ProgressLayout;
+using namespace PageText;
 
-constexpr int TextColour = 15, AxisColour = 7, BarColour = 3, MetBarColour = 2, MetColour = 10;
+constexpr int BarColour = 3, MetBarColour = 2, MetColour = 10;
 constexpr int TargetColour = 14, LevelColour = 13;
 constexpr std::uint16_t Dashes = 0xF0F0, Solid = 0xFFFF;
 
@@ -24,23 +26,7 @@ int weekColumn(int week) {
   return 7 + 6 * week;
 }
 
-void at(int row, int column, int colour, std::string_view text) {
-  Console::locate(row, column);
-  Console::setColors(colour);
-  Console::printGlyphs(text);
-}
-
-std::string rightAligned(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
 // Only the text's own cells: the chart around it stays.
-void centredRow(int row, int colour, std::string_view text) {
-  text = text.substr(0, 80);
-  at(row, 1 + static_cast<int>(80 - text.size()) / 2, colour, text);
-}
-
 std::string shortDate(const std::string& date) {
   return date.substr(0, 5); // MM-DD
 }
@@ -155,10 +141,8 @@ std::string totals(const ProgressFigures& f) {
 
 void drawProgressPage(const ProgressPage& page) {
   const ProgressFigures& figures = page.figures;
-  Console::setColors(TextColour, 1);
-  Console::clear(ClearScope::Whole);
-  centredRow(1, TextColour, page.name.empty() ? "PROGRESS" : "PROGRESS OF " + page.name);
-  centredRow(2, AxisColour, figures.firstDay + " to " + figures.lastDay + " (12 weeks)");
+  heading(page.name.empty() ? "PROGRESS" : "PROGRESS OF " + page.name, figures.firstDay,
+          figures.lastDay);
   const int top = minutesTop(figures);
   legend();
   axes(top);
@@ -168,11 +152,9 @@ void drawProgressPage(const ProgressPage& page) {
   std::string words = page.note;
   if (words.empty() && figures.rides == 0)
     words = figures.levelAtStart ? "No rides in these 12 weeks." : "No rides in the log yet.";
-  if (!words.empty())
-    centredRow(11, TextColour, " " + words + " ");
+  note(words);
   centredRow(24, TextColour, totals(figures));
-  if (!page.prompt.empty())
-    centredRow(25, AxisColour, page.prompt);
+  prompt(page.prompt);
   Console::setColors(TextColour);
 }
 } // namespace rideo

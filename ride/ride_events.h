@@ -3,6 +3,7 @@
 #include "rules/level_table.h"
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace rideo {
 
@@ -11,11 +12,19 @@ namespace rideo {
 enum class RidePhase : std::uint8_t { WarmUp, Workout, CoolDown };
 enum class RideEnd : std::uint8_t { Completed, Stopped };
 
-// The moment a ride began, as the program's clock gave it.
+// Who rides, as the summary showed them.
+struct RideRider {
+  int slot = 1;
+  std::string storedName; // as the profile holds it, padding and all
+  int level = 0;
+};
+
+// The moment a ride began, as the program's clock gave it, and who began it.
 struct RideStart {
   LocalDateTime local; // with its UTC offset
   Nanos monotonic = 0; // the program's monotonic clock
   TrainingPlan plan;
+  RideRider rider;
 };
 
 // One quarter-step as the rider saw it.
@@ -50,5 +59,9 @@ public:
   virtual void rideStarted(const RideStart& start) = 0;
   virtual void quarterStep(const RideStep& step) = 0;
   virtual void rideEnded(const RideOutcome& outcome) = 0;
+  // The ride is on the rider's record: the rules ran and gave `levelAfter`, and the profile
+  // is saved once the observers had their bounded time (program/ride_watchers.h). A ride
+  // whose slot went to another rider meanwhile never gets here.
+  virtual void rideRecorded(int levelAfter) = 0;
 };
 } // namespace rideo

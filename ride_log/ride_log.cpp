@@ -1,5 +1,5 @@
 #include "ride_log/ride_log.h"
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 #include "ride_log/logged_ride.h"
 #include "ride_log/logged_values.h"
 #include "ride_log/ride_log_schema.h"
@@ -210,17 +210,12 @@ void RideLog::request() {
   shared_->wake.notify_one();
 }
 
-void RideLog::nextRider(RideLogRider rider) {
-  rider_ = std::move(rider);
-  startWorker();
-}
-
 void RideLog::rideStarted(const RideStart& start) {
   // Made before the lock: the worker never waits for it.
   LoggedRide row;
-  row.slot = rider_.slot;
-  row.rider = TextForms::storedText(rider_.storedName).text;
-  row.level = rider_.level;
+  row.slot = start.rider.slot;
+  row.rider = TextForms::storedText(start.rider.storedName).text;
+  row.level = start.rider.level;
   row.started = StartTime::isoText(start.local, start.local.utcOffsetMinutes);
   row.plannedMinutes = start.plan.minutes;
   row.phase = RidePhase::WarmUp;
@@ -304,16 +299,13 @@ void RideLog::rideEnded(const RideOutcome& outcome) {
   request();
 }
 
-void RideLog::finish(int levelAfter) {
-  {
-    std::lock_guard lock(shared_->mutex);
-    if (!shared_->riding)
-      return;
-    shared_->row.levelAfter = levelAfter;
-    shared_->riding = false;
-    request();
-  }
-  waitForUpdates(waitDeadline());
+void RideLog::rideRecorded(int levelAfter) {
+  std::lock_guard lock(shared_->mutex);
+  if (!shared_->riding)
+    return;
+  shared_->row.levelAfter = levelAfter;
+  shared_->riding = false;
+  request();
 }
 
 bool RideLog::flush(Deadline deadline) {

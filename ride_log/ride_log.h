@@ -9,13 +9,6 @@
 
 namespace rideo {
 
-// The rider as the program knows them when a ride begins.
-struct RideLogRider {
-  int slot = 1;
-  std::string storedName; // as the profile holds it, padding and all
-  int level = 0;          // as the summary showed it
-};
-
 // The rides of one run written to the ride log as they go: the row when a ride starts, its
 // progress every few seconds of ride time, its end, and the level once it is recorded. The
 // ride's calls only hand the work to the log's own thread, which writes the ride as it
@@ -39,14 +32,12 @@ public:
   RideLog(const RideLog&) = delete;
   RideLog& operator=(const RideLog&) = delete;
 
-  // Who rides the next ride; the log's thread starts with the run's first.
-  void nextRider(RideLogRider rider);
+  // The log's thread starts with the run's first ride.
   void rideStarted(const RideStart& start) override;
   void quarterStep(const RideStep& step) override;
   void rideEnded(const RideOutcome& outcome) override;
-  // The rider's level once the ride is recorded, written before the program saves the
-  // profile: waits for the log, at most WaitSeconds.
-  void finish(int levelAfter);
+  // The level is written as the ride's last update: flush() waits for it.
+  void rideRecorded(int levelAfter) override;
 
   // Writes all the ride gave so far; gives whether it is written (or its logging failed)
   // by `deadline`.
@@ -68,7 +59,6 @@ private:
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
   // The ride's own bookkeeping, touched only by the ride's thread.
-  RideLogRider rider_;
   float lastUpdate_ = 0;
   std::optional<float> lastSample_;
   float lastStepSeconds_ = 0;

@@ -11,7 +11,7 @@
 // Writes the icon of one size as the window's table of 0xAARRGGBB pixels instead.
 #include "console/backends/common/palette.h"
 #include "console/image_block.h"
-#include "console/png_file.h"
+#include "console/png/png_file.h"
 #include <algorithm>
 #include <array>
 #include <cstdint>

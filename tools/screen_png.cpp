@@ -1,6 +1,6 @@
 #include "tools/screen_png.h"
-#include "console/backends/sdl/frame_render.h"
-#include "console/png_file.h"
+#include "console/backends/frame/frame_render.h"
+#include "console/png/png_file.h"
 
 using namespace rideo;
 

@@ -1,5 +1,5 @@
 #include "web/phone_hub.h"
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 #include <chrono>
 #include <utility>
 

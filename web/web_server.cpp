@@ -1,6 +1,6 @@
 #include "web/web_server.h"
 #include "console/backends/common/host_clock.h"
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 #include "web/key_names.h"
 #include "web/page_files.h"
 #include "web/pairing.h"
@@ -457,10 +457,15 @@ void WebServer::State::upgrade(beast::tcp_stream stream, Request request) {
   if (path != "/socket")
     return refuse(http::status::not_found, "Not found\n");
   // Another site's page is refused even when the browser sends it a paired phone's cookie.
-  if (!sameOrigin(request))
+  // A client that names no origin at all is first asked to pair; paired, it still needs the
+  // page's own origin.
+  const bool originNamed = !headerOf(request, http::field::origin).empty();
+  if (originNamed && !sameOrigin(request))
     return refuse(http::status::forbidden, "Forbidden: the page is not this server's\n");
   if (!knownPhone(request))
     return refuse(http::status::unauthorized, "Not paired\n");
+  if (!originNamed)
+    return refuse(http::status::forbidden, "Forbidden: the page is not this server's\n");
   dropExpired(sockets);
   auto socket = std::make_shared<PhoneSocket>(std::move(stream), shared_from_this());
   sockets.push_back(socket);

@@ -70,12 +70,12 @@ RideStep seen(const QuarterStep& step, Nanos monotonic, const FreshFigures& fres
 }
 } // namespace
 
-RideOutcome runWorkout(const TrainingPlan& plan, const RiderFrames& frames,
+RideOutcome runWorkout(const RideRider& rider, const TrainingPlan& plan, const RiderFrames& frames,
                        std::span<RideObserver* const> observers, const FiguresReading& reading) {
   const RideTimeline timeline = rideTimeline(plan);
   Ride ride{timeline, frames};
   RideOutcome outcome;
-  outcome.start = {Clock::now(), Clock::monotonicNow(), plan};
+  outcome.start = {Clock::now(), Clock::monotonicNow(), plan, rider};
   for (RideObserver* observer : observers)
     observer->rideStarted(outcome.start);
 

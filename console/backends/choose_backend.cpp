@@ -1,7 +1,7 @@
 #include "console/backends/choose_backend.h"
-#include "console/backends/alsa/alsa_loader.h"
+#include "console/backends/alsa_loader.h"
 #include "console/backends/common/host_clock.h"
-#include "console/backends/sdl/plugin_loader.h"
+#include "console/backends/sdl_loader.h"
 #include "console/backends/terminal/terminal_backend.h"
 #include <cstdio>
 #include <cstdlib>

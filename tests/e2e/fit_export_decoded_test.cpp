@@ -147,8 +147,8 @@ TEST(FitExportDecoded, TheBikesFiguresAreLoggedAndExportedWhereMeasured) {
   const fs::path log = folder / "ridelog.db";
   {
     RideLog writer(log);
-    writer.nextRider({1, "Ann", 3});
     SyntheticRide ride{writer};
+    ride.rider = {1, "Ann", 3};
     ride.bike = [](RideStep& step) {
       if (step.elapsedSeconds < 100 || step.elapsedSeconds >= 200)
         return;
@@ -159,7 +159,8 @@ TEST(FitExportDecoded, TheBikesFiguresAreLoggedAndExportedWhereMeasured) {
     ride.start();
     ride.rideTo(300);
     ride.end(RideEnd::Stopped);
-    writer.finish(3);
+    ride.recorded(3);
+    writer.flush(std::chrono::steady_clock::now() + std::chrono::seconds(RideLog::WaitSeconds));
     ASSERT_EQ(writer.failure(), "");
   }
   EXPECT_EQ(PlainSqlite::query(log, "SELECT count(*), min(second), max(second), min(cadence), "

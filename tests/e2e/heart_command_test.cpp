@@ -12,21 +12,15 @@ using FolderContents::bytesOf;
 using FolderContents::namesIn;
 
 void writeProfile(const fs::path& folder) {
-  std::vector<unsigned char> file = riderRecord("Ann", 30, 3, "12-01-2026", {});
-  const auto bob = riderRecord("Bob", 45, 1, "12-01-2026", {});
-  file.insert(file.end(), bob.begin(), bob.end());
-  std::ofstream(folder / "spinlog.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  writeRiders(folder, {riderRecord("Ann", 30, 3, "12-01-2026", {}),
+                      riderRecord("Bob", 45, 1, "12-01-2026", {})});
 }
 
 // A log of version 3 with one ride of Bob's, the last.
 void writeOlderLog(const fs::path& folder) {
   PlainSqlite::run(
       folder / "ridelog.db",
-      std::string(PlainSqlite::VersionOneSchema) +
-          "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-          "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-          "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+      std::string(PlainSqlite::VersionOneSchema) + PlainSqlite::VersionTwoAdditions +
           "INSERT INTO rides VALUES (1, 2, 'Bob', '2026-12-20T08:00:00+01:00', 1, 12, 60.0, "
           "100.0, 'warm-up', 'stopped', 1, NULL, NULL);"
           "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;");

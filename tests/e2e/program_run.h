@@ -63,3 +63,12 @@ inline std::vector<unsigned char> riderRecord(const std::string& name, int age, 
     put(34 + 10 * i, 10, i < dates.size() ? dates[i] : "");
   return r;
 }
+
+// The profile file of `folder` holding these records, slot 1 first.
+inline void writeRiders(const std::filesystem::path& folder,
+                        const std::vector<std::vector<unsigned char>>& records) {
+  std::ofstream out(folder / "spinlog.dat", std::ios::binary);
+  for (const std::vector<unsigned char>& record : records)
+    out.write(reinterpret_cast<const char*>(record.data()),
+              static_cast<std::streamsize>(record.size()));
+}

@@ -53,20 +53,8 @@ TEST(ProgressLog, F2ShowsTheLoggedWeeksOfTheRiderLastRiddenThenOfTheChosenOne) {
   ProgramRun p("progress_log"); // today is Wednesday 12-23-2026
   writeLog(p.folder / "ridelog.db", "12-21-2026");
   p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026", {"12-20-2026"}));
-  HeadlessBackend& b = p.backend;
-  b.at(15), b.type("\r");
-  b.at(20), b.press(Keys::function(2)); // the selection screen: the rider last ridden
-  b.at(21), b.type("q");
-  b.at(22), b.type("1\r");
-  b.at(30), b.press(Keys::function(2)); // slot 1's summary: a rider the log has not seen
-  b.at(31), b.type("q");
-  b.at(32), b.type("x\r");
-  std::vector<std::unique_ptr<Screen>> pages;
-  b.onPresent = [&](const Screen& s) {
-    if (isProgressPage(s) && (pages.empty() || pages.back()->version != s.version))
-      pages.push_back(std::make_unique<Screen>(s));
-  };
-  ASSERT_TRUE(p.run()) << b.textDump();
+  // The rider last ridden, then slot 1: a rider the log has not seen.
+  const std::vector<std::unique_ptr<Screen>> pages = progressPagesOfBothPrompts(p);
   ASSERT_EQ(pages.size(), 2u);
 
   const Screen& page = *pages[0];

@@ -31,20 +31,7 @@ TEST(ProgressLogValues, ValuesNoRideHasAreNoRidersAndStayOnThePage) {
           "300, 0, 'cool-down', 'completed', 1);"
           "PRAGMA user_version = 1;");
   p.writeProfileBytes(riderRecord("Ann", 35, 1, "12-01-2026", {"12-20-2026"}));
-  HeadlessBackend& b = p.backend;
-  b.at(15), b.type("\r");
-  b.at(20), b.press(Keys::function(2)); // the selection screen: the rider last ridden
-  b.at(21), b.type("q");
-  b.at(22), b.type("1\r");
-  b.at(30), b.press(Keys::function(2)); // slot 1's summary
-  b.at(31), b.type("q");
-  b.at(32), b.type("x\r");
-  std::vector<std::unique_ptr<Screen>> pages;
-  b.onPresent = [&](const Screen& s) {
-    if (isProgressPage(s) && (pages.empty() || pages.back()->version != s.version))
-      pages.push_back(std::make_unique<Screen>(s));
-  };
-  ASSERT_TRUE(p.run()) << b.textDump();
+  const std::vector<std::unique_ptr<Screen>> pages = progressPagesOfBothPrompts(p);
   ASSERT_EQ(pages.size(), 2u);
   for (const auto& page : pages) {
     // Slot 1's rides alone, whoever rode last: Ann's name as the log has it, then the profile's.

@@ -19,19 +19,12 @@ std::string isoStart(int daysAfterToday) {
 // threshold, a load of 100: fitness 100 (1 - e^(-1/42)) = 2.353, fatigue 100 (1 - e^(-1/7)) =
 // 13.312, form -10.959. Bob rode without a strap only.
 void writeFolder(const fs::path& folder) {
-  std::vector<unsigned char> file = riderRecord("Ann", 30, 3, "12-01-2026", {});
-  const auto bob = riderRecord("Bob", 45, 1, "12-01-2026", {});
-  file.insert(file.end(), bob.begin(), bob.end());
-  std::ofstream(folder / "spinlog.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  writeRiders(folder, {riderRecord("Ann", 30, 3, "12-01-2026", {}),
+                      riderRecord("Bob", 45, 1, "12-01-2026", {})});
   PlainSqlite::run(
       folder / "ridelog.db",
-      std::string(PlainSqlite::VersionOneSchema) +
-          "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-          "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-          "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
-          "INSERT INTO rides VALUES (1, 1, 'Ann', '" +
-          isoStart(-1) +
+      std::string(PlainSqlite::VersionOneSchema) + PlainSqlite::VersionTwoAdditions +
+          "INSERT INTO rides VALUES (1, 1, 'Ann', '" + isoStart(-1) +
           "', 3, 20, 60.0, 100.0, 'warm-up', 'stopped', 3, NULL, NULL);"
           "INSERT INTO rides VALUES (2, 1, 'Ann', '" +
           isoStart(0) +

@@ -21,21 +21,17 @@ using FolderContents::namesIn;
 // name needs quoting, one cut off.
 void writeLog(const fs::path& log) {
   PlainSqlite::run(
-      log,
-      std::string(PlainSqlite::VersionOneSchema) +
-          "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-          "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-          "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
-          "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-20T08:00:00+01:00', 3, 20, 1680.0, "
-          "9012.5, 'cool-down', 'completed', 4, 131, 152);"
-          "INSERT INTO rides VALUES (2, 4, 'B\xC3\xB6, \"the\" rider', "
-          "'2026-12-21T19:15:30-05:00', "
-          "1, 12, 300.5, 1207.0, 'warm-up', 'stopped', 1, NULL, NULL);"
-          "INSERT INTO rides VALUES (3, 1, 'Ann', '2026-12-22T08:00:00+01:00', 4, 20, 600.0, "
-          "3000.25, "
-          "'workout', 'interrupted', NULL, NULL, NULL);"
-          "INSERT INTO heart_rate VALUES (1, 20.0, 120), (1, 21.0, 152);"
-          "PRAGMA user_version = 2;");
+      log, std::string(PlainSqlite::VersionOneSchema) + PlainSqlite::VersionTwoAdditions +
+               "INSERT INTO rides VALUES (1, 1, 'Ann', '2026-12-20T08:00:00+01:00', 3, 20, 1680.0, "
+               "9012.5, 'cool-down', 'completed', 4, 131, 152);"
+               "INSERT INTO rides VALUES (2, 4, 'B\xC3\xB6, \"the\" rider', "
+               "'2026-12-21T19:15:30-05:00', "
+               "1, 12, 300.5, 1207.0, 'warm-up', 'stopped', 1, NULL, NULL);"
+               "INSERT INTO rides VALUES (3, 1, 'Ann', '2026-12-22T08:00:00+01:00', 4, 20, 600.0, "
+               "3000.25, "
+               "'workout', 'interrupted', NULL, NULL, NULL);"
+               "INSERT INTO heart_rate VALUES (1, 20.0, 120), (1, 21.0, 152);"
+               "PRAGMA user_version = 2;");
 }
 
 const std::string Header =
@@ -254,10 +250,7 @@ TEST(RideHistory, ValuesOfAnotherToolAreShownAsTheyAreStored) {
   const fs::path folder = TestPaths::freshFolder("history-values");
   PlainSqlite::run(
       folder / "ridelog.db",
-      std::string(PlainSqlite::VersionOneSchema) +
-          "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-          "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-          "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+      std::string(PlainSqlite::VersionOneSchema) + PlainSqlite::VersionTwoAdditions +
           "INSERT INTO rides VALUES (1, 4294967297, 'Max', '2026-12-20T08:00:00+01:00', "
           "2147483648, 20, 1e300, -5, 'workout', 'completed', 9223372036854775807, 300, NULL);"
           "INSERT INTO rides VALUES (2, NULL, NULL, NULL, 'abc', 'twenty', 'x', NULL, NULL, NULL, "

@@ -15,14 +15,10 @@ namespace fs = std::filesystem;
 // threshold, then 30 seconds at 125 with a dropout of 10 in them, then without a strap; Bob,
 // who is not in the profile, set his heart (200, 50, 180, female) and rides a minute at 150.
 void writeLog(const fs::path& folder) {
-  std::ofstream(folder / "spinlog.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(riderRecord("Ann", 30, 3, "12-01-2026", {}).data()), 74);
+  writeRiders(folder, {riderRecord("Ann", 30, 3, "12-01-2026", {})});
   PlainSqlite::run(
       folder / "ridelog.db",
-      std::string(PlainSqlite::VersionOneSchema) +
-          "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-          "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-          "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+      std::string(PlainSqlite::VersionOneSchema) + PlainSqlite::VersionTwoAdditions +
           "CREATE TABLE heart_settings (slot INTEGER, rider TEXT, max_heart_rate INTEGER, "
           "resting_heart_rate INTEGER, threshold_heart_rate INTEGER, sex TEXT, "
           "PRIMARY KEY (slot, rider));"

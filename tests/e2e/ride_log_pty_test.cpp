@@ -61,6 +61,21 @@ void hurry(PtySession& s, Millis duration, Millis every = Millis(40)) {
   }
 }
 
+// Stops the ride with Esc and leaves with X; gives the seconds the panel last showed, or -1
+// when the program did not end cleanly and quietly.
+int stopAndLeave(PtySession& s) {
+  s.pump(Millis(1500));
+  const int shown = panelSeconds(s);
+  s.type("\x1b");
+  if (!answer(s, "SELECTION:", "X\r"))
+    return -1;
+  const auto end = s.waitEnd();
+  const bool clean = end && end->exited && end->code == 0;
+  EXPECT_TRUE(clean) << s.output;
+  EXPECT_EQ(s.output.find("rideometrics:"), std::string::npos);
+  return clean ? shown : -1;
+}
+
 PtyLaunch launchIn(const fs::path& folder) {
   return PtyLaunch{folder, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "RIDEOMETRICS_GRAPHICS=blocks"}};
 }
@@ -73,14 +88,8 @@ TEST(RideLogPty, AStoppedRideIsLoggedWithTheLevelAfterTheRide) {
   PtySession s(launchIn(ann.folder));
   ASSERT_TRUE(toRide(s));
   hurry(s, Millis(3000));
-  s.pump(Millis(1500));
-  const int shown = panelSeconds(s);
-  s.type("\x1b");
-  ASSERT_TRUE(answer(s, "SELECTION:", "X\r"));
-  const auto end = s.waitEnd();
-  ASSERT_TRUE(end && end->exited);
-  EXPECT_EQ(end->code, 0);
-  EXPECT_EQ(s.output.find("rideometrics:"), std::string::npos);
+  const int shown = stopAndLeave(s);
+  ASSERT_GE(shown, 0);
   const Rows rows = PlainSqlite::query(ann.folder / "ridelog.db", Row);
   ASSERT_EQ(rows.size(), 1u);
   const std::string levelAfter =
@@ -129,14 +138,8 @@ TEST(RideLogPty, ARideWhoseStartMetALockIsLoggedOnceTheLockIsLetGo) {
   hurry(s, Millis(3500)); // the log waits 2 s for a lock
   other.reset();
   hurry(s, Millis(3000));
-  s.pump(Millis(1500));
-  const int shown = panelSeconds(s);
-  s.type("\x1b");
-  ASSERT_TRUE(answer(s, "SELECTION:", "X\r"));
-  const auto end = s.waitEnd();
-  ASSERT_TRUE(end && end->exited);
-  EXPECT_EQ(end->code, 0);
-  EXPECT_EQ(s.output.find("rideometrics:"), std::string::npos);
+  const int shown = stopAndLeave(s);
+  ASSERT_GE(shown, 0);
   const Rows rows = PlainSqlite::query(log, Row);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Ann", "1", "6", rows[0][4], "warm-up",

@@ -158,26 +158,6 @@ struct RunFault {
 
 std::vector<RunFault> runFaults() {
   std::vector<RunFault> table = {
-      {"read-only folder", [](const fs::path& folder) { return LogFaults::readOnlyFolder(folder); },
-       "its folder may not be written", true},
-      {"not a database",
-       [](const fs::path& folder) {
-         std::ofstream(folder / "ridelog.db") << "slot,rider\n" << std::string(3000, 'x');
-         return nullptr;
-       },
-       "it is not an SQLite database", true},
-      {"damaged",
-       [](const fs::path& folder) {
-         LogFaults::damaged(folder / "ridelog.db");
-         return nullptr;
-       },
-       "the database in it is damaged", true},
-      {"newer version",
-       [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 7);
-         return nullptr;
-       },
-       "it was made by a newer version of the program (schema version 7; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          PlainSqlite::run(folder / "ridelog.db", "PRAGMA journal_mode = WAL;" +
@@ -200,6 +180,8 @@ std::vector<RunFault> runFaults() {
        },
        "it belongs to another program: it has tables but none named 'rides'", true},
   };
+  for (const LogFaults::UnusableLog& log : LogFaults::unusableLogs())
+    table.push_back({log.name, log.make, log.reason, true});
   if (FileFaults::SmallDisk probe(TestPaths::freshFolder("log-run-probe")); probe.mounted)
     table.push_back({"disk full",
                      [](const fs::path& folder) {

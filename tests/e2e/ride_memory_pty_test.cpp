@@ -9,7 +9,8 @@
 #include <vector>
 
 // While the real program rides in a pseudo-terminal, the tables the loader read to bind it
-// and its libraries are no longer in its memory.
+// and its libraries are no longer in its memory, and no crypto library is loaded (the
+// phones' token hashes are the program's own).
 namespace {
 struct Mapping {
   std::string file;
@@ -57,6 +58,7 @@ TEST(RideMemoryPty, TheLoadersTablesAreGivenBackWhileRiding) {
   for (const Mapping& m : tables) {
     sqlite = sqlite || m.file.find("libsqlite3") != std::string::npos;
     EXPECT_EQ(m.residentKb, 0) << m.file;
+    EXPECT_EQ(m.file.find("libcrypto"), std::string::npos) << m.file;
   }
   EXPECT_TRUE(sqlite) << "the ride log's library is mapped";
   EXPECT_GE(tables.size(), 4u);

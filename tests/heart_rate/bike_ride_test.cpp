@@ -1,10 +1,8 @@
-#include "heart_rate/bluez/bluez_client.h"
-#include "heart_rate/sensor_feed.h"
 #include "rules/level_table.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
 #include "tests/heart_rate/bike_bytes.h"
-#include "tests/heart_rate/fake_bluez.h"
+#include "tests/heart_rate/scripted_sensor.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/headless_run.h"
 #include "workout/workout_engine.h"
@@ -27,42 +25,6 @@ const std::string Faster = "\u25b2"; // code page 437's 0x1E
 
 // What the bike sends in a second of the ride: a measurement, or nothing.
 using Script = std::function<std::string(int second)>;
-
-struct ScriptedBike {
-  FakeBluez bluez;
-  SensorFeed feed{DefaultWheelMm};
-  std::thread client;
-  Script script;
-  std::optional<Nanos> start;
-  int played = -1;
-  std::uint64_t measurements = 0;
-
-  ScriptedBike(const std::string& services, Script given) : script(std::move(given)) {
-    bluez("adapter");
-    bluez("bike B1:CE:00:00:00:01 connected " + services);
-    client = std::thread([this] {
-      BluezClient::run({{SensorChoice::Kind::Off, {}}, {SensorChoice::Kind::Auto, {}}}, feed);
-    });
-    bluez("await StartNotify 1");
-  }
-  ~ScriptedBike() {
-    feed.stop();
-    client.join();
-  }
-  // What the ride sees: the script up to this moment, then what is fresh.
-  FreshFigures figures(Nanos now) {
-    if (!start)
-      start = now;
-    const auto second = static_cast<int>((now - *start) / NanosPerSecond);
-    for (; played < second; ++played)
-      if (const std::string value = script(played + 1); !value.empty()) {
-        bluez("bike value " + value);
-        EXPECT_TRUE(feed.waitForArrivals(Sensor::Bike, ++measurements, 10s))
-            << "second " << played + 1;
-      }
-    return feed.fresh(now);
-  }
-};
 
 // Row 24 as the rider saw it in each second of the ride: at its first quarter-step and at its
 // last (two a second).
@@ -91,11 +53,18 @@ struct StepsSeen final : RideObserver {
     }
   }
   void rideEnded(const RideOutcome&) override {}
+  void rideRecorded(int) override {}
 };
 
 Shown ride(const std::string& services, const Script& script, int seconds) {
   Shown shown;
-  ScriptedBike bike(services, script);
+  ScriptedSensor bike(Sensor::Bike, "bike B1:CE:00:00:00:01 connected " + services,
+                      [&script](int second) -> SensorSecond {
+                        const std::string value = script(second);
+                        if (value.empty())
+                          return {};
+                        return {{"bike value " + value}, true};
+                      });
   HeadlessRun run;
   LevelTable levels;
   levels.load();
@@ -107,7 +76,7 @@ Shown ride(const std::string& services, const Script& script, int seconds) {
   StepsSeen steps(shown, run);
   RideObserver* observers[] = {&steps};
   const FiguresReading figures = [&bike](Nanos now) { return bike.figures(now); };
-  EXPECT_EQ(runWorkout(plan, frames, observers, figures).end, RideEnd::Stopped);
+  EXPECT_EQ(runWorkout({}, plan, frames, observers, figures).end, RideEnd::Stopped);
   return shown;
 }
 

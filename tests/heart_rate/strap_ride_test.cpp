@@ -1,12 +1,10 @@
 #include "fit_export/fit_export.h"
-#include "heart_rate/bluez/bluez_client.h"
-#include "heart_rate/sensor_feed.h"
 #include "ride_log/ride_log.h"
 #include "ride_log/ride_log_reader.h"
 #include "rules/level_table.h"
 #include "screens/course_geometry.h"
 #include "screens/workout_screen.h"
-#include "tests/heart_rate/fake_bluez.h"
+#include "tests/heart_rate/scripted_sensor.h"
 #include "tests/screens/frame_fixtures.h"
 #include "tests/support/fit_decoder.h"
 #include "tests/support/headless_run.h"
@@ -32,11 +30,7 @@ const std::string Heart = "\u2665";
 constexpr int StopAt = 370; // seconds: past the first pulse check, in the workout
 
 // What the strap does in each second of the ride.
-struct Second {
-  std::vector<std::string> commands;
-  bool beat = false; // the commands end with a measurement
-};
-Second scriptAt(int s) {
+SensorSecond scriptAt(int s) {
   if (s < 60)
     return {{"value 0048"}, true}; // 72, 8 bits
   if (s < 65) { // a dropout of 5 s, in which the strap sends only rates no heart beats at
@@ -55,49 +49,12 @@ Second scriptAt(int s) {
   return {{"value 015a00"}, true};
 }
 
-struct ScriptedStrap {
-  FakeBluez strap;
-  SensorFeed feed{DefaultWheelMm};
-  std::thread client;
-  std::optional<Nanos> start;
-  int played = -1;
-  std::uint64_t beats = 0;
-
-  ScriptedStrap() {
-    strap("adapter");
-    strap(Strap);
-    client = std::thread([this] {
-      BluezClient::run({{SensorChoice::Kind::Auto, {}}, {SensorChoice::Kind::Off, {}}}, feed);
-    });
-    strap("await StartNotify 1");
-  }
-  ~ScriptedStrap() {
-    feed.stop();
-    client.join();
-  }
-  // What the ride sees: the script up to this moment, then what is fresh.
-  FreshFigures figures(Nanos now) {
-    if (!start)
-      start = now;
-    const auto second = static_cast<int>((now - *start) / NanosPerSecond);
-    for (; played < second; ++played) {
-      const Second next = scriptAt(played + 1);
-      for (const std::string& command : next.commands)
-        strap(command);
-      if (next.beat) {
-        EXPECT_TRUE(feed.waitForArrivals(Sensor::Strap, ++beats, 10s)) << "second " << played + 1;
-      }
-    }
-    return feed.fresh(now);
-  }
-};
-
 TEST(StrapRide, ThePulseIsShownLoggedAndExportedOnlyWhileFresh) {
   const auto folder = TestPaths::freshFolder("strap-ride");
   const auto log = folder / "ridelog.db";
   std::map<int, std::string> row13, row22; // by the ride's second, as last shown in it
   {
-    ScriptedStrap strap;
+    ScriptedSensor strap(Sensor::Strap, Strap, scriptAt);
     HeadlessRun run;
     LevelTable levels;
     levels.load();
@@ -114,12 +71,12 @@ TEST(StrapRide, ThePulseIsShownLoggedAndExportedOnlyWhileFresh) {
       row22[second] = run.backend.row(22);
     };
     RideLog writer(log.string());
-    writer.nextRider({1, "Strap rider", 1});
     RideObserver* observers[] = {&writer};
     const FiguresReading figures = [&strap](Nanos now) { return strap.figures(now); };
-    const RideOutcome outcome = runWorkout(plan, frames, observers, figures);
+    const RideOutcome outcome = runWorkout({1, "Strap rider", 1}, plan, frames, observers, figures);
     EXPECT_EQ(outcome.end, RideEnd::Stopped);
-    writer.finish(1);
+    writer.rideRecorded(1);
+    writer.flush(std::chrono::steady_clock::now() + std::chrono::seconds(RideLog::WaitSeconds));
   }
 
   // On the screen: the figure while fresh, nothing once 3 s passed without a beat.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,5 +77,27 @@ TEST(InstalledProgram, HomeFolderIsMadeAndSeededAndTakesTheProfileFile) {
     EXPECT_TRUE(fs::is_regular_file(folder / "spinlog.dat"));
     EXPECT_TRUE(fs::is_empty(launch.folder)) << "wrote to the folder it was started in";
   }
+}
+
+// Every page and picture the installed README and its pages link to is installed beside them.
+TEST(InstalledProgram, TheReadmesLinksResolveWhereItIsInstalled) {
+  const char* installed = std::getenv("RIDEO_INSTALLED_PROGRAM");
+  if (!installed || !*installed)
+    GTEST_SKIP() << "RIDEO_INSTALLED_PROGRAM is not set";
+  const fs::path docs = fs::path(installed).parent_path() / "../share/doc/rideometrics";
+  ASSERT_TRUE(fs::is_regular_file(docs / "README.md"));
+  std::vector<fs::path> pages{docs / "README.md"};
+  for (const auto& entry : fs::directory_iterator(docs / "docs"))
+    if (entry.path().extension() == ".md")
+      pages.push_back(entry.path());
+  const std::regex link(R"(\]\(([^)#:\s]+)(#[^)]*)?\))");
+  int links = 0;
+  for (const fs::path& page : pages) {
+    const std::string text = fileText(page);
+    for (std::sregex_iterator at(text.begin(), text.end(), link), end; at != end; ++at, ++links)
+      EXPECT_TRUE(fs::exists(page.parent_path() / (*at)[1].str()))
+          << page.filename() << " links to " << (*at)[1];
+  }
+  EXPECT_GT(links, 10);
 }
 } // namespace

@@ -62,6 +62,12 @@ expect(graph.cmake console/glyphs/font.h "#include \"console/speaker.h\""
        "console/glyphs/font.h (rideo_glyphs) includes console/speaker.h (rideo_console), which is not below it")
 expect(graph.cmake workout/ride_menu.h "#include \"users/choose_user.h\""
        "workout/ride_menu.h includes users/choose_user.h (rideo_users), which no library of workout/ may include")
+# A subfolder's library under its folder's: the system calls under the services, the
+# window's picture under the window.
+expect(graph.cmake console/system/plugin_file.cpp "#include \"console/fatal.h\""
+       "console/system/plugin_file.cpp (rideo_system) includes console/fatal.h (rideo_console), which is not below it")
+expect(graph.cmake console/backends/frame/frame_render.cpp "#include \"console/backends/sdl/window_backend.h\""
+       "console/backends/frame/frame_render.cpp (rideo_frame) includes console/backends/sdl/window_backend.h (rideo_sdl), which is not below it")
 expect(graph-with-ride-log.cmake console/clock.cpp "#include \"ride_log/ride_log.h\""
        "console/clock.cpp (rideo_console) includes ride_log/ride_log.h (rideo_ride_log), which is not below it")
 # The same up, however the name is written: in angle brackets, from the file's own folder

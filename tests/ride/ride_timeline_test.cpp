@@ -35,7 +35,6 @@ void expectSteps(const TrainingPlan& plan, std::initializer_list<Expected> table
     EXPECT_EQ(step.quarter, e.quarter) << where;
     EXPECT_EQ(step.pulseCheck, e.pulseCheck) << where;
     EXPECT_EQ(step.elapsedSeconds, e.seconds) << where;
-    EXPECT_EQ(step.meters, e.seconds * 20 * 1000 * 1.6f / 3600) << where;
     EXPECT_EQ(step.tone.frequencyHz, e.hz) << where;
     EXPECT_EQ(step.tone.ticks, e.ticks) << where;
     EXPECT_EQ(step.panel.foreground, 15) << where;

@@ -76,8 +76,6 @@ template <typename T, typename... Args> std::shared_ptr<void> holding(Args&&... 
 
 std::vector<Fault> faults() {
   std::vector<Fault> table = {
-      {"read-only folder", [](const fs::path& folder) { return LogFaults::readOnlyFolder(folder); },
-       "its folder may not be written", true},
       {"read-only file",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
@@ -85,24 +83,6 @@ std::vector<Fault> faults() {
          return holding<FileFaults::AsOrdinaryUser>();
        },
        "the file is read-only", true},
-      {"not a database",
-       [](const fs::path& folder) {
-         std::ofstream(folder / "ridelog.db") << "id,slot\n" << std::string(2000, 'r');
-         return nullptr;
-       },
-       "it is not an SQLite database", true},
-      {"damaged",
-       [](const fs::path& folder) {
-         LogFaults::damaged(folder / "ridelog.db");
-         return nullptr;
-       },
-       "the database in it is damaged", true},
-      {"newer version",
-       [](const fs::path& folder) {
-         LogFaults::claimingVersion(folder / "ridelog.db", 6);
-         return nullptr;
-       },
-       "it was made by a newer version of the program (schema version 6; this one knows 5)", true},
       {"locked past the timeout",
        [](const fs::path& folder) {
          makeLog(folder / "ridelog.db");
@@ -123,6 +103,8 @@ std::vector<Fault> faults() {
        },
        true},
   };
+  for (const LogFaults::UnusableLog& log : LogFaults::unusableLogs())
+    table.push_back({log.name, log.make, log.reason, true});
   if (FileFaults::SmallDisk probe(TestPaths::freshFolder("faults-probe")); probe.mounted) {
     table.push_back({"disk full",
                      [](const fs::path& folder) {
@@ -158,8 +140,8 @@ TEST(RideLogFaults, AnUnusableLogCostsTheRideNothingAndIsToldOnce) {
       RideLog writer(log.string());
       // Two rides of one run: the rider hears of the first failure once.
       for (int rides = 0; rides < 2; ++rides) {
-        writer.nextRider({2, "Cy", 4});
         SyntheticRide ride{writer};
+        ride.rider = {2, "Cy", 4};
         ride.pulse = [](float) -> std::int16_t { return 120; };
         ride.start();
         std::shared_ptr<void> midRide;
@@ -174,7 +156,8 @@ TEST(RideLogFaults, AnUnusableLogCostsTheRideNothingAndIsToldOnce) {
         ride.end(RideEnd::Completed);
         faultNow(true);
         const auto ended = std::chrono::steady_clock::now();
-        writer.finish(5);
+        ride.recorded(5);
+        writer.flush(after(RideLog::WaitSeconds));
         EXPECT_LT(std::chrono::steady_clock::now() - ended,
                   std::chrono::seconds(RideLog::WaitSeconds));
         // The first ride's failure, saying what of it stands: the row as last written.
@@ -235,8 +218,8 @@ TEST(RideLogFaults, ARideLockedOutOfTheLogIsWrittenWholeOnceTheLockIsLetGo) {
     std::optional<LockingShell> other;
     {
       RideLog writer(log.string());
-      writer.nextRider({2, "Cy", 4});
       SyntheticRide ride{writer};
+      ride.rider = {2, "Cy", 4};
       ride.pulse = [](float) -> std::int16_t { return 120; };
       ride.bike = [](RideStep& step) { step.cadenceRpm = 90; };
       if (c.lockedFrom == 0)
@@ -257,7 +240,8 @@ TEST(RideLogFaults, ARideLockedOutOfTheLogIsWrittenWholeOnceTheLockIsLetGo) {
       ride.rideTo(End);
       ride.end(RideEnd::Completed);
       other.reset();
-      writer.finish(5);
+      ride.recorded(5);
+      writer.flush(after(RideLog::WaitSeconds));
       EXPECT_EQ(writer.failure(), "");
     }
     EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, rider, seconds, outcome, level_after, "

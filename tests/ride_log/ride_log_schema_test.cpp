@@ -43,6 +43,23 @@ constexpr const char* AllRideColumns =
 // "RIDE" in ASCII, as the README gives it.
 const std::string OurId = std::to_string(0x52494445);
 
+// The writer and the reader both refuse the log for `reason`, and leave its bytes as they are.
+void expectRefusedBothWays(const fs::path& log, const char* reason) {
+  const std::string before = bytesOf(log);
+  for (int way = 0; way < 2; ++way) {
+    try {
+      if (way == 0)
+        RideLogSchema::openForWriting(log);
+      else
+        RideLogReader::readRides(log);
+      ADD_FAILURE() << "taken, way " << way;
+    } catch (const RideLogError& error) {
+      EXPECT_EQ(error.reason, reason) << "way " << way;
+    }
+    EXPECT_EQ(bytesOf(log), before) << "way " << way;
+  }
+}
+
 Rows columnsOf(const fs::path& log, const std::string& table) {
   Rows columns;
   for (const auto& row : PlainSqlite::query(log, "PRAGMA table_info(" + table + ")"))
@@ -102,23 +119,15 @@ TEST(RideLogSchema, OlderLogsAreUpgradedInPlaceKeepingEveryRow) {
       {"version 0 with a column of its own",
        std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
            "ALTER TABLE rides ADD COLUMN note TEXT; UPDATE rides SET note = 'mine';"},
-      {"version 2 without the id",
-       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
-           "PRAGMA user_version = 2;"},
-      {"version 3",
-       std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
-           "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;"},
+      {"version 2 without the id", std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+                                       PlainSqlite::VersionTwoAdditions +
+                                       "PRAGMA user_version = 2;"},
+      {"version 3", std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
+                        PlainSqlite::VersionTwoAdditions +
+                        "PRAGMA application_id = 1380533317; PRAGMA user_version = 3;"},
       {"version 4 with beats and hearts",
        std::string(PlainSqlite::VersionOneSchema) + VersionOneRows +
-           "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
-           "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
-           "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);"
+           PlainSqlite::VersionTwoAdditions +
            "CREATE TABLE heart_settings (slot INTEGER, rider TEXT, max_heart_rate INTEGER, "
            "resting_heart_rate INTEGER, threshold_heart_rate INTEGER, sex TEXT, "
            "PRIMARY KEY (slot, rider));"
@@ -243,19 +252,8 @@ TEST(RideLogSchema, OnlyAnEmptyDatabaseOrALogIsTakenAsOurs) {
     const std::string before = bytesOf(log);
     const std::vector<std::string> names = namesIn(folder);
     if (c.refused) {
-      for (int way = 0; way < 2; ++way) {
-        try {
-          if (way == 0)
-            RideLogSchema::openForWriting(log);
-          else
-            RideLogReader::readRides(log);
-          ADD_FAILURE() << "taken, way " << way;
-        } catch (const RideLogError& error) {
-          EXPECT_EQ(error.reason, c.refused) << "way " << way;
-        }
-        EXPECT_EQ(bytesOf(log), before) << "way " << way;
-        EXPECT_EQ(namesIn(folder), names) << "way " << way;
-      }
+      expectRefusedBothWays(log, c.refused);
+      EXPECT_EQ(namesIn(folder), names);
       continue;
     }
     EXPECT_EQ(std::to_string(RideLogReader::readRides(log).size()), c.rides);
@@ -309,19 +307,7 @@ TEST(RideLogSchema, AnUnusableFileIsRefusedAndLeftAsItIs) {
     const fs::path folder = TestPaths::freshFolder("schema-unusable");
     const fs::path log = folder / "ridelog.db";
     c.make(log);
-    const std::string before = bytesOf(log);
-    for (int way = 0; way < 2; ++way) {
-      try {
-        if (way == 0)
-          RideLogSchema::openForWriting(log);
-        else
-          RideLogReader::readRides(log);
-        ADD_FAILURE() << "taken, way " << way;
-      } catch (const RideLogError& error) {
-        EXPECT_EQ(error.reason, c.reason) << "way " << way;
-      }
-      EXPECT_EQ(bytesOf(log), before) << "way " << way;
-    }
+    expectRefusedBothWays(log, c.reason);
     EXPECT_FALSE(fs::exists(folder / "ridelog.db-wal"));
   }
 }

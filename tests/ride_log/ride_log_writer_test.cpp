@@ -24,13 +24,13 @@ RideLog::Deadline soon() {
   return std::chrono::steady_clock::now() + std::chrono::seconds(RideLog::WaitSeconds);
 }
 
-const RideLogRider Ann{3, std::string("Ann") + std::string(17, ' '), 5};
+const RideRider Ann{3, std::string("Ann") + std::string(17, ' '), 5};
 
 TEST(RideLogWriter, TheRowGoesInAtTheStartAsInterrupted) {
   const fs::path log = TestPaths::freshFolder("writer-start") / "ridelog.db";
   RideLog writer(log);
-  writer.nextRider(Ann);
   SyntheticRide ride{writer};
+  ride.rider = Ann;
   ride.local.utcOffsetMinutes = 60;
   ride.start();
   writer.flush(soon());
@@ -43,8 +43,8 @@ TEST(RideLogWriter, TheRowGoesInAtTheStartAsInterrupted) {
 TEST(RideLogWriter, ProgressIsWrittenEveryFiveSecondsOfRideTimeAndAtEachNewPhase) {
   const fs::path log = TestPaths::freshFolder("writer-progress") / "ridelog.db";
   RideLog writer(log);
-  writer.nextRider(Ann);
   SyntheticRide ride{writer};
+  ride.rider = Ann;
   ride.pulse = [](float seconds) -> std::int16_t {
     return seconds < 20 ? 0 : static_cast<std::int16_t>(100 + static_cast<int>(seconds) % 40);
   };
@@ -103,12 +103,13 @@ TEST(RideLogWriter, TheEndGivesTheOutcomeAndTheLevelAfter) {
     const fs::path log = TestPaths::freshFolder("writer-end") / "ridelog.db";
     {
       RideLog writer(log);
-      writer.nextRider(Ann);
       SyntheticRide ride{writer};
+      ride.rider = Ann;
       ride.start();
       ride.rideTo(c.rideTo);
       ride.end(c.end);
-      writer.finish(c.levelAfter);
+      ride.recorded(c.levelAfter);
+      writer.flush(soon());
       EXPECT_EQ(writer.failure(), "");
       // Written once finish returns, while the writer still stands.
       EXPECT_EQ(PlainSqlite::query(log, "SELECT seconds, phase, outcome, level_after FROM rides"),
@@ -125,20 +126,21 @@ TEST(RideLogWriter, EachRideOfARunIsItsOwnRow) {
   const fs::path log = TestPaths::freshFolder("writer-run") / "ridelog.db";
   RideLog writer(log);
   const struct {
-    RideLogRider rider;
+    RideRider rider;
     float rideTo;
     RideEnd end;
   } rides[] = {{Ann, 30, RideEnd::Stopped},
                {{6, "Bo", 2}, 1440, RideEnd::Completed},
                {Ann, 0.5, RideEnd::Stopped}};
   for (const auto& r : rides) {
-    writer.nextRider(r.rider);
     SyntheticRide ride{writer};
+    ride.rider = r.rider;
     ride.pulse = [](float) -> std::int16_t { return 99; };
     ride.start();
     ride.rideTo(r.rideTo);
     ride.end(r.end);
-    writer.finish(r.rider.level + 1);
+    ride.recorded(r.rider.level + 1);
+    writer.flush(soon());
   }
   EXPECT_EQ(PlainSqlite::query(log, "SELECT id, slot, rider, seconds, outcome, level_after, "
                                     "(SELECT count(*) FROM heart_rate WHERE ride = rides.id) "
@@ -154,8 +156,8 @@ TEST(RideLogWriter, ARideThatNeverEndsStaysInterruptedWithItsLastSeconds) {
   const fs::path log = TestPaths::freshFolder("writer-unwound") / "ridelog.db";
   {
     RideLog writer(log);
-    writer.nextRider(Ann);
     SyntheticRide ride{writer};
+    ride.rider = Ann;
     ride.start();
     ride.rideTo(123.5);
   }
@@ -167,8 +169,7 @@ TEST(RideLogWriter, NoRideMakesNoFile) {
   const fs::path folder = TestPaths::freshFolder("writer-no-ride");
   {
     RideLog writer(folder / "ridelog.db");
-    writer.nextRider(Ann);
-    writer.finish(5);
+    writer.rideRecorded(5);
     writer.flush(soon());
   }
   EXPECT_TRUE(fs::is_empty(folder));
@@ -179,9 +180,9 @@ TEST(RideLogWriter, TwoWritersOnOneLogBothKeepTheirRides) {
   const fs::path log = TestPaths::freshFolder("writer-two") / "ridelog.db";
   {
     RideLog first(log), second(log);
-    first.nextRider(Ann);
-    second.nextRider({6, "Bo", 2});
     SyntheticRide a{first}, b{second};
+    a.rider = Ann;
+    b.rider = {6, "Bo", 2};
     a.start();
     b.start();
     for (float t = 5; t <= 600; t += 5) {
@@ -190,8 +191,10 @@ TEST(RideLogWriter, TwoWritersOnOneLogBothKeepTheirRides) {
     }
     a.end(RideEnd::Stopped);
     b.end(RideEnd::Stopped);
-    first.finish(5);
-    second.finish(2);
+    a.recorded(5);
+    b.recorded(2);
+    first.flush(soon());
+    second.flush(soon());
     EXPECT_EQ(first.failure() + second.failure(), "");
   }
   EXPECT_EQ(PlainSqlite::query(log, "SELECT slot, seconds, outcome FROM rides ORDER BY slot"),
@@ -235,13 +238,14 @@ TEST(RideLogWriter, TheBikesFiguresAreItsRowsAndTheRidesDistanceAndAverages) {
     const fs::path log = TestPaths::freshFolder("writer-bike") / "ridelog.db";
     {
       RideLog writer(log);
-      writer.nextRider(Ann);
       SyntheticRide ride{writer};
+      ride.rider = Ann;
       ride.bike = c.bike;
       ride.start();
       ride.rideTo(40);
       ride.end(RideEnd::Stopped);
-      writer.finish(5);
+      ride.recorded(5);
+      writer.flush(soon());
       EXPECT_EQ(writer.failure(), "");
     }
     EXPECT_EQ(PlainSqlite::query(

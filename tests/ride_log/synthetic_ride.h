@@ -10,6 +10,7 @@ using namespace rideo;
 struct SyntheticRide {
   RideObserver& observer;
   TrainingPlan plan{10, 20, 3};
+  RideRider rider{3, "Ann", 5};
   LocalDateTime local{2026, 12, 24, 18, 30, 5, 0};
   std::function<std::int16_t(float seconds)> pulse = [](float) -> std::int16_t { return 0; };
   // The bike's figures of a step, none unless set.
@@ -26,7 +27,7 @@ struct SyntheticRide {
     return seconds * static_cast<float>(plan.speed) * 0.44704f;
   }
 
-  void start() { observer.rideStarted({local, 0, plan}); }
+  void start() { observer.rideStarted({local, 0, plan, rider}); }
   // Rides on until the panel shows `seconds`.
   void rideTo(float seconds) {
     while (elapsed() < seconds) {
@@ -46,7 +47,8 @@ struct SyntheticRide {
     outcome.elapsedSeconds = elapsed();
     outcome.meters = metersAt(elapsed());
     outcome.phaseReached = phaseAt(elapsed());
-    outcome.start = {local, 0, plan};
+    outcome.start = {local, 0, plan, rider};
     observer.rideEnded(outcome);
   }
+  void recorded(int levelAfter) { observer.rideRecorded(levelAfter); }
 };

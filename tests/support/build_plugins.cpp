@@ -1,4 +1,4 @@
-#include "console/plugin_file.h"
+#include "console/system/plugin_file.h"
 
 using namespace rideo;
 

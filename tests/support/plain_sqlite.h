@@ -50,6 +50,12 @@ constexpr const char* VersionOneSchema =
     "level INTEGER, planned_minutes INTEGER, seconds REAL, meters REAL, phase TEXT, "
     "outcome TEXT, level_after INTEGER);";
 
+// What version 2 added to it: the heart rate of a ride, and its samples.
+constexpr const char* VersionTwoAdditions =
+    "ALTER TABLE rides ADD COLUMN avg_heart_rate INTEGER;"
+    "ALTER TABLE rides ADD COLUMN max_heart_rate INTEGER;"
+    "CREATE TABLE heart_rate (ride INTEGER REFERENCES rides(id), second REAL, bpm INTEGER);";
+
 // A connection that holds the log's write lock until it goes.
 struct WriteLock {
   explicit WriteLock(const std::string& path) {

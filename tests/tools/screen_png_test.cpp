@@ -1,4 +1,4 @@
-#include "console/backends/sdl/frame_render.h"
+#include "console/backends/frame/frame_render.h"
 #include "tests/support/command_output.h"
 #include "tests/support/test_paths.h"
 #include "tools/screen_png.h"

@@ -160,7 +160,9 @@ class Phone(unittest.TestCase):
         """A WebSocket handshake by hand: the status the server answers it with."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
         headers = {"Upgrade": "websocket", "Connection": "Upgrade", "Sec-WebSocket-Version": "13",
-                   "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ==", "Origin": origin}
+                   "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ=="}
+        if origin:
+            headers["Origin"] = origin
         if cookie:
             headers["Cookie"] = cookie
         connection.request("GET", "/socket", headers=headers)
@@ -242,6 +244,9 @@ class Phone(unittest.TestCase):
         self.assertEqual(self.upgrade("http://evil.example", token), 403)
         self.assertEqual(self.upgrade(f"http://127.0.0.1:{self.port}"), 401)
         self.assertEqual(self.upgrade(f"http://127.0.0.1:{self.port}", "rideo_phone=" + "0" * 32), 401)
+        # A client that sends no origin: unpaired it is asked to pair, paired it is still refused.
+        self.assertEqual(self.upgrade(None), 401)
+        self.assertEqual(self.upgrade(None, token), 403)
         # A page of another origin, in the same browser, gets no socket either.
         other = free_port()
         with open(os.path.join(self.folder, "other.html"), "w") as f:

@@ -76,15 +76,16 @@ struct CountingObserver final : RideObserver {
   void rideStarted(const RideStart&) override {}
   void quarterStep(const RideStep& step) override { steps.push_back(step); }
   void rideEnded(const RideOutcome&) override {}
+  void rideRecorded(int) override {}
 };
 } // namespace
 
 TEST(HeartRateCells, AReadingOfNothingFreshShowsExactlyWhatNoReadingShows) {
   HeartRide plain(2);
-  runWorkout({20, 2, 3}, plain.frames);
+  runWorkout({}, {20, 2, 3}, plain.frames);
   HeartRide zero(2);
   int asked = 0;
-  runWorkout({20, 2, 3}, zero.frames, {}, [&asked](Nanos) {
+  runWorkout({}, {20, 2, 3}, zero.frames, {}, [&asked](Nanos) {
     ++asked;
     return FreshFigures{};
   });
@@ -106,7 +107,7 @@ TEST(HeartRateCells, AFreshFigureStandsOnRowTwentyTwoAndBesideThePulseCheck) {
       figures.pulseBpm = FreshFigure{now < 240'000 * Millis ? 142.0 : 150.0, now};
     return figures;
   };
-  runWorkout({20, 2, 3}, ride.frames, observers, strap);
+  runWorkout({}, {20, 2, 3}, ride.frames, observers, strap);
 
   ASSERT_EQ(askedAt.size(), 1200u);
   EXPECT_EQ(askedAt[0], 0);

@@ -32,6 +32,8 @@ struct RecordingObserver final : RideObserver {
     endedAt = calls++;
     ends.push_back(outcome);
   }
+  // The program tells it once the ride is recorded, never the engine.
+  void rideRecorded(int) override { ++calls; }
 };
 
 struct ObservedRide {
@@ -44,7 +46,12 @@ struct ObservedRide {
   }
 };
 
+const RideRider Rider{4, "Ann                 ", 7};
+
 void expectStart(const RideStart& start, Nanos monotonic, const TrainingPlan& plan) {
+  EXPECT_EQ(start.rider.slot, Rider.slot);
+  EXPECT_EQ(start.rider.storedName, Rider.storedName);
+  EXPECT_EQ(start.rider.level, Rider.level);
   EXPECT_EQ(start.local.year, 2026);
   EXPECT_EQ(start.local.hour, 18);
   EXPECT_EQ(start.local.minute, 30);
@@ -60,7 +67,7 @@ TEST(RideObservers, SeeTheStartEveryQuarterStepAndTheEndOfAWholeRide) {
   ObservedRide ride(6);
   const Nanos began = ride.run.backend.now();
   const TrainingPlan plan{20, 6, 3};
-  const RideOutcome outcome = runWorkout(plan, ride.frames, ride.observers);
+  const RideOutcome outcome = runWorkout(Rider, plan, ride.frames, ride.observers);
 
   EXPECT_EQ(outcome.end, RideEnd::Completed);
   EXPECT_EQ(outcome.phaseReached, RidePhase::CoolDown);
@@ -99,7 +106,7 @@ TEST(RideObservers, SeeTheEndOfARideStoppedByEsc) {
   const Nanos began = ride.run.backend.now();
   ride.run.backend.at(static_cast<double>(began) / NanosPerSecond + 240.7);
   ride.run.backend.type("\x1b");
-  const RideOutcome outcome = runWorkout({20, 6, 3}, ride.frames, ride.observers);
+  const RideOutcome outcome = runWorkout(Rider, {20, 6, 3}, ride.frames, ride.observers);
 
   EXPECT_EQ(outcome.end, RideEnd::Stopped);
   EXPECT_EQ(outcome.phaseReached, RidePhase::Workout);
@@ -117,7 +124,7 @@ TEST(RideObservers, SeeTheEndOfARideStoppedByEsc) {
 TEST(RideObservers, SeeARideStoppedAtItsFirstQuarterStep) {
   ObservedRide ride(0);
   ride.run.backend.type("\x1b");
-  const RideOutcome outcome = runWorkout({0, 0, 0}, ride.frames, ride.observers);
+  const RideOutcome outcome = runWorkout(Rider, {0, 0, 0}, ride.frames, ride.observers);
   EXPECT_EQ(outcome.end, RideEnd::Stopped);
   EXPECT_EQ(outcome.phaseReached, RidePhase::WarmUp);
   EXPECT_EQ(outcome.elapsedSeconds, 0.5f);

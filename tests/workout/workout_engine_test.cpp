@@ -152,7 +152,7 @@ std::vector<std::size_t> pulsePassTones(std::initializer_list<int> atSeconds) {
 TEST(RunWorkout, RidesAWholeSixMinutePlan) {
   Ride ride(6);
   PanelLog log(ride.run.backend);
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
 
   const auto& tones = ride.tones();
   ASSERT_EQ(tones.size(), 1680u);
@@ -168,7 +168,7 @@ TEST(RunWorkout, RidesAWholeSixMinutePlan) {
 TEST(RunWorkout, CountsTheSecondsOnThePanelInQuarterSteps) {
   Ride ride(6);
   PanelLog log(ride.run.backend);
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
   const std::vector<std::string> firstSeconds = {secondsRow(0), secondsRow(1), secondsRow(1),
                                                  secondsRow(2), secondsRow(2), secondsRow(3)};
   for (std::size_t q = 1; q <= firstSeconds.size(); ++q) {
@@ -182,7 +182,7 @@ TEST(RunWorkout, CountsTheSecondsOnThePanelInQuarterSteps) {
 
 TEST(RunWorkout, PacesWarmUpStepsAndPlaysPulseChecksBackToBack) {
   Ride ride(6);
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
   const auto& tones = ride.tones();
 
   for (std::size_t i = 0; i < 480; ++i) {
@@ -211,7 +211,7 @@ TEST(RunWorkout, PacesWarmUpStepsAndPlaysPulseChecksBackToBack) {
 TEST(RunWorkout, PutsAPulseCheckEveryTwoMinutesOfAFifteenMinutePlan) {
   Ride ride(15);
   PanelLog log(ride.run.backend);
-  runWorkout({20, 15, 3}, ride.frames);
+  runWorkout({}, {20, 15, 3}, ride.frames);
 
   ASSERT_EQ(ride.tones().size(), 120u * 23);
   EXPECT_EQ(tonesNotOf(ride.tones(), 50),
@@ -227,7 +227,7 @@ TEST(RunWorkout, EndsAfterTheFirstQuarterStepOnAnEscTypedDuringTheCountDown) {
   ride.run.backend.type("\x1b");
   countDown(15, "Prepare to start...");
   const std::size_t countDownTones = ride.tones().size();
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
 
   ASSERT_EQ(ride.tones().size(), countDownTones + 1);
   EXPECT_EQ(ride.tones().back().requestedHz, 50);
@@ -243,7 +243,7 @@ TEST(RunWorkout, EndsAtOnceOnEscDuringAPulseCheckAndLetsItsToneSound) {
   Ride ride(6);
   ride.run.backend.at(static_cast<double>(ride.start) / NanosPerSecond + 240.7);
   ride.run.backend.type("\x1b");
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
 
   ASSERT_EQ(ride.tones().size(), 482u);
   EXPECT_EQ(ride.tones().back().requestedHz, 500);
@@ -259,7 +259,7 @@ TEST(RunWorkout, EndsAtOnceOnEscDuringAPulseCheckAndLetsItsToneSound) {
 TEST(RunWorkout, RidesTheZeroPlanOfANeverWrittenSlot) {
   Ride ride(0);
   PanelLog log(ride.run.backend);
-  runWorkout({0, 0, 0}, ride.frames);
+  runWorkout({}, {0, 0, 0}, ride.frames);
 
   ASSERT_EQ(ride.tones().size(), 960u);
   EXPECT_TRUE(tonesNotOf(ride.tones(), 50).empty());
@@ -274,7 +274,7 @@ TEST(RunWorkout, OtherKeysOnlyCutTheirWaitShort) {
   ride.run.backend.type("a");
   ride.run.backend.at(1.3);
   ride.run.backend.press(Keys::Up);
-  runWorkout({0, 0, 0}, ride.frames);
+  runWorkout({}, {0, 0, 0}, ride.frames);
 
   ASSERT_EQ(ride.tones().size(), 960u);
   const Nanos expectedStarts[] = {0, 100, 600, 1100, 1300, 1800};
@@ -288,7 +288,7 @@ TEST(RunWorkout, OtherKeysOnlyCutTheirWaitShort) {
 TEST(RunWorkout, RidesAFrameAsWideAsTheCourseAllowsToTheRightEdge) {
   RiderFrames wide = FrameFixtures::colouredFrames(72, 27);
   Ride ride(0, wide);
-  runWorkout({0, 0, 0}, ride.frames);
+  runWorkout({}, {0, 0, 0}, ride.frames);
   EXPECT_EQ(ride.course(), ride.courseWithFrameAt(CourseLength, 3, 72, 27));
   EXPECT_EQ(ride.run.screen().pixel(639, FrameY), ShownColour[3]);
 }
@@ -296,7 +296,7 @@ TEST(RunWorkout, RidesAFrameAsWideAsTheCourseAllowsToTheRightEdge) {
 TEST(RunWorkout, StopsTheProgramWhenAFrameWouldLeaveTheCourse) {
   Ride ride(0, FrameFixtures::colouredFrames(73, 8));
   try {
-    runWorkout({0, 0, 0}, ride.frames);
+    runWorkout({}, {0, 0, 0}, ride.frames);
     ADD_FAILURE() << "the workout ended";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "Illegal function call");
@@ -314,7 +314,7 @@ TEST(RunWorkout, StopsTheProgramWhenThePlanOverflowsSixteenBitArithmetic) {
     SCOPED_TRACE(c.minutes);
     Ride ride(0);
     try {
-      runWorkout({20, c.minutes, 3}, ride.frames);
+      runWorkout({}, {20, c.minutes, 3}, ride.frames);
       ADD_FAILURE() << "the workout ran";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.message, c.message);
@@ -335,7 +335,7 @@ TEST(RunWorkout, RidesOurPicturesFromStartToFinish) {
     loadRiderFrames(frames[0], frames[1], frames[2], frames[3], WordsPerFrame);
   }
   Ride ride(6, frames);
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
   EXPECT_EQ(ride.tones().size(), 1680u);
   EXPECT_NE(ride.course(), ride.courseBefore);
 
@@ -373,7 +373,7 @@ TEST(RunWorkout, HeldKeyHurriesTheRideOnlyWhileItIsHeld) {
   const double start = static_cast<double>(ride.start) / NanosPerSecond;
   ride.run.backend.at(start + 11);
   ride.run.backend.type("\x1b");
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
 
   // Hurried while held: far more than the two quarter-steps a second of the pace.
   EXPECT_GT(ride.tones().size(), 100u);
@@ -394,7 +394,7 @@ TEST(RunWorkout, KeysHeldThroughTheCountDownHurryOnlyTheFirstFifteenSteps) {
   const Nanos workoutStart = ride.run.backend.now();
   ride.run.backend.at(static_cast<double>(workoutStart) / NanosPerSecond + 30);
   ride.run.backend.type("\x1b");
-  runWorkout({20, 6, 3}, ride.frames);
+  runWorkout({}, {20, 6, 3}, ride.frames);
 
   // The keys that waited through the count-down are the buffer's fifteen and the ones held
   // meanwhile; once let go, every step takes its half-second.

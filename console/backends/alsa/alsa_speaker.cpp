@@ -1,8 +1,8 @@
 #include "console/backends/alsa/alsa_speaker.h"
 #include "console/backends/common/background_thread.h"
-#include "console/backends/sound/sample_clock.h"
-#include "console/backends/sound/square_wave.h"
-#include "console/bounded_wait.h"
+#include "console/backends/common/sample_clock.h"
+#include "console/backends/common/square_wave.h"
+#include "console/system/bounded_wait.h"
 #include <algorithm>
 #include <alsa/asoundlib.h>
 #include <cerrno>

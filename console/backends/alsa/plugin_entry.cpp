@@ -1,5 +1,5 @@
 #include "console/backends/alsa/alsa_speaker.h"
-#include "console/backends/alsa/plugin_api.h"
+#include "console/backends/alsa_plugin_api.h"
 #include "console/backends/common/host_clock.h"
 
 namespace rideo {

@@ -1,5 +1,5 @@
-#include "console/backends/sdl/plugin_api.h"
 #include "console/backends/sdl/window_backend.h"
+#include "console/backends/sdl_plugin_api.h"
 #include <SDL.h>
 
 namespace rideo {

@@ -1,9 +1,9 @@
 #include "console/backends/sdl/sdl_speaker.h"
 #include "console/backends/common/background_thread.h"
+#include "console/backends/common/sample_clock.h"
+#include "console/backends/common/square_wave.h"
 #include "console/backends/sdl/subsystem_lock.h"
-#include "console/backends/sound/sample_clock.h"
-#include "console/backends/sound/square_wave.h"
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 #include <SDL.h>
 #include <chrono>
 #include <condition_variable>

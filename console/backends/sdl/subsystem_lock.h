@@ -1,5 +1,5 @@
 #pragma once
-#include "console/bounded_wait.h"
+#include "console/system/bounded_wait.h"
 
 namespace rideo {
 

@@ -18,8 +18,9 @@ void destroyTexture(WindowPresenter& p) {
 bool prepare(WindowPresenter& p, int width, int height) {
   if (p.scaledCurrent && p.shown && p.scaled.width == width && p.scaled.height == height)
     return true;
-  const ShownRows rows = p.shown ? FrameScaler::rescale(p.frame, p.changed, width, height, p.scaled)
-                                 : FrameScaler::scale(p.frame, width, height, p.scaled);
+  const std::vector<ShownArea> areas =
+      p.shown ? FrameScaler::rescale(p.frame, p.changed, width, height, p.scaled)
+              : FrameScaler::scale(p.frame, width, height, p.scaled);
   p.changed.assign(Frame::Height, ChangedSpan{});
   int textureWidth = 0, textureHeight = 0;
   if (p.shown)
@@ -32,11 +33,11 @@ bool prepare(WindowPresenter& p, int width, int height) {
       return false;
     SDL_SetTextureBlendMode(p.shown, SDL_BLENDMODE_NONE);
   }
-  p.updated = SDL_Rect{};
-  if (rows.first <= rows.last) {
-    p.updated = SDL_Rect{0, rows.first, width, rows.last - rows.first + 1};
-    SDL_UpdateTexture(p.shown, &p.updated,
-                      &p.scaled.pixels[static_cast<std::size_t>(rows.first) * width],
+  p.updated.clear();
+  for (const ShownArea& a : areas) {
+    p.updated.push_back(SDL_Rect{a.x, a.y, a.width, a.height});
+    SDL_UpdateTexture(p.shown, &p.updated.back(),
+                      &p.scaled.pixels[static_cast<std::size_t>(a.y) * width + a.x],
                       width * static_cast<int>(sizeof(std::uint32_t)));
   }
   p.scaledCurrent = true;
@@ -50,32 +51,69 @@ SDL_Window* ownSurfaceWindow(SDL_Renderer* renderer) {
   return SDL_RenderGetWindow(renderer);
 }
 
-// Draws only what the latest prepare rewrote and sends that part of the window to the
+// Draws only what the latest prepare rewrote and sends those parts of the window to the
 // display: the rest of the window already shows the same frame at the same place.
 bool presentChange(WindowPresenter& p, const PresentGeometry& g) {
   const SDL_Rect at{g.x, g.y, g.width, g.height};
   if (!p.surfaceWindow || !SDL_RectEquals(&at, &p.shownAt))
     return false;
-  if (SDL_RectEmpty(&p.updated))
+  if (p.updated.empty())
     return true;
-  const SDL_Rect dest{g.x + p.updated.x, g.y + p.updated.y, p.updated.w, p.updated.h};
-  SDL_RenderCopy(p.renderer, p.shown, &p.updated, &dest);
+  std::vector<SDL_Rect> dests;
+  dests.reserve(p.updated.size());
+  for (const SDL_Rect& part : p.updated) {
+    dests.push_back({g.x + part.x, g.y + part.y, part.w, part.h});
+    SDL_RenderCopy(p.renderer, p.shown, &part, &dests.back());
+  }
   SDL_RenderFlush(p.renderer);
-  return SDL_UpdateWindowSurfaceRects(p.surfaceWindow, &dest, 1) == 0;
+  return SDL_UpdateWindowSurfaceRects(p.surfaceWindow, dests.data(),
+                                      static_cast<int>(dests.size())) == 0;
 }
-// Widens `span` to the columns of row `y` where `now` differs from `before`.
-void noteChange(const Frame& now, const Frame& before, int y, ChangedSpan& span) {
-  const auto row = static_cast<std::ptrdiff_t>(y) * Frame::Width;
-  const auto a = now.pixels.begin() + row, b = before.pixels.begin() + row;
-  const auto first = std::mismatch(a, a + Frame::Width, b).first;
-  if (first == a + Frame::Width)
-    return;
-  const auto fromEnd =
-      std::mismatch(std::make_reverse_iterator(a + Frame::Width), std::make_reverse_iterator(first),
-                    std::make_reverse_iterator(b + Frame::Width))
-          .first;
-  span.first = std::min(span.first, static_cast<int>(first - a));
-  span.last = std::max(span.last, static_cast<int>(fromEnd.base() - a) - 1);
+constexpr int CellWidth = Frame::Width / Screen::Columns;
+constexpr int CellHeight = Frame::Height / Screen::Rows;
+
+void widen(ChangedSpan& span, int first, int last) {
+  span.first = std::min(span.first, first);
+  span.last = std::max(span.last, last);
+}
+
+// The columns of each frame row where `now` may show other pixels than `before`, found from
+// the screens themselves: a frame row is made from its own row of cells or of the page's
+// pixels, and the cursor, alone.
+void noteChanges(const Screen& now, const Screen& before, std::vector<ChangedSpan>& changed) {
+  if (now.mode == DisplayMode::Graphics) {
+    for (int y = 0; y < Screen::Height; ++y) {
+      const auto a = now.pixels.begin() + y * Screen::Width;
+      const auto b = before.pixels.begin() + y * Screen::Width;
+      const auto first = std::mismatch(a, a + Screen::Width, b).first;
+      if (first == a + Screen::Width)
+        continue;
+      const auto last = std::mismatch(std::make_reverse_iterator(a + Screen::Width),
+                                      std::make_reverse_iterator(first),
+                                      std::make_reverse_iterator(b + Screen::Width))
+                            .first;
+      for (int line : {2 * y, 2 * y + 1})
+        widen(changed[static_cast<std::size_t>(line)], static_cast<int>(first - a),
+              static_cast<int>(last.base() - a) - 1);
+    }
+  } else {
+    for (int row = 1; row <= Screen::Rows; ++row)
+      for (int column = 1; column <= Screen::Columns; ++column)
+        if (now.cell(row, column) != before.cell(row, column))
+          for (int line = 0; line < CellHeight; ++line)
+            widen(changed[static_cast<std::size_t>((row - 1) * CellHeight + line)],
+                  (column - 1) * CellWidth, column * CellWidth - 1);
+  }
+  // The cursor where it was and where it is: its colour comes from its cell.
+  for (const Screen* s : {&now, &before}) {
+    if (!s->cursorVisible)
+      continue;
+    const int row = std::clamp(s->cursorRow, 1, Screen::Rows);
+    const int column = std::clamp(s->cursorColumn, 1, Screen::Columns);
+    for (int line = 0; line < CellHeight; ++line)
+      widen(changed[static_cast<std::size_t>((row - 1) * CellHeight + line)],
+            (column - 1) * CellWidth, column * CellWidth - 1);
+  }
 }
 } // namespace
 
@@ -95,13 +133,28 @@ void stop(WindowPresenter& p) {
 void show(WindowPresenter& p, const Screen& screen) {
   if (p.rendered && p.version == screen.version)
     return;
-  std::swap(p.frame, p.earlier);
-  FrameRender::render(screen, p.frame);
-  if (p.rendered && p.changed.size() == static_cast<std::size_t>(Frame::Height))
-    for (int y = 0; y < Frame::Height; ++y)
-      noteChange(p.frame, p.earlier, y, p.changed[static_cast<std::size_t>(y)]);
-  else
+  // Only the rows that changed are made again; a change of mode or of the page's
+  // background changes every row.
+  if (p.rendered && p.last && p.changed.size() == static_cast<std::size_t>(Frame::Height) &&
+      screen.mode == p.last->mode &&
+      (screen.mode == DisplayMode::Text || screen.background == p.last->background)) {
+    std::vector<ChangedSpan> now(Frame::Height);
+    noteChanges(screen, *p.last, now);
+    for (int y = 0; y < Frame::Height; ++y) {
+      const ChangedSpan& span = now[static_cast<std::size_t>(y)];
+      if (!span.any())
+        continue;
+      FrameRender::renderRow(screen, y,
+                             &p.frame.pixels[static_cast<std::size_t>(y) * Frame::Width]);
+      widen(p.changed[static_cast<std::size_t>(y)], span.first, span.last);
+    }
+  } else {
+    FrameRender::render(screen, p.frame);
     p.changed.clear();
+  }
+  if (!p.last)
+    p.last = std::make_unique<Screen>();
+  *p.last = screen;
   p.version = screen.version;
   p.rendered = true;
   p.scaledCurrent = false;

@@ -1,9 +1,10 @@
 #pragma once
 #include "console/backend/screen.h"
-#include "console/backends/sdl/frame_render.h"
-#include "console/backends/sdl/frame_scaler.h"
+#include "console/backends/frame/frame_render.h"
+#include "console/backends/frame/frame_scaler.h"
 #include <SDL.h>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rideo {
@@ -13,7 +14,7 @@ struct WindowPresenter {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* shown = nullptr; // the scaled frame, at the size it is shown
   Frame frame;
-  Frame earlier; // the frame before, to find the rows a change touched
+  std::unique_ptr<Screen> last; // the screen `frame` shows, to find what a change touched
   ScaledFrame scaled;
   bool scaledCurrent = false; // `scaled` holds the latest frame at its size
   // What of each frame row changed since `scaled` was made; empty: scale all of it.
@@ -24,7 +25,8 @@ struct WindowPresenter {
   // frame that changed a few places sends only those to the display.
   SDL_Window* surfaceWindow = nullptr;
   SDL_Rect shownAt{}; // where the last whole present put the frame; empty before it
-  SDL_Rect updated{}; // the part of `shown` the latest prepare rewrote; empty when none
+  // The parts of `shown` the latest prepare rewrote, top to bottom; none when nothing changed.
+  std::vector<SDL_Rect> updated;
 };
 
 namespace WindowPresent {

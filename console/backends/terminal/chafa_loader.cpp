@@ -1,6 +1,6 @@
 #include "console/backends/terminal/chafa_loader.h"
 #include "console/backends/terminal/chafa_plugin_api.h"
-#include "console/plugin_file.h"
+#include "console/system/plugin_file.h"
 
 namespace rideo {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "console/backends/terminal/graphics_mode.h"
-#include "console/plugin_file.h"
+#include "console/system/plugin_file.h"
 #include <cstdint>
 #include <string>
 

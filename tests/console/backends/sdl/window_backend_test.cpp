@@ -1,5 +1,5 @@
 #include "console/backends/common/host_clock.h"
-#include "console/backends/sdl/frame_render.h"
+#include "console/backends/frame/frame_render.h"
 #include "console/backends/sdl/window_backend.h"
 #include "program/program.h"
 #include "tests/support/test_paths.h"

@@ -121,3 +121,66 @@ TEST(WindowPresenter, AFrameShownAfterSmallChangesIsTheFrameShownAfresh) {
       ASSERT_EQ(step.at(x, y), fresh.at(x, y)) << x << "," << y;
 }
 } // namespace
+
+// After each change, in either mode, the presenter that showed every screen before shows
+// what one shown only this screen shows.
+TEST(WindowPresenter, EachChangeShowsWhatAFreshPresenterShows) {
+  Canvas step(1120, 840);
+  Screen screen;
+  screen.version = 1;
+  const struct {
+    const char* what;
+    void (*change)(Screen&);
+  } changes[] = {
+      {"a character",
+       [](Screen& s) {
+         s.cell(3, 5) = Cell{'A', 14, 1};
+       }},
+      {"its colours", [](Screen& s) { s.cell(3, 5).bg = 4; }},
+      {"the last cell",
+       [](Screen& s) {
+         s.cell(25, 80) = Cell{0xDB, 12, 0};
+       }},
+      {"the cursor shown",
+       [](Screen& s) {
+         s.cursorVisible = true;
+         s.cursorRow = 3;
+         s.cursorColumn = 5;
+       }},
+      {"the cursor moved", [](Screen& s) { s.cursorColumn = 81; }},
+      {"the cell under it", [](Screen& s) { s.cell(3, 80).fg = 10; }},
+      {"the cursor hidden", [](Screen& s) { s.cursorVisible = false; }},
+      {"the graphics mode", [](Screen& s) { s.mode = DisplayMode::Graphics; }},
+      {"a pixel",
+       [](Screen& s) {
+         s.pixel(0, 0) = 9;
+         s.pixel(639, 199) = 3;
+       }},
+      {"a sprite",
+       [](Screen& s) {
+         for (int y = 40; y < 70; ++y)
+           for (int x = 100; x < 124; ++x)
+             s.pixel(x, y) = 14;
+       }},
+      {"the background", [](Screen& s) { s.background = 1; }},
+      {"the cursor over the page",
+       [](Screen& s) {
+         s.cursorVisible = true;
+         s.cursorRow = 25;
+         s.cursorColumn = 1;
+         s.cell(25, 1).fg = 0;
+       }},
+      {"the text mode again", [](Screen& s) { s.mode = DisplayMode::Text; }},
+  };
+  WindowPresent::show(step.presenter, screen);
+  for (const auto& c : changes) {
+    c.change(screen);
+    ++screen.version;
+    WindowPresent::show(step.presenter, screen);
+    Canvas fresh(1120, 840);
+    WindowPresent::show(fresh.presenter, screen);
+    for (int y = 0; y < 840; ++y)
+      for (int x = 0; x < 1120; ++x)
+        ASSERT_EQ(step.at(x, y), fresh.at(x, y)) << c.what << ": " << x << "," << y;
+  }
+}
