@@ -103,7 +103,13 @@ int runInteractive(const CommandLine& line) {
   RideWatchers watchers;
   watchers.figures = [&sensors](Nanos now) { return sensors->fresh(now); };
   logRides(watchers, RideLog::FileName);
-  const int status = runProgram(*backend, std::move(watchers));
+  PhonePairing pairing;
+  if (web)
+    pairing = [&web] {
+      PairingOffer offer = web->offerPairing();
+      return PairingPage{std::move(offer.url), std::move(offer.code), std::move(offer.link)};
+    };
+  const int status = runProgram(*backend, std::move(watchers), std::move(pairing));
   backend.reset();
   web.reset();
   sensors->stop();

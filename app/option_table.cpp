@@ -112,7 +112,8 @@ It overrides
 (this machine only). A phone pairs once with the six-digit code printed on standard
 error (in the window and web-only); it keeps a cookie, whose hash is kept in the file
 .I phones
-beside the ride log.)roff"},
+beside the ride log. F3 at a prompt shows the address, the code and a QR code of a link that
+pairs the phone which opens it, once.)roff"},
     {.option = Option::ServeAt,
      .group = OptionGroup::Serve,
      .name = "--serve",

@@ -17,10 +17,11 @@ from mini_terminal import MiniTerminal
 
 
 class PtyProgram:
-    def __init__(self, binary, folder, env, cell_pixels=(0, 0), attributes=None):
+    def __init__(self, binary, folder, env, cell_pixels=(0, 0), attributes=None, arguments=()):
         """`cell_pixels`: the width and height in pixels the terminal gives its cells, as
         xterm does; (0, 0) for a terminal that does not say. `attributes`: the reply to the
-        device attributes query (CSI c), as a terminal sends it; None answers nothing."""
+        device attributes query (CSI c), as a terminal sends it; None answers nothing.
+        `arguments`: the program's command line after its name."""
         self.attributes = attributes
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ,
@@ -34,7 +35,7 @@ class PtyProgram:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([binary], cwd=folder, env=env, stdin=slave, stdout=slave,
+        self.proc = subprocess.Popen([binary, *arguments], cwd=folder, env=env, stdin=slave, stdout=slave,
                                      stderr=self.log, start_new_session=True,
                                      preexec_fn=controlling_tty)
         os.close(slave)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Every performance figure of RIDEOMETRICS: the Google benchmarks, then the real program
-# driven through a workout in a pseudo-terminal and in a window on a private Xvfb.
+# driven through a workout in a pseudo-terminal (also with a phone on its web front end)
+# and in a window on a private Xvfb.
 # Usage: sh bench/run_bench.sh <build-dir>. Exits 1 when a figure misses its goal.
 # BENCH_ESCAPES (Esc samples, default 3) and BENCH_STARTS (extra starts timed to the
 # title, default 8) tune the run. The program rides with sound: SDL_AUDIODRIVER is passed
@@ -39,6 +40,7 @@ python3 "$here/drive_terminal_graphics.py" "$build" || status=1
 python3 "$here/xterm_pictures.py" "$build" 90 || status=1
 python3 "$here/heart_rate_memory.py" "$build" || status=1
 python3 "$here/history_memory.py" "$build" || status=1
+python3 "$here/drive_phone.py" "$build" || status=1
 
 if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
   python3 "$here/drive_window.py" "$build" || status=1

@@ -47,8 +47,9 @@ void sleep(std::int32_t seconds) {
     Devices::pump(deadline);
     // A key set aside shows its page; the pause goes on to its end as if it had not come.
     if (state.keys.size() == waiting + 1 && Keyboard::isSetAside(state.keys.back())) {
+      const Key key = state.keys.back();
       state.keys.pop_back();
-      Keyboard::showAside();
+      Keyboard::showAside(key);
       pressesBefore = state.keyPresses;
     }
   }

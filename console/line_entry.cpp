@@ -76,7 +76,7 @@ std::string editLine() {
       continue;
     }
     if (Keyboard::isSetAside(*key)) {
-      Keyboard::showAside();
+      Keyboard::showAside(*key);
       continue;
     }
     switch (LineEditing::apply(editor, *key)) {

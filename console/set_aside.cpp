@@ -4,7 +4,9 @@
 #include "console/device/screen_cells.h"
 #include "console/devices.h"
 #include "console/graphics_screen.h"
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace rideo {
 
@@ -13,12 +15,24 @@ struct SetAside {
   Key key{};
   std::function<void(int)> draw;
   int views = 1;
+};
+
+// The keys set aside, and whether one's page shows: no page opens over another.
+struct SetAsides {
+  std::vector<SetAside> keys;
   bool showing = false;
 };
 
-SetAside& current() {
-  static SetAside aside;
-  return aside;
+SetAsides& current() {
+  static SetAsides asides;
+  return asides;
+}
+
+const SetAside* find(Key key) {
+  const std::vector<SetAside>& keys = current().keys;
+  const auto found =
+      std::find_if(keys.begin(), keys.end(), [key](const SetAside& one) { return one.key == key; });
+  return found == keys.end() ? nullptr : &*found;
 }
 
 // Everything of the device that a page drawn through the console services can change.
@@ -58,20 +72,24 @@ private:
 
 namespace Keyboard {
 void setAside(Key key, std::function<void(int)> draw, int views) {
-  current() = SetAside{key, std::move(draw), views, false};
+  std::vector<SetAside>& keys = current().keys;
+  std::erase_if(keys, [key](const SetAside& one) { return one.key == key; });
+  if (draw)
+    keys.push_back(SetAside{key, std::move(draw), views});
 }
 
 bool isSetAside(Key key) {
-  const SetAside& aside = current();
-  return aside.draw && !aside.showing && key == aside.key;
+  return !current().showing && find(key);
 }
 
-void showAside() {
-  SetAside& aside = current();
-  if (!aside.draw || aside.showing)
+void showAside(Key key) {
+  const SetAside* found = find(key);
+  if (!found || current().showing)
     return;
+  // A copy: the page's own key may be set aside anew while it shows.
+  const SetAside aside = *found;
   DeviceState& state = Devices::state();
-  aside.showing = true;
+  current().showing = true;
   PutBack putBack(state);
   // A fresh page, as entering the graphics mode from the text mode makes it.
   state.screen.mode = DisplayMode::Text;

@@ -116,7 +116,7 @@ bool pass(Run& run) {
 }
 } // namespace
 
-int runProgram(Backend& backend, RideWatchers watchers) {
+int runProgram(Backend& backend, RideWatchers watchers, PhonePairing pairing) {
   Devices::Attached attached(backend);
   int status = 0;
   Run run;
@@ -126,6 +126,11 @@ int runProgram(Backend& backend, RideWatchers watchers) {
   try {
     const Keyboard::Aside progress(
         Keys::function(2), [&run](int view) { drawProgressAside(run.shown, view); }, 2);
+    // Each time it shows, a new link: the one before serves no more.
+    const Keyboard::Aside phones(
+        Keys::function(3),
+        pairing ? std::function<void(int)>([&pairing](int) { drawPairingPage(pairing()); })
+                : std::function<void(int)>{});
     startUp(run);
     while (pass(run)) {
     }

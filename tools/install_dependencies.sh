@@ -19,8 +19,9 @@ while [ $# -gt 0 ]; do
     # on dates years ahead.
     packages="$packages libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-utils"
     packages="$packages sqlite3 imagemagick nodejs dbus python3-dbusmock libfaketime groff-base"
-    # The phone's page in a real browser: headless Chromium driven by Selenium.
-    packages="$packages chromium chromium-driver python3-selenium"
+    # The phone's page in a real browser: headless Chromium driven by Selenium; ZBar reads
+    # the pairing page's QR code back.
+    packages="$packages chromium chromium-driver python3-selenium zbar-tools"
     # npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"
     ;;

@@ -9,6 +9,9 @@
   const screenText = document.getElementById('screen');
   const status = document.getElementById('status');
   const soundButton = document.getElementById('sound');
+  // Opened from the pairing page's QR code: its token is used up, and no bookmark keeps it.
+  if (location.search)
+    history.replaceState(null, '', location.pathname);
 
   const model = {
     graphics: false, background: 0, cursorRow: 1, cursorColumn: 1, cursorVisible: false,

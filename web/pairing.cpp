@@ -48,13 +48,32 @@ Outcome tryCode(Pairing& pairing, std::string_view given,
   // Compared whole even when the form is wrong, so the time tells nothing.
   const bool right = sameSecret(given, pairing.code) && sixDigits(given);
   if (right) {
-    pairing = {makeCode(), 0};
+    pairing.code = makeCode();
+    pairing.wrongTries = 0;
     return Outcome::Paired;
   }
   if (++pairing.wrongTries < TriesPerCode)
     return Outcome::Wrong;
-  pairing = {makeCode(), 0};
+  pairing.code = makeCode();
+  pairing.wrongTries = 0;
   return Outcome::Renewed;
+}
+
+void offerLink(Pairing& pairing, std::string token, Nanos now) {
+  pairing.link = std::move(token);
+  pairing.linkMade = now;
+}
+
+Outcome tryLink(Pairing& pairing, std::string_view given, Nanos now,
+                const std::function<std::string()>& makeCode) {
+  const bool same = sameSecret(given, pairing.link);
+  const bool fresh = now >= pairing.linkMade && now - pairing.linkMade < LinkLife;
+  if (!same || pairing.link.empty() || !fresh)
+    return Outcome::Wrong;
+  pairing.link.clear();
+  pairing.code = makeCode();
+  pairing.wrongTries = 0;
+  return Outcome::Paired;
 }
 
 bool sameSecret(std::string_view a, std::string_view b) {

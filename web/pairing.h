@@ -1,4 +1,5 @@
 #pragma once
+#include "console/backend/time_types.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -7,16 +8,21 @@
 
 namespace rideo {
 
-// Who may pair: the one six-digit code shown now, and the wrong tries of it so far.
+// Who may pair: the one six-digit code shown now, the wrong tries of it so far, and the
+// one-time token of the link the pairing page's QR code carries.
 struct Pairing {
   std::string code;
   int wrongTries = 0;
+  std::string link;   // none when empty
+  Nanos linkMade = 0; // on the monotonic clock
 };
 
 namespace PairingRules {
 constexpr int TriesPerCode = 5;
 constexpr std::size_t CodeLength = 6;
 constexpr std::size_t TokenBytes = 16; // 128 bits
+// How long the link serves, unused: the time to take out a phone and scan the page.
+constexpr Nanos LinkLife = 10 * 60 * NanosPerSecond;
 
 enum class Outcome {
   Paired,  // the code was right: a new code was made
@@ -32,6 +38,14 @@ std::string newCode();
 
 // A try of `given` against the code; `makeCode` gives the next code when one is due.
 Outcome tryCode(Pairing& pairing, std::string_view given,
+                const std::function<std::string()>& makeCode);
+
+// A new link token made at `now`: the one before is no use from now on. The code stays.
+void offerLink(Pairing& pairing, std::string token, Nanos now);
+// A visit of the link with `given` at `now`: Paired, once, by the newest token within its
+// life, which then serves no more, and a new code is made as after any pairing; else Wrong.
+// A pairing by the code leaves the link as it is.
+Outcome tryLink(Pairing& pairing, std::string_view given, Nanos now,
                 const std::function<std::string()>& makeCode);
 
 // Whether two secrets are the same, in a time that depends on their lengths only.

@@ -5,24 +5,22 @@
 namespace rideo {
 
 namespace {
-// How long the wait for a key looks at the keyboard before it looks at the phones again:
-// short while a phone is there, so its keys show within a frame or two.
-constexpr Nanos WatchedSlice = NanosPerSecond / 50;
-constexpr Nanos UnwatchedSlice = NanosPerSecond / 4;
-
 struct PhoneSpeaker final : ToneSink {
   PhoneHub& hub;
   ToneSink* also; // the other front end's speaker
   PhoneSpeaker(PhoneHub& hub, ToneSink* also) : hub(hub), also(also) {}
+  // Beside another front end, nothing goes to the server's thread while no phone listens.
   void scheduleTone(const ScheduledTone& tone) override {
     if (also)
       also->scheduleTone(tone);
-    hub.tone(tone);
+    if (!also || hub.watched())
+      hub.tone(tone);
   }
   void silence(Nanos at) override {
     if (also)
       also->silence(at);
-    hub.silence(at);
+    if (!also || hub.watched())
+      hub.silence(at);
   }
   void open() override {
     if (also)
@@ -36,23 +34,32 @@ struct PhoneSpeaker final : ToneSink {
 
 class BesidePhones final : public Backend {
 public:
+  // A phone's key or a phone come ends the other front end's wait, as its own keys do.
   BesidePhones(std::unique_ptr<Backend> inner, PhoneHub& hub)
-      : inner_(std::move(inner)), hub_(hub), speaker_(hub, &inner_->speaker()) {}
+      : inner_(std::move(inner)), hub_(hub), speaker_(hub, &inner_->speaker()) {
+    hub_.onArrival([inner = inner_.get()] { inner->wake(); });
+  }
+  ~BesidePhones() override { hub_.onArrival(nullptr); }
+  BesidePhones(const BesidePhones&) = delete;
+  BesidePhones& operator=(const BesidePhones&) = delete;
 
+  // Copied for the phones only while one watches: the ride's CPU without them stays its own.
   void present(const Screen& screen) override {
     inner_->present(screen);
-    hub_.publish(screen);
+    shown_ = &screen;
+    if (hub_.screenWanted() || hub_.watched())
+      hub_.publish(screen);
   }
 
   std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) override {
     for (;;) {
+      if (shown_ && hub_.screenWanted())
+        hub_.publish(*shown_);
       if (auto event = hub_.takeEvent())
         return event;
-      const Nanos slice = inner_->monotonicNow() + (hub_.watched() ? WatchedSlice : UnwatchedSlice);
-      const bool last = deadline && *deadline <= slice;
-      if (auto event = inner_->nextEvent(last ? *deadline : slice))
+      if (auto event = inner_->nextEvent(deadline))
         return event;
-      if (last)
+      if (deadline && inner_->monotonicNow() >= *deadline)
         return hub_.takeEvent();
     }
   }
@@ -67,6 +74,7 @@ private:
   std::unique_ptr<Backend> inner_;
   PhoneHub& hub_;
   PhoneSpeaker speaker_;
+  const Screen* shown_ = nullptr; // lives as long as the backend
 };
 
 class PhonesOnly final : public Backend {

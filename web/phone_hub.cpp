@@ -75,6 +75,28 @@ void PhoneHub::push(InputEvent event) {
     events_.push_back(event);
   }
   arrived_.notify_all();
+  arrival();
+}
+
+void PhoneHub::onArrival(std::function<void()> wake) {
+  const std::lock_guard lock(wakeMutex_);
+  wake_ = std::move(wake);
+}
+
+void PhoneHub::arrival() {
+  const std::lock_guard lock(wakeMutex_);
+  if (wake_)
+    wake_();
+}
+
+void PhoneHub::phoneCame() {
+  phones_.fetch_add(1, std::memory_order_relaxed);
+  {
+    const std::lock_guard lock(mutex_);
+    wanted_.store(true, std::memory_order_relaxed);
+  }
+  arrived_.notify_all();
+  arrival();
 }
 
 bool PhoneHub::takeScreen(Screen& into, std::uint64_t& seen) {

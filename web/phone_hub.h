@@ -34,19 +34,26 @@ public:
   // Waits for a phone's event until the monotonic deadline (none: no limit).
   bool waitForEvent(std::optional<Nanos> deadline);
   bool watched() const { return phones_.load(std::memory_order_relaxed) > 0; }
+  // Whether a phone came since this was last asked: it needs the screen as it is, which
+  // nothing publishes while no phone watches.
+  bool screenWanted() { return wanted_.exchange(false, std::memory_order_relaxed); }
 
   // The server's side.
   void push(InputEvent event);
-  void phoneCame() { phones_.fetch_add(1, std::memory_order_relaxed); }
+  void phoneCame();
   void phoneLeft() { phones_.fetch_sub(1, std::memory_order_relaxed); }
   // The latest screen into `into` when it is newer than `seen`, which then becomes its number.
   bool takeScreen(Screen& into, std::uint64_t& seen);
   std::vector<PhoneSound> takeSounds();
   // Told on the ride's thread of each change; set before the ride starts.
   std::function<void()> changed;
+  // Told on the server's thread of each event pushed and each phone come, so that the
+  // ride's wait for a key ends for it; empty: nothing is told.
+  void onArrival(std::function<void()> wake);
 
 private:
   void tell();
+  void arrival();
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
@@ -57,5 +64,8 @@ private:
   std::vector<PhoneSound> sounds_;
   std::deque<InputEvent> events_;
   std::atomic<int> phones_{0};
+  std::mutex wakeMutex_; // the ride's thread sets and clears it while the server tells it
+  std::function<void()> wake_;
+  std::atomic<bool> wanted_{false};
 };
 } // namespace rideo

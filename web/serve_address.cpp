@@ -1,5 +1,7 @@
 #include "web/serve_address.h"
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 
 namespace rideo {
@@ -22,6 +24,12 @@ std::optional<int> portOf(std::string_view text) {
 bool isAddress(const std::string& text, bool six) {
   unsigned char bytes[sizeof(in6_addr)];
   return ::inet_pton(six ? AF_INET6 : AF_INET, text.c_str(), bytes) == 1;
+}
+
+bool linkLocal(const std::string& address) {
+  in6_addr bytes{};
+  return ::inet_pton(AF_INET6, address.c_str(), &bytes) == 1 && bytes.s6_addr[0] == 0xfe &&
+         (bytes.s6_addr[1] & 0xc0) == 0x80;
 }
 } // namespace
 
@@ -51,5 +59,41 @@ std::string serveUrl(const ServeAddress& where) {
   const bool six = where.address.find(':') != std::string::npos;
   return "http://" + (six ? "[" + where.address + "]" : where.address) + ":" +
          std::to_string(where.port) + "/";
+}
+
+std::string reachableAddress(const std::string& listening, const std::vector<std::string>& own) {
+  const bool anyFour = listening == "0.0.0.0", anySix = listening == "::";
+  if (!anyFour && !anySix)
+    return listening;
+  for (const std::string& address : own)
+    if (isAddress(address, false))
+      return address;
+  if (anySix)
+    for (const std::string& address : own)
+      if (isAddress(address, true) && !linkLocal(address))
+        return address;
+  return listening;
+}
+
+std::vector<std::string> ownAddresses() {
+  std::vector<std::string> own;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0)
+    return own;
+  for (const ifaddrs* one = list; one; one = one->ifa_next) {
+    if (!one->ifa_addr || !(one->ifa_flags & IFF_UP) || (one->ifa_flags & IFF_LOOPBACK))
+      continue;
+    char text[INET6_ADDRSTRLEN] = {};
+    const int family = one->ifa_addr->sa_family;
+    const void* bytes = nullptr;
+    if (family == AF_INET)
+      bytes = &reinterpret_cast<const sockaddr_in*>(one->ifa_addr)->sin_addr;
+    else if (family == AF_INET6)
+      bytes = &reinterpret_cast<const sockaddr_in6*>(one->ifa_addr)->sin6_addr;
+    if (bytes && ::inet_ntop(family, bytes, text, sizeof text))
+      own.emplace_back(text);
+  }
+  ::freeifaddrs(list);
+  return own;
 }
 } // namespace rideo

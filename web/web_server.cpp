@@ -16,6 +16,7 @@
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <stdexcept>
 #include <thread>
 
@@ -80,6 +81,11 @@ std::string formField(std::string_view body, std::string_view name) {
 std::string_view pathOf(std::string_view target) {
   return target.substr(0, target.find('?'));
 }
+
+std::string_view queryOf(std::string_view target) {
+  const std::size_t mark = target.find('?');
+  return mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1);
+}
 } // namespace
 
 struct PhoneSocket;
@@ -96,6 +102,8 @@ struct WebServer::State : std::enable_shared_from_this<WebServer::State> {
 
   // The server's thread's own.
   PhoneTokens tokens;
+  // The pairing page's link is made on the ride's thread.
+  std::mutex pairingMutex;
   Pairing pairing;
   std::unique_ptr<Screen> snapshot = std::make_unique<Screen>();
   std::uint64_t snapshotNumber = 0;
@@ -115,6 +123,9 @@ struct WebServer::State : std::enable_shared_from_this<WebServer::State> {
     return !token.empty() && PhoneTokenFile::known(tokens, token);
   }
   Response answer(const Request& request);
+  Response pairWithCode(const Request& request);
+  Response pairWithLink(const Request& request, std::string_view given);
+  Response paired(const Request& request, Response response);
   void upgrade(beast::tcp_stream stream, Request request);
 };
 
@@ -185,6 +196,16 @@ struct PhoneSocket : std::enable_shared_from_this<PhoneSocket> {
     beast::get_lowest_layer(ws).expires_never();
     ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     ws.read_message_max(64);
+    // Compressed where the browser offers it, as they all do: a ride's changes are mostly
+    // the cyclist's blocks again, which a window of a few steps holds. Small windows keep
+    // a phone's share of memory small.
+    websocket::permessage_deflate deflate;
+    deflate.server_enable = true;
+    deflate.server_max_window_bits = 12;
+    deflate.client_max_window_bits = 9;
+    deflate.compLevel = 6;
+    deflate.memLevel = 4;
+    ws.set_option(deflate);
     ws.async_accept(request, [self = shared_from_this()](beast::error_code error) {
       if (error)
         return;
@@ -340,49 +361,82 @@ void WebServer::State::shutDown() {
       beast::get_lowest_layer(socket->ws).socket().close(ignored);
 }
 
-Response WebServer::State::answer(const Request& request) {
-  const std::string_view path =
-      pathOf(std::string_view(request.target().data(), request.target().size()));
-  const bool paired = knownPhone(request);
-  if (request.method() == http::verb::post && path == "/pair") {
-    // A form from another site may not even try a code.
-    const std::string origin = headerOf(request, http::field::origin);
-    if (!origin.empty() && !sameOrigin(request))
-      return plain(request, http::status::forbidden, "Forbidden\n");
-    const std::string given = formField(request.body(), "code");
-    const PairingRules::Outcome outcome =
-        PairingRules::tryCode(pairing, given, [] { return PairingRules::newCode(); });
-    if (outcome == PairingRules::Outcome::Paired) {
-      if (announce)
-        announce(url(), pairing.code);
-      const std::string token = PairingRules::newToken();
-      PhoneTokenFile::add(tokens, token);
-      Response response{http::status::see_other, request.version()};
-      response.set(http::field::location, "/");
-      response.set(http::field::set_cookie,
-                   std::string(CookieName) + "=" + token +
-                       "; Path=/; Max-Age=315360000; HttpOnly; SameSite=Strict");
-      response.set(http::field::cache_control, "no-store");
-      response.keep_alive(request.keep_alive());
-      response.prepare_payload();
-      return response;
-    }
-    if (outcome == PairingRules::Outcome::Renewed && announce)
-      announce(url(), pairing.code);
-    return page(
-        request, http::status::forbidden, "pair.html",
-        outcome == PairingRules::Outcome::Renewed
-            ? "<p id=\"message\">Wrong code, five times: the program has made a new one.</p>"
-            : "<p id=\"message\">Wrong code.</p>");
+// The new phone's token in its cookie, on the answer that paired it.
+Response WebServer::State::paired(const Request& request, Response response) {
+  const std::string code = [this] {
+    const std::lock_guard lock(pairingMutex);
+    return pairing.code;
+  }();
+  if (announce)
+    announce(url(), code);
+  const std::string token = PairingRules::newToken();
+  PhoneTokenFile::add(tokens, token);
+  response.set(http::field::set_cookie,
+               std::string(CookieName) + "=" + token +
+                   "; Path=/; Max-Age=315360000; HttpOnly; SameSite=Strict");
+  response.set(http::field::cache_control, "no-store");
+  response.keep_alive(request.keep_alive());
+  response.prepare_payload();
+  return response;
+}
+
+Response WebServer::State::pairWithCode(const Request& request) {
+  // A form from another site may not even try a code.
+  const std::string origin = headerOf(request, http::field::origin);
+  if (!origin.empty() && !sameOrigin(request))
+    return plain(request, http::status::forbidden, "Forbidden\n");
+  const std::string given = formField(request.body(), "code");
+  std::unique_lock lock(pairingMutex);
+  const PairingRules::Outcome outcome =
+      PairingRules::tryCode(pairing, given, [] { return PairingRules::newCode(); });
+  const std::string code = pairing.code;
+  lock.unlock();
+  if (outcome == PairingRules::Outcome::Paired) {
+    Response response{http::status::see_other, request.version()};
+    response.set(http::field::location, "/");
+    return paired(request, std::move(response));
   }
+  if (outcome == PairingRules::Outcome::Renewed && announce)
+    announce(url(), code);
+  return page(request, http::status::forbidden, "pair.html",
+              outcome == PairingRules::Outcome::Renewed
+                  ? "<p id=\"message\">Wrong code, five times: the program has made a new one.</p>"
+                  : "<p id=\"message\">Wrong code.</p>");
+}
+
+// The page itself answers the link, cookie and all: a redirect from a visit another app
+// started could lose the cookie, which is SameSite=Strict.
+Response WebServer::State::pairWithLink(const Request& request, std::string_view given) {
+  std::unique_lock lock(pairingMutex);
+  const PairingRules::Outcome outcome = PairingRules::tryLink(
+      pairing, given, HostClock::monotonicNow(), [] { return PairingRules::newCode(); });
+  lock.unlock();
+  if (outcome == PairingRules::Outcome::Paired)
+    return paired(request, page(request, http::status::ok, "page.html"));
+  return page(request, http::status::forbidden, "pair.html",
+              "<p id=\"message\">That QR code has been used or is too old: F3 on the program "
+              "shows a new one.</p>");
+}
+
+Response WebServer::State::answer(const Request& request) {
+  const std::string_view target(request.target().data(), request.target().size());
+  const std::string_view path = pathOf(target);
+  const bool known = knownPhone(request);
+  if (request.method() == http::verb::post && path == "/pair")
+    return pairWithCode(request);
   if (request.method() != http::verb::get && request.method() != http::verb::head)
     return plain(request, http::status::method_not_allowed, "Method not allowed\n");
-  if (path == "/" || path == "/index.html")
-    return paired ? page(request, http::status::ok, "page.html")
-                  : page(request, http::status::ok, "pair.html");
+  if (path == "/" || path == "/index.html") {
+    if (known)
+      return page(request, http::status::ok, "page.html");
+    const std::string link = formField(queryOf(target), "pair");
+    if (!link.empty() && request.method() == http::verb::get)
+      return pairWithLink(request, link);
+    return page(request, http::status::ok, "pair.html");
+  }
   if (path == "/page.css")
     return page(request, http::status::ok, "page.css");
-  if (path == "/page.js" && paired)
+  if (path == "/page.js" && known)
     return page(request, http::status::ok, "page.js");
   if (path == "/page.js")
     return plain(request, http::status::unauthorized, "Not paired\n");
@@ -474,7 +528,7 @@ WebServer::WebServer(WebServerSettings settings) : state_(std::make_shared<State
   // The phones' tokens are kept hashed: without the library to hash them, no server.
   Sha256Library::load();
   s.tokens = PhoneTokenFile::load(s.settings.phonesFile);
-  s.pairing = {PairingRules::newCode(), 0};
+  s.pairing.code = PairingRules::newCode();
   std::weak_ptr<State> weak = state_;
   s.hub.changed = [weak] {
     const std::shared_ptr<State> state = weak.lock();
@@ -512,6 +566,8 @@ void WebServer::start(std::function<void(const std::string&, const std::string&)
   }
   s.accept();
   s.thread = std::thread([&s] {
+    // Named, as the sound's thread is, for what counts a thread's share of the ride.
+    ::pthread_setname_np(::pthread_self(), "PhoneServer");
     s.io.run();
     const std::lock_guard lock(s.endMutex);
     s.ended = true;
@@ -525,5 +581,16 @@ PhoneHub& WebServer::hub() {
 
 std::string WebServer::url() const {
   return state_->url();
+}
+
+PairingOffer WebServer::offerPairing() {
+  State& s = *state_;
+  const std::string token = PairingRules::newToken();
+  // A phone scans the page: it needs an address of the machine's, not "all of them".
+  const std::string url =
+      serveUrl({reachableAddress(s.settings.where.address, ownAddresses()), s.settings.where.port});
+  const std::lock_guard lock(s.pairingMutex);
+  PairingRules::offerLink(s.pairing, token, HostClock::monotonicNow());
+  return {url, s.pairing.code, url + "?pair=" + token};
 }
 } // namespace rideo

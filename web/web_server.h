@@ -15,6 +15,13 @@ struct WebServerSettings {
   bool quitOnSignal = false; // SIGTERM ends the run as a closed window does
 };
 
+// What the pairing page shows a phone.
+struct PairingOffer {
+  std::string url;  // the server's address
+  std::string code; // the pairing code as it is now
+  std::string link; // the address with a one-time token, which pairs the phone that opens it
+};
+
 class WebServer {
 public:
   // Listens at once: a port that cannot be had fails here, with the reason.
@@ -28,6 +35,8 @@ public:
   void start(std::function<void(const std::string& url, const std::string& code)> announce);
   PhoneHub& hub();
   std::string url() const;
+  // A new one-time link, on any thread: the one made before serves no more.
+  PairingOffer offerPairing();
 
   struct State; // the server thread's, inside web_server.cpp
 

@@ -19,6 +19,10 @@ public:
   // The next input event, waiting until the monotonic deadline at most (none: no limit).
   // A deadline already passed only polls. Gives nothing when the deadline passes.
   virtual std::optional<InputEvent> nextEvent(std::optional<Nanos> deadline) = 0;
+  // From any thread: the wait of nextEvent under way, or else the next one, gives nothing
+  // at once, as if its deadline had passed. For a front end beside this one whose input
+  // comes on a thread of its own; a backend whose waits never block needs nothing here.
+  virtual void wake() {}
 
   virtual Nanos monotonicNow() = 0;
   virtual LocalDateTime localNow() = 0;

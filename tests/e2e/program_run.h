@@ -23,7 +23,7 @@ struct ProgramRun {
   bool run() {
     TestPaths::InFolder inside(folder);
     try {
-      status = runProgram(backend);
+      status = runProgram(backend, {}, pairing);
       return true;
     } catch (const HeadlessBackend::ScriptEnded&) {
       return false;
@@ -42,6 +42,7 @@ struct ProgramRun {
 
   std::filesystem::path folder;
   HeadlessBackend backend;
+  PhonePairing pairing; // none: as without the web front end
   int status = -1;
 };
 

@@ -41,3 +41,8 @@ inline std::vector<std::unique_ptr<Screen>> progressPagesOfBothPrompts(ProgramRu
   b.onPresent = nullptr;
   return pages;
 }
+
+// Whether the screen is the phones' pairing page.
+inline bool isPairingPage(const Screen& s) {
+  return screenRow(s, 1).find("PAIR A PHONE") != std::string::npos;
+}

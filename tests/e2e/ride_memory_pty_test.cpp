@@ -9,8 +9,8 @@
 #include <vector>
 
 // While the real program rides in a pseudo-terminal, the tables the loader read to bind it
-// and its libraries are no longer in its memory, and a ride without the phones has not loaded
-// the library that hashes their tokens.
+// and its libraries are no longer in its memory, and no crypto library is loaded (the
+// phones' token hashes are the program's own).
 namespace {
 struct Mapping {
   std::string file;
@@ -52,7 +52,7 @@ TEST(RideMemoryPty, TheLoadersTablesAreGivenBackWhileRiding) {
   ASSERT_TRUE(answer(s, " Select User - ", "1\r"));
   ASSERT_TRUE(answer(s, "SELECTION:", "S\r"));
   ASSERT_TRUE(s.waitForText("WARM-UP", Millis(60000)));
-  s.pump(Millis(6000)); // past the log's first writes while riding
+  s.pump(Millis(8000)); // past the log's first writes, and what the ride gave back then
   const std::vector<Mapping> tables = loaderTables(s.pid);
   bool sqlite = false;
   for (const Mapping& m : tables) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The phone's page in headless Chromium (Selenium) against the real program in web-only
 mode, on 127.0.0.1 only. Usage: browser_test.py PROGRAM PICTURES [unittest arguments]."""
+import base64
 import http.client
 import os
 import re
@@ -274,6 +275,67 @@ class Phone(unittest.TestCase):
         # The ride's program still serves its own page.
         driver.get(self.url)
         self.wait_screen(driver, "IMPORTANT WARNING")
+
+    def send_key(self, driver, name):
+        """A key the page has no button for, over a socket of the page's own origin."""
+        driver.execute_script(f"""
+            const s = new WebSocket('ws://' + location.host + '/socket');
+            s.onopen = () => {{ s.send('{name}'); setTimeout(() => s.close(), 200); }};""")
+
+    def shown_link(self, driver):
+        """What the QR code on the phone's canvas says, read by ZBar from the canvas twice
+        as tall, as the screen shows it."""
+        self.wait_screen(driver, "PAIR A PHONE")
+        data = self.canvas(driver).split(",", 1)[1]
+        shot = os.path.join(self.folder, "canvas.png")
+        with open(shot, "wb") as f:
+            f.write(base64.b64decode(data))
+        subprocess.run(["convert", shot, "-scale", "100%x200%", shot], check=True)
+        found = subprocess.run(["zbarimg", "--quiet", "--raw", shot], capture_output=True, text=True)
+        self.assertEqual(found.returncode, 0, found.stderr)
+        return found.stdout.strip()
+
+    def visit(self, target):
+        """A GET without a cookie: the status and whether it set one."""
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        connection.request("GET", target)
+        response = connection.getresponse()
+        cookie = response.getheader("Set-Cookie") or ""
+        body = response.read().decode()
+        connection.close()
+        return response.status, cookie, body
+
+    def test_the_pairing_pages_link_pairs_once_and_only_the_newest(self):
+        driver = self.paired_phone("IMPORTANT WARNING")
+        codes = len(self.program.codes())
+        self.send_key(driver, "F3")
+        first = self.shown_link(driver)
+        self.assertTrue(first.startswith(self.url + "?pair="), first)
+        self.assertIn(self.program.codes()[-1], self.screen(driver))
+        wrong = first[:-1] + ("0" if first[-1] != "0" else "1")
+        status, cookie, body = self.visit(wrong[len(self.url) - 1:])
+        self.assertEqual((status, cookie), (403, ""))
+        self.assertIn('id="code"', body)
+        # Any key returns; F3 again makes a new link, and the first serves no more.
+        self.press(driver, "Escape")
+        self.wait_screen(driver, "IMPORTANT WARNING")
+        self.send_key(driver, "F3")
+        self.assertTrue(wait_for(lambda: self.shown_link(driver) != first, 10))
+        second = self.shown_link(driver)
+        self.assertEqual(self.visit(first[len(self.url) - 1:])[:2], (403, ""))
+        # A new phone opens the link and has the console, with no code typed.
+        phone = self.phone()
+        phone.get(second)
+        self.wait_screen(phone, "PAIR A PHONE")
+        self.assertEqual(phone.execute_script("return location.search;"), "")
+        cookie = next(c for c in phone.get_cookies() if c["name"] == "rideo_phone")
+        self.assertTrue(cookie["httpOnly"])
+        self.assertEqual(cookie.get("sameSite"), "Strict")
+        self.assertTrue(self.program.code_count(codes + 1), self.program.error_text())
+        # Once only.
+        status, cookie, body = self.visit(second[len(self.url) - 1:])
+        self.assertEqual((status, cookie), (403, ""))
+        self.assertIn("F3", body)
 
     def test_web_only_ends_on_x_from_the_phone(self):
         driver = self.paired_phone()

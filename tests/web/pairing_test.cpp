@@ -55,7 +55,8 @@ TEST(Pairing, TriesOfTheCode) {
       {{"123456", "123456"}, {Outcome::Paired, Outcome::Wrong}, 1},
   };
   for (const auto& c : cases) {
-    Pairing pairing{"123456", 0};
+    Pairing pairing;
+    pairing.code = "123456";
     int made = 0;
     const auto make = [&made] { return "00000" + std::to_string(++made); };
     for (std::size_t i = 0; i < c.tries.size(); ++i)
@@ -80,13 +81,87 @@ TEST(Pairing, SecretsCompareWhole) {
     EXPECT_EQ(PairingRules::sameSecret(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
+TEST(Pairing, TheLinkPairsOnceByTheNewestTokenWithinItsLife) {
+  const std::string a(32, 'a'), b(32, 'b'), nearlyA = std::string(31, 'a') + 'b';
+  constexpr Nanos Second = NanosPerSecond, Life = PairingRules::LinkLife;
+  enum class Do { Offer, Visit, Code };
+  struct Step {
+    Do what;
+    std::string text;
+    Nanos at;
+    Outcome outcome = Outcome::Wrong; // of a visit or a code
+  };
+  // Each row: the steps in turn, and the codes made meanwhile.
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    int codesMade;
+  } cases[] = {
+      {"used twice",
+       {{Do::Offer, a, 0}, {Do::Visit, a, Second, Outcome::Paired}, {Do::Visit, a, 2 * Second}},
+       1},
+      {"a newer one made",
+       {{Do::Offer, a, 0},
+        {Do::Offer, b, Second},
+        {Do::Visit, a, 2 * Second},
+        {Do::Visit, b, 3 * Second, Outcome::Paired}},
+       1},
+      {"a wrong token uses up nothing",
+       {{Do::Offer, a, 0},
+        {Do::Visit, nearlyA, Second},
+        {Do::Visit, "", Second},
+        {Do::Visit, a.substr(0, 31), Second},
+        {Do::Visit, a, 2 * Second, Outcome::Paired}},
+       1},
+      {"at the end of its life", {{Do::Offer, a, 0}, {Do::Visit, a, Life - 1, Outcome::Paired}}, 1},
+      {"past its life", {{Do::Offer, a, 0}, {Do::Visit, a, Life}}, 0},
+      {"before it was made", {{Do::Offer, a, 5 * Second}, {Do::Visit, a, 4 * Second}}, 0},
+      {"none made", {{Do::Visit, "", 0}, {Do::Visit, a, 0}}, 0},
+      {"the code's pairing leaves it",
+       {{Do::Offer, a, 0},
+        {Do::Code, "123456", Second, Outcome::Paired},
+        {Do::Visit, a, 2 * Second, Outcome::Paired}},
+       2},
+  };
+  for (const auto& c : cases) {
+    Pairing pairing;
+    pairing.code = "123456";
+    int made = 0;
+    const auto make = [&made] { return "00000" + std::to_string(++made); };
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      if (step.what == Do::Offer)
+        PairingRules::offerLink(pairing, step.text, step.at);
+      else if (step.what == Do::Code)
+        EXPECT_EQ(PairingRules::tryCode(pairing, step.text, make), step.outcome)
+            << c.name << ", step " << i;
+      else
+        EXPECT_EQ(PairingRules::tryLink(pairing, step.text, step.at, make), step.outcome)
+            << c.name << ", step " << i;
+    }
+    EXPECT_EQ(made, c.codesMade) << c.name;
+  }
+}
+
 TEST(Pairing, TokensAre128RandomBitsKeptAsTheirSha256) {
   const std::string a = PairingRules::newToken(), b = PairingRules::newToken();
   EXPECT_EQ(a.size(), 32u);
   EXPECT_NE(a, b);
-  // The SHA-256 of "abc" (FIPS 180-2's example).
-  EXPECT_EQ(PairingRules::tokenHash("abc"),
-            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // FIPS 180-2's examples, of one block and of two, and the empty text and a million a's
+  // (NIST's further vectors), so that every length of padding is met.
+  const struct {
+    std::string text;
+    std::string hash;
+  } cases[] = {
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {std::string(1'000'000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PairingRules::tokenHash(c.text), c.hash) << c.text.substr(0, 10);
 }
 
 TEST(PhoneTokens, PairedPhonesSurviveInTheFileHashedOnlyUntilForgotten) {

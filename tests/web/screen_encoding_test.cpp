@@ -168,4 +168,26 @@ TEST(ServeAddress, WhereTheServerListens) {
   EXPECT_EQ(serveUrl({"0.0.0.0", 8377}), "http://0.0.0.0:8377/");
   EXPECT_EQ(serveUrl({"::1", 80}), "http://[::1]:80/");
 }
+
+TEST(ServeAddress, WhereAPhoneReachesIt) {
+  const std::vector<std::string> both = {"fe80::1c2:3ff:fe44:5566", "2001:db8::7", "192.168.1.20",
+                                         "10.0.0.3"};
+  const struct {
+    std::string listening;
+    std::vector<std::string> own;
+    std::string reached;
+  } cases[] = {
+      {"127.0.0.1", both, "127.0.0.1"},
+      {"192.168.1.20", both, "192.168.1.20"},
+      {"::1", both, "::1"},
+      {"0.0.0.0", both, "192.168.1.20"},
+      {"::", both, "192.168.1.20"},
+      {"::", {"fe80::1c2:3ff:fe44:5566", "2001:db8::7"}, "2001:db8::7"},
+      {"::", {"fe80::1c2:3ff:fe44:5566"}, "::"},
+      {"0.0.0.0", {"2001:db8::7"}, "0.0.0.0"},
+      {"0.0.0.0", {}, "0.0.0.0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(reachableAddress(c.listening, c.own), c.reached) << c.listening;
+}
 } // namespace

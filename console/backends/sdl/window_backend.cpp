@@ -20,6 +20,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace rideo {
 
@@ -50,7 +51,8 @@ int wholeMilliseconds(Nanos wait) {
 class WindowBackend final : public Backend {
 public:
   WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-      : window_(window), renderer_(renderer), speaker_(HostClock::monotonicNow) {
+      : window_(window), renderer_(renderer), speaker_(HostClock::monotonicNow),
+        wakeEvent_(SDL_RegisterEvents(1)) {
     quiet_.emplace();
   }
   ~WindowBackend() override { restore(); }
@@ -95,7 +97,18 @@ public:
         }
       }
       handle(event);
+      if (std::exchange(woken_, false))
+        return std::nullopt;
     }
+  }
+
+  // SDL's queue takes events from any thread.
+  void wake() override {
+    if (wakeEvent_ == static_cast<Uint32>(-1))
+      return;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
   }
 
   Nanos monotonicNow() override { return HostClock::monotonicNow(); }
@@ -121,6 +134,10 @@ public:
 
 private:
   void handle(const SDL_Event& event) {
+    if (event.type == wakeEvent_ && wakeEvent_ != static_cast<Uint32>(-1)) {
+      woken_ = true;
+      return;
+    }
     switch (event.type) {
     case SDL_QUIT:
       pending_.push_back({InputEvent::Kind::Quit, {}});
@@ -221,6 +238,8 @@ private:
   bool restored_ = false;
   bool coverOn_ = false; // covering the display by itself, for want of a window manager
   SDL_Rect windowed_{};  // where the window was before it covered the display
+  Uint32 wakeEvent_;     // the event type wake() pushes; -1 when SDL had none to give
+  bool woken_ = false;
 };
 
 // Two small frames a second need no graphics card: the software renderer keeps the

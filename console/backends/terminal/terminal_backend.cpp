@@ -15,6 +15,7 @@
 #include <malloc.h>
 #include <optional>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
@@ -58,6 +59,7 @@ public:
     ::mallopt(M_TRIM_THRESHOLD, 32 * 1024);
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
       wake_[0] = wake_[1] = -1;
+    woken_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     size_ = terminalSize();
     quiet_.emplace();
     TerminalSession::begin(Input, Output, wake_[1]);
@@ -72,7 +74,7 @@ public:
 
   ~TerminalBackend() override {
     restore();
-    for (int fd : wake_)
+    for (int fd : {wake_[0], wake_[1], woken_})
       if (fd >= 0)
         ::close(fd);
   }
@@ -99,6 +101,8 @@ public:
       }
       if (lost_)
         return InputEvent{InputEvent::Kind::Quit, {}};
+      if (std::exchange(wokenUp_, false))
+        return std::nullopt;
       Nanos now = HostClock::monotonicNow();
       if (asking_ != Asking::Nothing && now >= probeDeadline_) {
         giveUpProbing();
@@ -118,6 +122,12 @@ public:
       wait(until ? std::optional<Nanos>{PollSlack::firstPart(*until > now ? *until - now : 0)}
                  : std::nullopt);
     }
+  }
+
+  void wake() override {
+    const std::uint64_t one = 1;
+    if (woken_ >= 0) [[maybe_unused]]
+      const ssize_t wrote = ::write(woken_, &one, sizeof one);
   }
 
   Nanos monotonicNow() override { return HostClock::monotonicNow(); }
@@ -168,17 +178,22 @@ private:
   }
 
   void wait(std::optional<Nanos> timeout) {
-    pollfd fds[2] = {{Input, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    // A descriptor that could not be made is -1, which poll passes over.
+    pollfd fds[3] = {{Input, POLLIN, 0}, {wake_[0], POLLIN, 0}, {woken_, POLLIN, 0}};
     timespec ts{};
     if (timeout) {
       ts.tv_sec = static_cast<time_t>(*timeout / NanosPerSecond);
       ts.tv_nsec = static_cast<long>(*timeout % NanosPerSecond);
     }
-    int ready = ::ppoll(fds, wake_[0] >= 0 ? 2 : 1, timeout ? &ts : nullptr, nullptr);
+    int ready = ::ppoll(fds, 3, timeout ? &ts : nullptr, nullptr);
     if (ready < 0) {
       if (errno != EINTR && errno != EAGAIN)
         lost_ = true;
       return;
+    }
+    if (fds[2].revents & POLLIN) {
+      std::uint64_t count = 0;
+      wokenUp_ = ::read(woken_, &count, sizeof count) > 0 || wokenUp_;
     }
     if (fds[1].revents & POLLIN)
       redrawWhole();
@@ -333,7 +348,9 @@ private:
   bool presented_ = false;
   bool tooSmallShown_ = false;
   bool restored_ = false;
-  bool lost_ = false; // the terminal went away: the program ends as after a window close
+  bool lost_ = false;    // the terminal went away: the program ends as after a window close
+  int woken_ = -1;       // an eventfd: wake() from another thread
+  bool wokenUp_ = false; // and the wait it ended has yet to give its nothing
   InputDecoder decoder_;
   Nanos escapeDeadline_ = 0;
   std::deque<InputEvent> events_;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace rideo;
 
@@ -191,6 +192,23 @@ TEST_F(WindowBackendTest, NothingTypedGivesNothingOnceTheDeadlinePasses) {
   EXPECT_FALSE(backend->nextEvent(HostClock::monotonicNow() - NanosPerSecond));
   pushText("x");
   expectKey(Keys::character('x'));
+}
+
+// As a phone's key ends the wait for one from the window: with a deadline well off, then
+// with none.
+TEST_F(WindowBackendTest, AWakeFromAnotherThreadEndsTheWaitAndKeysComeAfter) {
+  for (const bool withDeadline : {true, false}) {
+    std::thread waker([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      backend->wake();
+    });
+    const Nanos deadline = HostClock::monotonicNow() + 10 * NanosPerSecond;
+    EXPECT_FALSE(backend->nextEvent(withDeadline ? std::optional(deadline) : std::nullopt));
+    waker.join();
+    ASSERT_LT(HostClock::monotonicNow(), deadline);
+    pushText("x");
+    expectKey(Keys::character('x'));
+  }
 }
 
 TEST_F(WindowBackendTest, ShowsTheScreenAndRefitsItWhenTheWindowChangesSize) {

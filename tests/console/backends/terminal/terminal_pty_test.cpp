@@ -16,13 +16,15 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace rideo;
 
 namespace {
 // Shows READY, then one row per event: K<code>, X<scan in hex> or BREAK. 'q' ends
-// normally; 'x' crashes.
+// normally; 'x' crashes; 'w' waits a minute for a key while another thread wakes the
+// wait, and shows WOKEN when it gave nothing before its deadline.
 [[noreturn]] void runChild() {
   rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
@@ -45,6 +47,18 @@ namespace {
       if (event->key.code == 'x') { // a fault, at an address the sanitizers leave alone
         volatile int* volatile wild = reinterpret_cast<int*>(16);
         *wild = 1;
+      }
+      if (event->key.code == 'w') {
+        std::thread waker([&backend] {
+          ::usleep(50'000);
+          backend->wake();
+        });
+        const Nanos deadline = HostClock::monotonicNow() + 60 * NanosPerSecond;
+        const bool woken = !backend->nextEvent(deadline) && HostClock::monotonicNow() < deadline;
+        waker.join();
+        show(*screen, row, woken ? "WOKEN/" : "SLEPT/");
+        backend->present(*screen);
+        continue;
       }
       if (event->key.code != 0)
         std::snprintf(text, sizeof text, "K%d", event->key.code);
@@ -166,6 +180,20 @@ TEST(TerminalPty, KeysArriveDecodedAndTheEndRestores) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(child.endsRestored());
   EXPECT_TRUE(child.cooked());
+}
+
+// As a phone's key ends the wait for one from the terminal.
+TEST(TerminalPty, AWakeFromAnotherThreadEndsTheWaitAndKeysComeAfter) {
+  Child child(80, 25);
+  ASSERT_TRUE(child.readUntil("READY"));
+  child.type("w");
+  EXPECT_TRUE(child.readUntil("WOKEN/"));
+  child.type("a");
+  EXPECT_TRUE(child.readUntil("K97/"));
+  child.type("q");
+  child.readToEnd();
+  const int status = child.status();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItAgain) {
