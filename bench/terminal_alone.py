@@ -26,7 +26,8 @@ from drive_terminal import PtyProgram, in_workout, shows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RIDING = 8.0  # seconds of the warm-up before the reading
-LONGER = 16.0  # and a reading a while later, shown beside it
+LONGER = 16.0  # and a reading a while later, past two more of the log's updates: the goal is
+# judged on the larger of the two, so that nothing given back early and needed again is missed
 PSS_GOAL_MB = 3.6
 PRIVATE_GOAL_MB = 3.6
 
@@ -110,8 +111,8 @@ def graphics_sent(p):
 
 
 def ride_once(binary, play, env):
-    """(PSS, private) in kB after RIDING s, the same LONGER s in, the model's figures, the
-    parts, whether the sound played, images were sent, and other copies ran."""
+    """(PSS, private) in kB after RIDING s, the same LONGER s in, the model's figures and the
+    parts then, whether the sound played, images were sent, and other copies ran."""
     p = PtyProgram(binary, play, env, attributes=None)
     try:
         p.wait_for(shows("Press ENTER To Continue"), 30, "the warning's prompt")
@@ -124,12 +125,12 @@ def ride_once(binary, play, env):
         p.idle(first + RIDING - time.monotonic())
         others = other_copies(common.process_tree(p.pid))
         measured = common.memory_kb(p.pid)
-        model = common.memory_model_kb(p.pid)
-        parts = common.memory_parts(p.pid)
         sharing = mapping_processes("libc.so.6") - 1
         sounding = common.sound_open(p.pid)
         p.idle(first + LONGER - time.monotonic())
         later = common.memory_kb(p.pid)
+        model = common.memory_model_kb(p.pid)
+        parts = common.memory_parts(p.pid)
         return measured, later, model, parts, sounding, graphics_sent(p), others, sharing
     finally:
         p.proc.kill()
@@ -148,7 +149,8 @@ def main():
     env["ALSA_CONFIG_PATH"] = os.path.join(HERE, "alsa_bench.conf")
     env["LD_LIBRARY_PATH"] = lib
     figures = common.Figures("terminal ride alone (pty 80x25 answering nothing, ALSA null, "
-                             f"smaps_rollup after {RIDING:.0f} s of the warm-up)")
+                             f"smaps_rollup after {RIDING:.0f} s of the warm-up and {LONGER:.0f} s "
+                             "in)")
     results = []
     try:
         for _ in range(runs):
@@ -156,12 +158,13 @@ def main():
     finally:
         shutil.rmtree(copies, ignore_errors=True)
         shutil.rmtree(play, ignore_errors=True)
-    mb = [(r[0][0] / 1024, r[0][1] / 1024) for r in results]
-    worst_pss = max(pss for pss, _ in mb)
-    worst_private = max(private for _, private in mb)
-    figures.add(f"PSS alone, each of {runs} runs", ", ".join(f"{pss:.2f}" for pss, _ in mb) + " MB",
+    mb = [(r[0][0] / 1024, r[0][1] / 1024, r[1][0] / 1024, r[1][1] / 1024) for r in results]
+    worst_pss = max(max(m[0], m[2]) for m in mb)
+    worst_private = max(max(m[1], m[3]) for m in mb)
+    figures.add(f"PSS alone, {RIDING:.0f} s/{LONGER:.0f} s in, each of {runs} runs",
+                ", ".join(f"{m[0]:.2f}/{m[2]:.2f}" for m in mb) + " MB",
                 f"<= {PSS_GOAL_MB} MB", worst_pss <= PSS_GOAL_MB)
-    figures.add("private alone, each", ", ".join(f"{private:.2f}" for _, private in mb) + " MB",
+    figures.add("private alone, each", ", ".join(f"{m[1]:.2f}/{m[3]:.2f}" for m in mb) + " MB",
                 f"<= {PRIVATE_GOAL_MB} MB", worst_private <= PRIVATE_GOAL_MB)
     shares = [system_wide_kb(r[3]) for r in results]
     figures.add("  of the PSS libc's and ld.so's",
@@ -170,9 +173,7 @@ def main():
     figures.note("libc and ld.so are shared with the machine's other processes, here "
                  + ", ".join(str(r[7]) for r in results) + " (of each run); their part of the "
                  "PSS grows as fewer map them, up to their resident pages with none")
-    figures.add(f"  the same {LONGER:.0f} s in (PSS / private)",
-                ", ".join(f"{r[1][0] / 1024:.2f}/{r[1][1] / 1024:.2f}" for r in results) + " MB")
-    figures.add("  model: pages whole but libc/ld.so",
+    figures.add(f"  model at {LONGER:.0f} s: pages whole but libc/ld.so",
                 ", ".join(f"{r[2][0] / 1024:.2f}/{r[2][1] / 1024:.2f}" for r in results) + " MB")
     sounding = all(r[4] for r in results)
     figures.add("sound thread playing", "yes" if sounding else "no", "yes", sounding)
@@ -181,8 +182,8 @@ def main():
     others = max(len(r[6]) for r in results)
     figures.note(f"other copies of the program running: {others} (from other files: they share "
                  "none of its pages but libc's and ld.so's)")
-    largest = max(results, key=lambda r: r[0][0])
-    figures.note("where the largest run's memory is (resident kB: PSS; the parts):")
+    largest = max(results, key=lambda r: r[1][0])
+    figures.note(f"where the largest run's memory is {LONGER:.0f} s in (resident kB: PSS; the parts):")
     for line in common.format_parts(largest[3]):
         figures.note("  " + line)
     figures.print()

@@ -26,6 +26,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The plugin lives in a private folder; shlibdeps looks at it like any other library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
+# Nettle is opened, not linked (web/sha256_library.h), so shlibdeps does not see it: its
+# package is named here, as the machine that builds calls it.
+execute_process(COMMAND dpkg-query -S "${RIDEO_NETTLE_FILE_REAL}" OUTPUT_VARIABLE RIDEO_NETTLE_OWNER
+                ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^[^:,]+" RIDEO_NETTLE_PACKAGE "${RIDEO_NETTLE_OWNER}")
+if(RIDEO_NETTLE_PACKAGE)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${RIDEO_NETTLE_PACKAGE}")
+endif()
 # CPack puts the summary first and indents these lines itself.
 set(CPACK_PACKAGE_DESCRIPTION
   "RIDEOMETRICS coaches up to seven riders on a stationary exercise bicycle.

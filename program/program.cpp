@@ -9,6 +9,7 @@
 #include "program/progress_aside.h"
 #include "program/ride_watchers.h"
 #include "program/spare_memory.h"
+#include "program/spare_memory_watch.h"
 #include "rules/day_number.h"
 #include "rules/level_table.h"
 #include "rules/printable_text.h"
@@ -120,6 +121,8 @@ int runProgram(Backend& backend, RideWatchers watchers, PhonePairing pairing) {
   int status = 0;
   Run run;
   run.watchers = std::move(watchers);
+  SpareMemoryWatch spare;
+  run.watchers.observers.push_back(&spare);
   try {
     const Keyboard::Aside progress(
         Keys::function(2), [&run](int view) { drawProgressAside(run.shown, view); }, 2);

@@ -5,11 +5,11 @@
 # and the benchmarks take; --packaging what building and checking the Debian package takes.
 set -e
 # The program: the window, the terminal's pictures and sound, the console fonts, the ride
-# log, the PNG pictures, the heart-rate strap's D-Bus, and the web front end's server
-# (Boost.Beast) and QR code.
+# log, the PNG pictures, the heart-rate strap's D-Bus, and the web front end's server (Boost.Beast),
+# token hashes (Nettle) and QR code.
 packages="cmake g++ make pkg-config libsdl2-dev console-data zlib1g-dev libchafa-dev"
 packages="$packages libsqlite3-dev libpng-dev libsdbus-c++-dev libsystemd-dev libasound2-dev"
-packages="$packages libboost-dev libqrencode-dev"
+packages="$packages libboost-dev nettle-dev libqrencode-dev"
 while [ $# -gt 0 ]; do
   case "$1" in
   --tests)

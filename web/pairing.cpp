@@ -1,6 +1,6 @@
 #include "web/pairing.h"
 #include "web/random_bytes.h"
-#include "web/sha256.h"
+#include "web/sha256_library.h"
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -104,8 +104,7 @@ std::string newToken() {
 }
 
 std::string tokenHash(std::string_view token) {
-  const std::array<std::uint8_t, 32> digest = sha256(token);
-  return hexOf({reinterpret_cast<const char*>(digest.data()), digest.size()});
+  return hexOf(Sha256Library::digest(token));
 }
 } // namespace PairingRules
 } // namespace rideo

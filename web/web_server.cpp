@@ -6,6 +6,7 @@
 #include "web/pairing.h"
 #include "web/phone_tokens.h"
 #include "web/screen_encoding.h"
+#include "web/sha256_library.h"
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/beast/core.hpp>
@@ -524,6 +525,8 @@ WebServer::WebServer(WebServerSettings settings) : state_(std::make_shared<State
   check("listen on");
   s.acceptor.listen(asio::socket_base::max_listen_connections, error);
   check("listen on");
+  // The phones' tokens are kept hashed: without the library to hash them, no server.
+  Sha256Library::load();
   s.tokens = PhoneTokenFile::load(s.settings.phonesFile);
   s.pairing.code = PairingRules::newCode();
   std::weak_ptr<State> weak = state_;

@@ -52,13 +52,13 @@ TEST(RideMemoryPty, TheLoadersTablesAreGivenBackWhileRiding) {
   ASSERT_TRUE(answer(s, " Select User - ", "1\r"));
   ASSERT_TRUE(answer(s, "SELECTION:", "S\r"));
   ASSERT_TRUE(s.waitForText("WARM-UP", Millis(60000)));
-  s.pump(Millis(6000)); // past the log's first writes while riding
+  s.pump(Millis(8000)); // past the log's first writes, and what the ride gave back then
   const std::vector<Mapping> tables = loaderTables(s.pid);
   bool sqlite = false;
   for (const Mapping& m : tables) {
     sqlite = sqlite || m.file.find("libsqlite3") != std::string::npos;
     EXPECT_EQ(m.residentKb, 0) << m.file;
-    EXPECT_EQ(m.file.find("libcrypto"), std::string::npos) << m.file;
+    EXPECT_EQ(m.file.find("libnettle"), std::string::npos) << m.file;
   }
   EXPECT_TRUE(sqlite) << "the ride log's library is mapped";
   EXPECT_GE(tables.size(), 4u);
