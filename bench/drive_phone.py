@@ -1,6 +1,7 @@
 """The web front end's figures: the program in a pseudo-terminal as in drive_terminal.py,
 riding without --serve, with it and no phone, and with it and one phone paired beforehand
-(bench/phone_socket.py), which presses keys at the summary and watches the ride.
+(bench/phone_socket.py), which presses keys at the summary and watches the ride; each way
+twice.
 Usage: drive_phone.py <build-dir> [quarter-steps]"""
 
 import hashlib
@@ -93,7 +94,7 @@ def ride(build, count, serve, phone):
 
         def sample(step):
             if step % 10 == 0:
-                memory.append(common.memory_kb(p.pid)[0])
+                memory.append(common.memory_kb(p.pid))
             if step == count:
                 found["ns"] = common.run_nanos(p.pid) - ns0
                 found["threads"] = {name: (ns - threads0.get(name, (0, 0))[0],
@@ -107,7 +108,10 @@ def ride(build, count, serve, phone):
         found["cpu but sound"] = sum(ns for name, (ns, _) in found["threads"].items()
                                      if name not in SOUND_THREADS) / 1e9 / wall
         found["server"] = found["threads"].get("PhoneServer")
-        found["pss"] = max(memory)
+        found["ride wakes"] = sum(runs for name, (_, runs) in found["threads"].items()
+                                  if name not in SOUND_THREADS and name != "PhoneServer")
+        found["pss"] = max(m[0] for m in memory)
+        found["private"] = max(m[1] for m in memory)
         if socket_:
             found["bytes"] = [socket_.bytes_between(a, b) for a, b in zip(steps, steps[1:])]
             found["largest screen"] = socket_.largest(steps[0], steps[-1], ("W", "C"))
@@ -136,7 +140,8 @@ def main():
     idle = [ride(build, count, serve=True, phone=False)]
     plain.append(ride(build, count, serve=False, phone=False))
     idle.append(ride(build, count, serve=True, phone=False))
-    watched = ride(build, count, serve=True, phone=True)
+    phones = [ride(build, count, serve=True, phone=True) for _ in range(2)]
+    watched = phones[0]
     per_step = watched["bytes"]
     mean = statistics.mean(per_step)
     figures.add(f"socket bytes a quarter-step, mean of {len(per_step)}", f"{mean:.0f} bytes",
@@ -150,20 +155,31 @@ def main():
     figures.add(f"phone key to its screen, {len(latency)} keys",
                 f"median {statistics.median(latency):.1f}, max {latency[-1]:.1f} ms",
                 "max <= 100 ms", latency[-1] <= 100)
+    # PSS moves by up to a megabyte from ride to ride with what else maps the same libraries:
+    # the lesser of two rides each way; private memory, which nothing shares, beside it.
     base_pss = min(r["pss"] for r in plain)
-    added = (watched["pss"] - base_pss) / 1024
+    phone_pss = min(r["pss"] for r in phones)
+    added = (phone_pss - base_pss) / 1024
     figures.add("PSS while riding, without --serve", f"{base_pss / 1024:.1f} MB")
-    figures.add("  with --serve and one phone", f"{watched['pss'] / 1024:.1f} MB")
+    figures.add("  with --serve and one phone", f"{phone_pss / 1024:.1f} MB")
     figures.add("  added by the server and the phone", f"{added:+.2f} MB", "<= 2 MB", added <= 2)
+    private = (min(r["private"] for r in phones) - min(r["private"] for r in plain)) / 1024
+    figures.add("  private memory added", f"{private:+.2f} MB")
     figures.add("ride CPU / wall, without --serve", f"{min(r['cpu'] for r in plain):.5f}")
     figures.add("  with --serve, no phone", f"{min(r['cpu'] for r in idle):.5f}")
     base_cpu = min(r["cpu but sound"] for r in plain)
     idle_cpu = min(r["cpu but sound"] for r in idle)
     more = idle_cpu - base_cpu
-    slack = base_cpu / 10
-    figures.add("  but the sound's thread, without", f"{base_cpu:.5f}")
+    # A tenth, or twice what the two rides without --serve differ by when the machine is
+    # busier: the difference of two rides carries the noise of both.
+    spread = max(r["cpu but sound"] for r in plain) - base_cpu
+    slack = max(base_cpu / 10, 2 * spread)
+    figures.add("  but the sound's thread, without", f"{base_cpu:.5f} (spread {spread:.5f})")
     figures.add("  but the sound's thread, with", f"{idle_cpu:.5f} ({more:+.5f})",
-                f"<= +{slack:.5f} (+10%)", more <= slack)
+                f"<= +{slack:.5f}", more <= slack)
+    wakes = [min(r["ride wakes"] for r in runs) for runs in (plain, idle)]
+    figures.add("  the ride's threads' runs, without / with", f"{wakes[0]} / {wakes[1]}",
+                "at most a tenth more", wakes[1] <= wakes[0] * 1.1)
     if all(r["server"] for r in idle):
         server_ns = max(r["server"][0] for r in idle)
         server_runs = max(r["server"][1] for r in idle)
@@ -172,7 +188,7 @@ def main():
     else:
         figures.add("  the server's thread, no phone", "not found", "0 runs", False)
     figures.add("ride CPU / wall, --serve and a phone", f"{watched['cpu']:.5f}")
-    statuses = [r["status"] for r in plain + idle + [watched]]
+    statuses = [r["status"] for r in plain + idle + phones]
     figures.add("exit statuses after X", " ".join(map(str, statuses)), "all 0",
                 all(s == 0 for s in statuses))
     figures.print()
