@@ -1,6 +1,7 @@
 #include "program/pairing_page.h"
 #include "console/console.h"
 #include "console/graphics_screen.h"
+#include "progress/page_text.h"
 #include "qr/qr_code.h"
 #include <algorithm>
 #include <cmath>
@@ -15,17 +16,6 @@ constexpr int Light = 15, Dark = 0;
 constexpr int CodeLeft = 328, CodeRight = 631, CodeTop = 12, CodeBottom = 187;
 // A pixel of the page shows 2.4 times as tall as it is wide on a 4:3 screen.
 constexpr double PixelAspect = 2.4;
-
-void at(int row, int column, int colour, std::string_view text) {
-  Console::locate(row, column);
-  Console::setColors(colour);
-  Console::printGlyphs(text);
-}
-
-void centred(int row, int colour, std::string_view text) {
-  text = text.substr(0, 80);
-  at(row, 1 + static_cast<int>(80 - text.size()) / 2, colour, text);
-}
 
 // Square modules as the screen shows them, as big as the space holds, the quiet zone
 // light like the modules between the dark ones.
@@ -48,15 +38,15 @@ void drawCode(const QrCode& code) {
 } // namespace
 
 void drawPairingPage(const PairingPage& page) {
-  centred(1, TextColour, "PAIR A PHONE");
-  at(5, 3, NoteColour, "On the phone, open");
-  at(7, 3, AddressColour, page.url);
-  at(9, 3, NoteColour, "and type the pairing code");
-  at(11, 3, TextColour, page.code);
-  at(15, 3, NoteColour, "Or scan the QR code with the phone:");
-  at(16, 3, NoteColour, "it pairs the phone that opens it,");
-  at(17, 3, NoteColour, "once, in the next ten minutes.");
+  PageText::centredRow(1, TextColour, "PAIR A PHONE");
+  PageText::at(5, 3, NoteColour, "On the phone, open");
+  PageText::at(7, 3, AddressColour, page.url);
+  PageText::at(9, 3, NoteColour, "and type the pairing code");
+  PageText::at(11, 3, TextColour, page.code);
+  PageText::at(15, 3, NoteColour, "Or scan the QR code with the phone:");
+  PageText::at(16, 3, NoteColour, "it pairs the phone that opens it,");
+  PageText::at(17, 3, NoteColour, "once, in the next ten minutes.");
   drawCode(qrCodeOf(page.link));
-  centred(25, NoteColour, "Press any key to return");
+  PageText::centredRow(25, NoteColour, "Press any key to return");
 }
 } // namespace rideo
